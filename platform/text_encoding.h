@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+// Text is UTF-8 inside the program; these are the conversions and the Unicode-aware case rules
+// the engine reaches through the platform.
+
+// Lossless UTF-8 to UTF-16. Bytes that are not valid UTF-8 become U+FFFD.
+std::u16string Utf8ToUtf16(std::string_view text);
+// Lossless UTF-16 to UTF-8. An unpaired surrogate becomes U+FFFD.
+std::string Utf16ToUtf8(std::u16string_view text);
+
+// Length in bytes of the valid UTF-8 sequence that starts at text[0], or 0 when the bytes there
+// do not start one (a stray continuation byte, an overlong or truncated sequence, a surrogate).
+int Utf8SequenceLength(std::string_view text);
+bool IsValidUtf8(std::string_view text);
+
+// Full Unicode lower case and case folding (the length in bytes may change).
+std::string Utf8ToLower(std::string_view text);
+std::string Utf8FoldCase(std::string_view text);
+// Case-insensitive comparison of user text: negative, 0 or positive.
+int Utf8CompareNoCase(std::string_view a, std::string_view b);
+
+// ASCII-only case rules for names (tags, attributes, CSS keywords).
+char AsciiToLower(char c);
+char AsciiToUpper(char c);
+std::string AsciiLower(std::string_view text);
+bool AsciiEqualsNoCase(std::string_view a, std::string_view b);
