@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/str_buf.h"
 #include "foundation/url_helpers.h"
 #include "platform/text_encoding.h"
 
@@ -133,4 +134,63 @@ TEST(SanitizeFileName, RemovesReservedAndControlCharacters) {
     EXPECT_EQ(SanitizeFileName(s), r.usable) << r.in;
     EXPECT_EQ(s.str(), r.out) << r.in;
   }
+}
+
+TEST(ResolveUrl, ResolvesReferencesAgainstTheBase) {
+  struct Row {
+    const char* base;
+    const char* ref;
+    const char* out;
+  };
+  for (const Row& r : std::vector<Row>{
+           {"proto://h/a/b/c.html", "../d.png", "proto://h/a/d.png"},
+           {"proto://h/a/b/", "./x/", "proto://h/a/b/x/"},
+           {"proto://h/a/b", "/r", "proto://h/r"},
+           {"proto://h/a", "//g/x", "proto://g/x"},
+           {"proto://h/p?q=1", "?z", "proto://h/p?z"},
+           {"proto://h/a", "../../x", "proto://h/../../x"},
+           {"mailto:x", "y", "mailto:xy"},
+           {"proto://h/a", "other:z", "other:z"},           // absolute references stay
+           {"", "rel/x", "rel/x"},
+           {"proto://h/a", "", "proto://h/a"},
+           {"folder/", "x.png", "folder/x.png"},              // a base without scheme
+           {"proto://", "x", "proto://x"},                    // nothing after "//"
+           {"proto://h", "x", "proto://h/x"},                 // a host without path
+           {"proto://h/a/b#top", "#s", "proto://h/a/b#s"},
+           {"proto://h/a;v=1/b", ";w", "proto://h/a;w"},
+           {"proto://h/a/b/c", "x?y=../z", "proto://h/a/b/x?y=../z"},  // kept as it is
+           {"proto://h/a/b/c", "./../.././d", "proto://h/d"},
+           {"proto://h/a//b/", "../x", "proto://h/a//x"},     // an empty segment stays
+           {"proto://h/a/b/", "..", "proto://h/a/"},
+           {"proto://h/a/b/", ".", "proto://h/a/b/"},
+           {"proto://h/\xC3\xA9/", "\xC3\xA9t\xC3\xA9.png", "proto://h/\xC3\xA9/\xC3\xA9t\xC3\xA9.png"},
+       }) {
+    StrBuf out("stale");
+    EXPECT_EQ(ResolveUrl(r.base, r.ref, out), 1) << r.base << " + " << r.ref;
+    EXPECT_STREQ(out.GetBuffer(), r.out) << r.base << " + " << r.ref;
+  }
+}
+
+TEST(ResolveUrl, NullArgumentsAndLongInput) {
+  StrBuf out("stale");
+  EXPECT_EQ(ResolveUrl(nullptr, "x", out), 0);
+  EXPECT_TRUE(out.IsEmpty());
+  out = "stale";
+  EXPECT_EQ(ResolveUrl("proto://h/", nullptr, out), 0);
+  EXPECT_TRUE(out.IsEmpty());
+
+  // Hosts, paths and segments far beyond any fixed buffer.
+  std::string host(5000, 'h');
+  std::string segment(20000, 's');
+  std::string base = "proto://" + host + "/" + segment + "/" + segment + "/f";
+  ASSERT_EQ(ResolveUrl(base.c_str(), "../x", out), 1);
+  EXPECT_EQ(std::string(out.GetBuffer()), "proto://" + host + "/" + segment + "/x");
+}
+
+TEST(ResolveUrlBstr, GivesTheResultAsUtf16) {
+  Bstr out(u"stale");
+  EXPECT_EQ(ResolveUrlBstr("proto://h/\xC3\xA9/b", "c", out), 1);
+  EXPECT_EQ(out.wide(), u"proto://h/\u00E9/c");
+  EXPECT_EQ(ResolveUrlBstr("proto://h/", nullptr, out), 0);
+  EXPECT_TRUE(out.IsEmpty());
 }
