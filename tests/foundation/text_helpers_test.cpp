@@ -9,8 +9,6 @@
 
 namespace {
 
-using Transform = void (*)(CString&);
-
 struct Case {
   const char* in;
   const char* out;
