@@ -68,9 +68,19 @@ bool IsNumeric(const char* text, int length, int flag) {
 
 bool IsNotAlnum(char c) { return !IsAsciiLetter(c) && !IsDigit(c); }
 
+namespace {
+constexpr int kLargestRomanNumeral = 3999;
+}  // namespace
+
 void ToRomanNumeral(int number, CString& out) {
   out.Empty();
   if (number <= 0) return;
+  // Past the largest numeral of the usual form, a list marker falls back to decimal digits
+  // rather than growing one "M" per thousand.
+  if (number > kLargestRomanNumeral) {
+    out.Format("%d", number);
+    return;
+  }
   static const char kLetters[] = "IVXLCDM";
   std::string text;
   int rest = number;
