@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr int kLargestRomanNumeral = 3999;
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -67,10 +69,6 @@ bool IsNumeric(const char* text, int length, int flag) {
 }
 
 bool IsNotAlnum(char c) { return !IsAsciiLetter(c) && !IsDigit(c); }
-
-namespace {
-constexpr int kLargestRomanNumeral = 3999;
-}  // namespace
 
 void ToRomanNumeral(int number, CString& out) {
   out.Empty();
