@@ -26,7 +26,8 @@ struct DirectoryEntry {
 // The entries of a folder without "." and ".."; false when it cannot be read.
 bool ListDirectory(const std::string& path, std::vector<DirectoryEntry>& entries);
 
-// The whole file as bytes; false when it cannot be opened or read.
+// The whole of a regular file as bytes; false when it cannot be opened or read, and for
+// folders, devices and pipes.
 bool ReadWholeFile(const std::string& path, std::string& bytes);
 // Writes through a temporary name and a rename, so a reader never sees half a file.
 bool WriteWholeFileAtomic(const std::string& path, std::string_view bytes);

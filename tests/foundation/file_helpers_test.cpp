@@ -1,6 +1,7 @@
 #include "foundation/file_helpers.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -60,6 +61,10 @@ TEST(ReadFileToString, ReadsExactBytesAndLeavesTheStringOnFailure) {
 
   StrBuf kept("kept");
   EXPECT_EQ(ReadFileToString((dir / "missing").c_str(), kept), 0);
+  // Neither a pipe without a writer nor an endless device may hang the reader.
+  ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+  EXPECT_EQ(ReadFileToString((dir / "pipe").c_str(), kept), 0);
+  EXPECT_EQ(ReadFileToString("/dev/zero", kept), 0);
   EXPECT_EQ(ReadFileToString(nullptr, kept), 0);
   EXPECT_TRUE(kept.Equals("kept"));
 }
