@@ -54,7 +54,8 @@ bool IsInlineDocument(const char* text) {
   static constexpr char kTag[] = "<localization";
   for (const char* at = std::strstr(text, kTag); at; at = std::strstr(at + 1, kTag)) {
     char next = at[sizeof kTag - 1];
-    if (next == '>' || next == ' ' || next == '\t' || next == '\r' || next == '\n') return true;
+    if (next == '>' || next == '/' || next == ' ' || next == '\t' || next == '\r' || next == '\n')
+      return true;
   }
   return false;
 }

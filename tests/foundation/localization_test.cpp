@@ -129,11 +129,18 @@ TEST(Localization, LanguageFilterPicksTheLanguageUnlessDisabled) {
   EXPECT_EQ(table.GetString("k", ""), "old");
 }
 
-TEST(Localization, RootWithAttributesIsInlineNotAnAddress) {
-  Localization table("<localization xml:lang=\"fr\"><k>oui</k></localization>", "fr", nullptr,
-                     false);
+TEST(Localization, RootStartTagWithAttributesOrBlanksIsInline) {
+  for (const char* xml : {"<localization xml:lang=\"fr\"><k>oui</k></localization>",
+                          "<localization ><k>oui</k></localization>",
+                          "<localization\n><k>oui</k></localization>"}) {
+    Localization table(xml, "fr", nullptr, false);
+    EXPECT_TRUE(table.LastLoadSucceeded()) << xml;
+    EXPECT_EQ(table.GetString("k", ""), "oui") << xml;
+  }
+  Localization table("<localization><k>old</k></localization>", "", nullptr, false);
+  table.Load("<localization/>", "", false);
   EXPECT_TRUE(table.LastLoadSucceeded());
-  EXPECT_EQ(table.GetString("k", ""), "oui");
+  EXPECT_EQ(table.GetString("k", "default"), "k");
 }
 
 TEST(Localization, FailedLoadKeepsEntriesAndStillAnswersOne) {
