@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "platform/xml/xml_document.h"
 
@@ -117,4 +118,15 @@ TEST(XmlDocument, LoadReadsLocalFilesOnly) {
   EXPECT_FALSE(doc.parseError().reason.empty());
   EXPECT_FALSE(doc.load("http://127.0.0.1:9/a.xml"));
   EXPECT_FALSE(doc.documentElement());
+}
+
+TEST(XmlDocument, ErrorsAreReportedOnEveryThread) {
+  std::string reason;
+  std::thread worker([&reason] {
+    XmlDocument doc = XmlDocument::Create();
+    doc.loadXML("<a><b></a>");
+    reason = doc.parseError().reason;
+  });
+  worker.join();
+  EXPECT_NE(reason.find("mismatch"), std::string::npos) << reason;
 }
