@@ -95,13 +95,9 @@ int RefuseAccess(xsltSecurityPrefsPtr, xsltTransformContextPtr context, const ch
   return 0;
 }
 
-void Initialize() {
+void InitializeProcess() {
   xmlInitParser();
-  xmlSetGenericErrorFunc(nullptr, OnGenericError);
-  xmlSetStructuredErrorFunc(nullptr, OnStructuredError);
   xmlSetExternalEntityLoader(RefuseEveryLoad);
-  xmlSubstituteEntitiesDefault(0);
-  xmlLoadExtDtdDefaultValue = 0;
   xsltSetGenericErrorFunc(nullptr, OnGenericError);
   xsltSecurityPrefsPtr prefs = xsltNewSecurityPrefs();
   for (xsltSecurityOption option : {XSLT_SECPREF_READ_FILE, XSLT_SECPREF_WRITE_FILE,
@@ -109,6 +105,14 @@ void Initialize() {
                                     XSLT_SECPREF_WRITE_NETWORK})
     xsltSetSecurityPrefs(prefs, option, RefuseAccess);
   xsltSetDefaultSecurityPrefs(prefs);
+}
+
+// libxml2 keeps its error handlers and parser defaults per thread.
+void InitializeThread() {
+  xmlSetGenericErrorFunc(nullptr, OnGenericError);
+  xmlSetStructuredErrorFunc(nullptr, OnStructuredError);
+  xmlSubstituteEntitiesDefault(0);
+  xmlLoadExtDtdDefaultValue = 0;
 }
 
 // The source line holding the error, made valid UTF-8 whatever the input's encoding.
@@ -151,7 +155,12 @@ bool IsBlank(const xmlChar* text) {
 
 void EnsureInitialized() {
   static std::once_flag once;
-  std::call_once(once, Initialize);
+  std::call_once(once, InitializeProcess);
+  thread_local bool threadReady = false;
+  if (!threadReady) {
+    InitializeThread();
+    threadReady = true;
+  }
 }
 
 std::string ToString(const xmlChar* text) {
@@ -165,16 +174,22 @@ ErrorCapture* ErrorCapture::Current() { return tCurrent; }
 void ErrorCapture::NoteRefusal(std::string message) {
   if (ErrorCapture* capture = tCurrent) {
     capture->refused = true;
-    capture->messages.insert(capture->messages.begin(), std::move(message));
+    // First, and closed, so that what libxslt reports next stays a message of its own.
+    capture->messages.insert(capture->messages.begin(), std::move(message) + "\n");
   }
 }
 
-std::string ErrorCapture::First(const std::string& fallback) const {
+std::string ErrorCapture::Summary(const std::string& fallback) const {
+  std::string summary;
+  int taken = 0;
   for (const std::string& message : messages) {
     std::string line = OneLine(message);
-    if (!line.empty()) return line;
+    if (line.empty()) continue;
+    if (!summary.empty()) summary += ' ';
+    summary += line;
+    if (++taken == 3) break;
   }
-  return fallback;
+  return summary.empty() ? fallback : summary;
 }
 
 XmlTree::~XmlTree() {
@@ -215,7 +230,7 @@ xmlDocPtr ParseSafely(std::string_view bytes, const char* encoding, XmlParseErro
     error = capture.parseError;
   } else {
     error.errorCode = XML_ERR_INTERNAL_ERROR;
-    error.reason = capture.First("The document could not be parsed.");
+    error.reason = capture.Summary("The document could not be parsed.");
   }
   FillSourceLine(bytes, error);
   return nullptr;

@@ -16,8 +16,9 @@ namespace qnxml {
 // Inputs past these no real document reaches.
 constexpr std::size_t kMaxDocumentBytes = 64u << 20;
 
-// Initialises libxml2 and libxslt once for the process: silent error handlers, an external
-// entity loader that refuses everything, and the XSLT security preferences.
+// Initialises libxml2 and libxslt once for the process (an external entity loader that refuses
+// everything, the XSLT security preferences) and once for each calling thread (error handlers
+// that feed ErrorCapture instead of stderr).
 void EnsureInitialized();
 
 struct DocumentSettings {
@@ -68,8 +69,8 @@ struct ErrorCapture {
   static ErrorCapture* Current();
   // A refused access to a file, a URL or an external entity.
   static void NoteRefusal(std::string message);
-  // The first message, on one line; fallback when nothing was reported.
-  std::string First(const std::string& fallback) const;
+  // The first few messages on one line; fallback when nothing was reported.
+  std::string Summary(const std::string& fallback) const;
 
   ErrorCapture* previous;
   std::vector<std::string> messages;

@@ -238,6 +238,7 @@ bool XmlNode::setAttribute(std::string_view name, std::string_view value) {
 
 std::optional<XmlNodeList> XmlNode::selectNodes(std::string_view xpath) const {
   if (!node_ || nsDecl_ || !node_->doc) return std::nullopt;
+  qnxml::EnsureInitialized();
   qnxml::ErrorCapture quiet;
   xmlXPathContextPtr context = xmlXPathNewContext(node_->doc);
   if (!context) return std::nullopt;

@@ -65,7 +65,7 @@ bool XslTemplate::setStylesheet(const XmlNode& stylesheet, std::string* error) {
       xsltFreeStylesheet(style);  // owns the copy
     else
       xmlFreeDoc(copy);
-    if (error) *error = capture.First("The document is no XSLT stylesheet.");
+    if (error) *error = capture.Summary("The document is no XSLT stylesheet.");
     return false;
   }
   ForceUtf8Output(style);
@@ -102,6 +102,7 @@ bool XslProcessor::addParameter(std::string_view name, std::string_view value, s
 void XslProcessor::setInput(const XmlNode& input) { input_ = input; }
 
 bool XslProcessor::transform() {
+  qnxml::EnsureInitialized();
   output_.clear();
   error_.clear();
   if (!compiled_) {
@@ -148,7 +149,7 @@ bool XslProcessor::transform() {
   if (result) xmlFreeDoc(result);
   if (!sound) {
     output_.clear();
-    error_ = capture.First("The transformation failed.");
+    error_ = capture.Summary("The transformation failed.");
   }
   return sound;
 }
