@@ -6,47 +6,15 @@
 #include "control/tarvo_xeditor_ctrl.h"
 #include "foundation/resource_text.h"
 #include "foundation/str_buf.h"
+#include "foundation/xml_helpers.h"
+#include "foundation/xml_transform.h"
 #include "net/send_http_request.h"
 #include "platform/system/file_system.h"
 #include "platform/xml/xml_document.h"
-#include "platform/xml/xsl_template.h"
 
 namespace {
 
 constexpr int kRtHtml = 23;
-
-// Until the foundation's XML helpers land: the same language filter and node reading.
-const char kLanguageFilter[] =
-    "<xsl:stylesheet xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\" version=\"1.0\">"
-    "<xsl:output method=\"xml\" indent=\"no\" omit-xml-declaration=\"yes\"/>"
-    "<xsl:param name=\"lang\"/>"
-    "<xsl:template match=\"/\"><xsl:apply-templates/></xsl:template>"
-    "<xsl:template match=\"*\">"
-    "<xsl:if test=\"lang($lang) or string(@xml:lang) = ''\">"
-    "<xsl:element name=\"{name()}\" namespace=\"{namespace-uri()}\">"
-    "<xsl:copy-of select=\"@*[name() != 'xml:lang']\"/><xsl:apply-templates/>"
-    "</xsl:element></xsl:if></xsl:template></xsl:stylesheet>";
-
-int FilterXMLByLanguage(XmlDocument& doc, const char* language) {
-  XmlDocument sheet = XmlDocument::Create();
-  if (!sheet || !sheet.loadXML(std::string_view(kLanguageFilter))) return 0;
-  XslTemplate xsl = XslTemplate::Create();
-  if (!xsl || !xsl.setStylesheet(sheet)) return 0;
-  XslProcessor processor = xsl.createProcessor();
-  if (!processor || !processor.addParameter("lang", language)) return 0;
-  processor.setInput(doc);
-  if (!processor.transform()) return 0;
-  return doc.loadXML(std::string_view(processor.output())) ? 1 : 0;
-}
-
-void GetNodeNameAndText(const XmlNode& node, CString& name, CString& text, bool trim, int) {
-  name = CString(node.nodeName());
-  text = CString(node.text());
-  if (trim) {
-    name.Trim();
-    text.Trim();
-  }
-}
 
 // Inline XML holds the root's start tag; anything else is an address. The tag may carry
 // attributes (xml:lang) or be written with a blank before ">".
@@ -74,14 +42,17 @@ void Walk(const XmlNode& node, const CString& path, bool top, int codePage, CStr
   DOMNodeType type = node.nodeType();
   if (type == NODE_ELEMENT) {
     CString own = path;
-    if (!top) own = path.IsEmpty() ? CString(node.nodeName()) : path + "/" + node.nodeName().c_str();
+    if (!top) {
+      CString name(node.nodeName());
+      own = path.IsEmpty() ? name : path + "/" + name;
+    }
     for (const XmlNode& child : node.childNodes()) Walk(child, own, false, codePage, keys, texts);
     return;
   }
   if (type == NODE_COMMENT) return;
   CString name;
   CString text;
-  GetNodeNameAndText(node, name, text, true, codePage);
+  GetNodeNameAndText(node, name, text, TRUE, static_cast<UINT>(codePage));
   if (name.IsEmpty()) return;
   keys.AddTail(type == NODE_TEXT ? path : path + "/" + name);
   texts.AddTail(text);

@@ -122,6 +122,12 @@ TEST(Localization, LanguageFilterPicksTheLanguageUnlessDisabled) {
   Localization unfiltered(xml, "fr", nullptr, true);
   EXPECT_EQ(unfiltered.GetString("a/b", ""), "Yes");
 
+  // Filtering an indented table adds no entries for its layout.
+  std::string german = BuiltIn("de");
+  Localization filtered(german.c_str(), "de", nullptr, false);
+  Localization plain(german.c_str(), "de", nullptr, true);
+  EXPECT_EQ(EntriesOf(filtered), EntriesOf(plain));
+
   // A root in another language filters away everything: the load fails and keeps the entries.
   Localization table("<localization><k>old</k></localization>", "", nullptr, false);
   table.Load("<localization xml:lang=\"de\"><k>neu</k></localization>", "fr", false);
