@@ -97,7 +97,7 @@ bool Localization::LoadDocument(const char* text, const char* language, bool noF
       localPath = address;
       fetched = true;
     } else {
-      // The least form of the control has no proxy settings yet: none, port 80.
+      // The control keeps no proxy settings yet: no proxy, port 80, its own identity.
       fetched = SendHttpRequest(owner_, address, localPath, nullptr, -1,
                                 cachePath.IsEmpty() ? nullptr : cachePath.GetString(), nullptr,
                                 nullptr, 80, nullptr, CString(), nullptr, nullptr,
