@@ -131,7 +131,8 @@ void Element::TakeOffFloatList() {
   // Also run by the destructor: a floating descendant destroyed with its subtree must not stay
   // on the root's list.
   if (!inFloatList || !root || root == this) return;
-  if (registry && !registry->Contains(root)) return;
+  // The root is reached only while it is known to live.
+  if (!registry || !registry->Contains(root)) return;
   auto& list = root->floatList;
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
   inFloatList = FALSE;

@@ -33,6 +33,14 @@ TEST_F(RegistryTest, CounterSkipsZeroAndLiveIdsWhenItWraps) {
   delete c;
 }
 
+TEST_F(RegistryTest, IdsShowAsEightUpperCaseHexDigits) {
+  char text[9];
+  element_id::Format(0xAB12, text);
+  EXPECT_STREQ(text, "0000AB12");
+  element_id::Format(0xFFFFFFFF, text);
+  EXPECT_STREQ(text, "FFFFFFFF");
+}
+
 TEST_F(RegistryTest, BucketIsTheXorOfTheFourBytes) {
   EXPECT_EQ(ElementRegistry::BucketOf(0x01020304), 0x01 ^ 0x02 ^ 0x03 ^ 0x04);
   EXPECT_EQ(ElementRegistry::BucketOf(0x000000FF), 0xFF);
