@@ -161,10 +161,8 @@ class Element {
   bool IsLiveElement(const Element* element) const;
   DOCUMENT* GetDocument() const;
   bool IsKnownInlineTag() const;
+  // Called inside catch-all handlers: an error box while the Debug switch is on.
   static void ReportException(const char* operation);
-  // The box shown while the Debug switch is on; null shows nothing (tests replace it).
-  using ErrorBoxHandler = void (*)(const char* title, const char* text);
-  static void SetErrorBoxHandler(ErrorBoxHandler handler);
 
   // --- cascade entry points used here ---
   void ApplyStyleSheets(int flag1, int flag2);

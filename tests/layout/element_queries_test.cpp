@@ -1,4 +1,5 @@
 #include "element_fixture.h"
+#include "platform/dialogs/message_box.h"
 
 namespace {
 
@@ -277,18 +278,20 @@ TEST_F(QueryTest, ResetChangedFlagsClearsTheSubtree) {
 }
 
 TEST_F(QueryTest, ReportExceptionShowsTheBoxOnlyWithDebug) {
-  static int shown = 0;
-  Element::SetErrorBoxHandler([](const char* title, const char* text) {
-    EXPECT_STREQ(title, "Internal Error");
-    EXPECT_STREQ(text, "Exception occured(Element)!");
-    ++shown;
+  std::vector<ModalRequest> shown;
+  SetModalHook([&](const ModalRequest& request) {
+    shown.push_back(request);
+    return IDOK;
   });
   Element::ReportException("Element::DeleteElement");
-  EXPECT_EQ(shown, 0);
+  EXPECT_TRUE(shown.empty());
   CTarvoXEditorCtrl::debug = true;
   Element::ReportException("Element::DeleteElement");
-  EXPECT_EQ(shown, 1);
-  Element::SetErrorBoxHandler(nullptr);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].caption, "Internal Error");
+  EXPECT_EQ(shown[0].text, "Exception occured(Element)!");
+  EXPECT_EQ(shown[0].flags, MB_OK | MB_ICONERROR);
+  SetModalHook(nullptr);
 }
 
 }  // namespace
