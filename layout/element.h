@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "foundation/str_buf.h"
@@ -68,7 +69,7 @@ class Element {
   LONG linkKind = 0;
   BOOL cellSelected = FALSE;
   BOOL floatOverlap = FALSE;
-  CString* baseURL = nullptr;  // root only, owned
+  std::unique_ptr<CString> baseURL;  // root only
   BOOL fontChanged = FALSE;
   BYTE changed = 255;
   LONG backBufferWidth = -1;
