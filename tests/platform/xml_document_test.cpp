@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/xml/xml_document.h"
+#include "tests/support/loopback_listener.h"
 
 namespace {
 
@@ -48,6 +49,8 @@ TEST(XmlDocument, BadInputIsRefusedWithAParseError) {
   std::string deep;
   for (int i = 0; i < 300; ++i) deep += "<a>";
   for (int i = 0; i < 300; ++i) deep += "</a>";
+  LoopbackListener server;
+  ASSERT_TRUE(server.ok());
   const struct { const char* what; std::string text; } cases[] = {
       {"malformed", "<a><b></a>"},
       {"empty", ""},
@@ -59,7 +62,7 @@ TEST(XmlDocument, BadInputIsRefusedWithAParseError) {
       {"external entity, local file",
        "<!DOCTYPE a [<!ENTITY e SYSTEM \"file:///etc/hostname\">]><a>&e;</a>"},
       {"external entity, loopback",
-       "<!DOCTYPE a [<!ENTITY e SYSTEM \"http://127.0.0.1:9/x.xml\">]><a>&e;</a>"},
+       "<!DOCTYPE a [<!ENTITY e SYSTEM \"" + server.url("/e.xml") + "\">]><a>&e;</a>"},
       {"external entity in an attribute default",
        "<!DOCTYPE a [<!ENTITY e SYSTEM \"/etc/hostname\">]><a b=\"&e;\"/>"},
   };
@@ -71,14 +74,15 @@ TEST(XmlDocument, BadInputIsRefusedWithAParseError) {
     EXPECT_FALSE(doc.documentElement()) << c.what;
   }
   XmlDocument doc = XmlDocument::Create();
+  // The external DTD subset of an XHTML page is never read.
+  EXPECT_TRUE(doc.loadXML("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" \"" +
+                          server.url("/xhtml1-strict.dtd") + "\"><html>&#160;</html>"));
+  EXPECT_FALSE(server.WasContacted());
   doc.loadXML("<!DOCTYPE a [<!ENTITY e SYSTEM \"file:///etc/hostname\">]><a>&e;</a>");
   EXPECT_EQ(doc.parseError().reason, "The external entity 'e' is not allowed.");
   // A declared but unused external entity loads nothing, and the document stands.
   EXPECT_TRUE(doc.loadXML("<!DOCTYPE a [<!ENTITY e SYSTEM \"file:///etc/hostname\">]><a>x</a>"));
   EXPECT_EQ(doc.documentElement().text(), "x");
-  // The external DTD subset of an XHTML page is never read.
-  EXPECT_TRUE(doc.loadXML("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
-                          "\"http://127.0.0.1:9/xhtml1-strict.dtd\"><html>&#160;</html>"));
 }
 
 TEST(XmlDocument, MissingSemicolonIsReportedInTheWordsCallersLookFor) {
