@@ -20,6 +20,14 @@ std::string BillionLaughs() {
   return text + "]><lolz>&lol9;</lolz>";
 }
 
+// One large entity referenced many times: small input, hundreds of megabytes of text.
+std::string QuadraticBlowup(bool inAttribute) {
+  std::string text = "<!DOCTYPE a [<!ENTITY e \"" + std::string(10000, 'x') + "\">]>";
+  text += inAttribute ? "<a b=\"" : "<a>";
+  for (int i = 0; i < 20000; ++i) text += "&e;";
+  return text + (inAttribute ? "\"/>" : "</a>");
+}
+
 std::string TempPath(const char* name) {
   const char* dir = std::getenv("TMPDIR");
   return std::string(dir && *dir ? dir : "/tmp") + "/" + name;
@@ -58,6 +66,9 @@ TEST(XmlDocument, BadInputIsRefusedWithAParseError) {
       {"not UTF-8", "<a>caf\xE9</a>"},
       {"unknown encoding", "<?xml version=\"1.0\" encoding=\"no-such-code\"?><a/>"},
       {"entity bomb", BillionLaughs()},
+      {"quadratic blowup in text", QuadraticBlowup(false)},
+      {"quadratic blowup in an attribute", QuadraticBlowup(true)},
+      {"entity loop", "<!DOCTYPE a [<!ENTITY x \"&y;\"><!ENTITY y \"&x;\">]><a>&x;</a>"},
       {"too deep", deep},
       {"external entity, local file",
        "<!DOCTYPE a [<!ENTITY e SYSTEM \"file:///etc/hostname\">]><a>&e;</a>"},
