@@ -132,6 +132,8 @@ TEST(XmlDocument, LoadReadsLocalFilesOnly) {
   EXPECT_FALSE(doc.load(path));
   EXPECT_FALSE(doc.parseError().reason.empty());
   EXPECT_FALSE(doc.load("http://127.0.0.1:9/a.xml"));
+  EXPECT_FALSE(doc.load(TempPath("")));  // a folder
+  EXPECT_EQ(doc.parseError().reason.rfind("The file cannot be read", 0), 0u);
   EXPECT_FALSE(doc.documentElement());
 }
 
