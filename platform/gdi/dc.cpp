@@ -249,7 +249,8 @@ COLORREF CDC::GetPixel(int x, int y) const {
 COLORREF CDC::SetPixel(int x, int y, COLORREF colour) {
   Impl& d = *impl_;
   QImage* image = d.Image();
-  if (!d.valid || !image || !d.Visible().contains(QPoint(x, y))) return CLR_INVALID;
+  if (!d.valid || !image || !image->rect().contains(x, y)) return CLR_INVALID;
+  if (d.state.clipped && !d.state.clip.contains(QPoint(x, y))) return CLR_INVALID;
   image->setPixel(x, y, ToQRgb(colour));
   d.Changed(QRect(x, y, 1, 1));
   return colour & 0x00FFFFFF;
