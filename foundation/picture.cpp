@@ -2,16 +2,17 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <string>
 #include <vector>
 
+#include "net/send_http_request.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdi_constants.h"
 #include "platform/gdi/ole_picture.h"
 #include "platform/gdi/png_decoder.h"
 #include "platform/gdi/screen.h"
+#include "platform/system/file_system.h"
 
 namespace {
 
@@ -60,19 +61,35 @@ void Picture::Release() {
   himetricWidth = himetricHeight = 0;
 }
 
+int Picture::LoadFromURL(const char* url, CDC* dc) {
+  if (!url || !*url) {
+    Release();
+    return 0;
+  }
+  CString path = url;
+  bool proxy = useProxy != 0;
+  int result = SendHttpRequest(owner, url, path, nullptr, -1, nullptr, nullptr,
+                               proxy ? proxyHost.GetString() : nullptr, proxy ? proxyPort : 80,
+                               proxy ? proxyUser.GetString() : nullptr,
+                               proxy ? proxyPassword : CString(), nullptr, nullptr,
+                               "application/soap+xml", nullptr);
+  // Only what the request delivered: not a stale earlier download, nor the URL taken as a path.
+  if (result != 1 || path.IsEmpty()) {
+    Release();
+    return 0;
+  }
+  return LoadFromFile(path, dc);
+}
+
 int Picture::LoadFromFile(const char* path, CDC* dc) {
-  std::ifstream file;
-  if (path && *path) file.open(path, std::ios::binary);
-  if (!file) {
+  std::string bytes;
+  // Regular files only: a device or a pipe would never end.
+  if (!path || !*path || !ReadWholeFile(path, bytes) || bytes.size() > 0x7FFFFFFF) {
     Release();
     return 0;
   }
-  std::vector<BYTE> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad() || bytes.size() > 0x7FFFFFFF) {
-    Release();
-    return 0;
-  }
-  return LoadImageData(bytes.data(), static_cast<int>(bytes.size()), dc);
+  return LoadImageData(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<int>(bytes.size()),
+                       dc);
 }
 
 int Picture::LoadFromMemory(const BYTE* bytes, int size, CDC* dc) {

@@ -401,7 +401,7 @@ TEST(Picture, RenderToBitmapGreysOrFillsWithTheColour) {
   EXPECT_EQ(p.RenderToBitmap(&plain, nullptr, colour, 1), 0);
 }
 
-TEST(Picture, LoadFromFileReadsTheWholeFile) {
+TEST(Picture, LoadsFromFilesAndFileUrls) {
   Bytes png = SolidPng(3, 3, {1, 200, 3, 255});
   std::string path = testing::TempDir() + "picture_test.png";
   {
@@ -414,5 +414,16 @@ TEST(Picture, LoadFromFileReadsTheWholeFile) {
   EXPECT_EQ(p.LoadFromFile((path + ".missing").c_str(), nullptr), 0);
   EXPECT_EQ(p.GetWidth(), 0);
   EXPECT_EQ(p.LoadFromFile(nullptr, nullptr), 0);
+  EXPECT_EQ(p.LoadFromFile("/dev/zero", nullptr), 0);  // never read without end
+  EXPECT_EQ(p.LoadFromFile(testing::TempDir().c_str(), nullptr), 0);
+
+  // Through the request function: a file URL and a plain path load, a failed request loads
+  // nothing, not even a file named like the URL.
+  EXPECT_EQ(p.LoadFromURL(("file://" + path).c_str(), nullptr), 1);
+  EXPECT_EQ(p.GetWidth(), 3);
+  EXPECT_EQ(p.LoadFromURL(path.c_str(), nullptr), 1);
+  EXPECT_EQ(p.LoadFromURL("http://127.0.0.1:1/picture.png", nullptr), 0);
+  EXPECT_EQ(p.GetWidth(), 0);
+  EXPECT_EQ(p.LoadFromURL("", nullptr), 0);
   std::remove(path.c_str());
 }
