@@ -1,5 +1,8 @@
 #include "platform/gdi/dc.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/brush.h"
 #include "platform/gdi/font_source.h"
@@ -21,7 +24,21 @@ int RegionKind(const QRegion& region) {
 
 QRect ToQRect(const RECT& rect) {
   if (rect.right <= rect.left || rect.bottom <= rect.top) return QRect();
-  return QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+  // Extents beyond what an int holds cannot reach any pixel anyway.
+  auto extent = [](LONG from, LONG to) {
+    return static_cast<int>(std::min<long long>(static_cast<long long>(to) - from,
+                                                std::numeric_limits<int>::max()));
+  };
+  return QRect(rect.left, rect.top, extent(rect.left, rect.right), extent(rect.top, rect.bottom));
+}
+
+QRect SizedRect(int x, int y, int width, int height) {
+  if (width <= 0 || height <= 0) return QRect();
+  auto end = [](int start, int size) {
+    long long e = static_cast<long long>(start) + size;
+    return static_cast<int>(std::min<long long>(e, std::numeric_limits<int>::max()));
+  };
+  return ToQRect(RECT{x, y, end(x, width), end(y, height)});
 }
 
 QRegion CDC::Impl::Visible() const {
@@ -249,7 +266,8 @@ COLORREF CDC::GetPixel(int x, int y) const {
 COLORREF CDC::SetPixel(int x, int y, COLORREF colour) {
   Impl& d = *impl_;
   QImage* image = d.Image();
-  if (!d.valid || !image || !d.Visible().contains(QPoint(x, y))) return CLR_INVALID;
+  if (!d.valid || !image || !image->rect().contains(x, y)) return CLR_INVALID;
+  if (d.state.clipped && !d.state.clip.contains(QPoint(x, y))) return CLR_INVALID;
   image->setPixel(x, y, ToQRgb(colour));
   d.Changed(QRect(x, y, 1, 1));
   return colour & 0x00FFFFFF;

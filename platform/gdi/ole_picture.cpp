@@ -10,6 +10,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/gdi/internal/dc_impl.h"
 #include "platform/gdi/internal/qt_handles.h"
+#include "platform/gdi/picture_completeness.h"
 #include "platform/gdi/picture_limits.h"
 
 namespace {
@@ -70,6 +71,7 @@ std::unique_ptr<OlePicture> OleLoadPicture(const BYTE* data, size_t size) {
   if (!buffer.open(QIODevice::ReadOnly)) return nullptr;
   QByteArray format = QImageReader::imageFormat(&buffer);
   if (!IsLoaderFormat(format)) return nullptr;
+  if (!IsPictureDataComplete(format.toStdString(), data, size)) return nullptr;
   buffer.seek(0);
   QImageReader reader(&buffer, format);
   reader.setDecideFormatFromContent(false);
