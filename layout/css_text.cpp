@@ -1,8 +1,9 @@
 #include "layout/css_text.h"
 
+#include "platform/text_encoding.h"
+
 namespace {
 
-char LowerChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 int HexValue(char c) {
@@ -12,40 +13,12 @@ int HexValue(char c) {
   return -1;
 }
 
-void AppendUtf8(std::string& out, unsigned cp) {
-  if (cp == 0 || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) cp = 0xFFFD;
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 }  // namespace
 
-std::string LowerAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = LowerChar(c);
-  return out;
-}
+std::string LowerAscii(std::string_view text) { return AsciiLower(text); }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (LowerChar(a[i]) != LowerChar(b[i])) return false;
-  }
-  return true;
-}
+bool EqualsNoCase(std::string_view a, std::string_view b) { return AsciiEqualsNoCase(a, b); }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
@@ -54,9 +27,9 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 size_t FindNoCase(std::string_view text, std::string_view needle, size_t from) {
   if (needle.empty()) return from <= text.size() ? from : std::string_view::npos;
   if (needle.size() > text.size()) return std::string_view::npos;
-  const char first = LowerChar(needle[0]);
+  const char first = AsciiToLower(needle[0]);
   for (size_t i = from; i + needle.size() <= text.size(); ++i) {
-    if (LowerChar(text[i]) == first && EqualsNoCase(text.substr(i, needle.size()), needle)) {
+    if (AsciiToLower(text[i]) == first && EqualsNoCase(text.substr(i, needle.size()), needle)) {
       return i;
     }
   }
@@ -113,6 +86,8 @@ std::string DecodeCssEscapes(std::string_view text) {
       i = j;
       continue;
     }
+    // NUL, surrogates and values past Unicode become the replacement character.
+    if (cp == 0 || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) cp = 0xFFFD;
     AppendUtf8(out, cp);
     if (j < text.size() && IsBlank(text[j])) {
       // CR LF counts as one blank.

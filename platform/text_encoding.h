@@ -10,6 +10,9 @@ std::u16string Utf8ToUtf16(std::string_view text);
 // Lossless UTF-16 to UTF-8. An unpaired surrogate becomes U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view text);
 
+// Appends the UTF-8 form of one code point (at most U+10FFFF).
+void AppendUtf8(std::string& out, char32_t cp);
+
 // Length in bytes of the valid UTF-8 sequence that starts at text[0], or 0 when the bytes there
 // do not start one (a stray continuation byte, an overlong or truncated sequence, a surrogate).
 int Utf8SequenceLength(std::string_view text);
