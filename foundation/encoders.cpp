@@ -14,14 +14,17 @@ constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 constexpr int kBase64LineLength = 76;
 
-int HexValue(char c) {
+// An invalid digit counts as 0.
+int HexValue(char c) { return std::max(HexDigitValue(c), 0); }
+
+}  // namespace
+
+int HexDigitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return 0;
+  return -1;
 }
-
-}  // namespace
 
 void Base64Encode(const void* bytes, int length, char** out, int* outLength, bool wrapLines) {
   if (length <= 0 || !bytes || !out || !outLength) return;

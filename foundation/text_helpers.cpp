@@ -3,19 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/encoders.h"
 #include "platform/text_encoding.h"
 
 namespace {
 
-bool IsHexDigit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return c - 'A' + 10;
-}
 
 // Windows-1252 at 0x80-0x9F; the undefined bytes keep their Latin-1 value.
 const char16_t kCp1252High[32] = {
@@ -116,8 +108,8 @@ void UnescapeBackslashes(CString& text) {
       }
       continue;
     }
-    if (IsHexDigit(c)) {
-      value = value * 16 + HexValue(c);
+    if (HexDigitValue(c) >= 0) {
+      value = value * 16 + HexDigitValue(c);
       if (++digits == 2) {
         out += static_cast<char>(value);
         escape = false;

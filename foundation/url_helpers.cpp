@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/encoders.h"
 #include "foundation/text_helpers.h"
 
 namespace {
@@ -16,15 +17,6 @@ void AppendEscaped(std::string& out, unsigned char b) {
   out += kHex[b & 0x0F];
 }
 
-bool IsHexDigit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return c - 'A' + 10;
-}
 
 bool KeptByUrlEncode(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
@@ -73,8 +65,8 @@ void UrlDecode(CString& text) {
       value = 0;
     } else if (!escape) {
       out += c;
-    } else if (IsHexDigit(c)) {
-      value = value * 16 + HexValue(c);
+    } else if (HexDigitValue(c) >= 0) {
+      value = value * 16 + HexDigitValue(c);
       if (++digits == 2) {
         out += static_cast<char>(value);
         escape = false;

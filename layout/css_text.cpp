@@ -1,18 +1,11 @@
 #include "layout/css_text.h"
 
+#include "foundation/encoders.h"
 #include "platform/text_encoding.h"
 
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 
 }  // namespace
 
@@ -76,8 +69,8 @@ std::string DecodeCssEscapes(std::string_view text) {
     size_t j = i + 1;
     unsigned cp = 0;
     int digits = 0;
-    while (j < text.size() && digits < 6 && HexValue(text[j]) >= 0) {
-      cp = cp * 16 + static_cast<unsigned>(HexValue(text[j]));
+    while (j < text.size() && digits < 6 && HexDigitValue(text[j]) >= 0) {
+      cp = cp * 16 + static_cast<unsigned>(HexDigitValue(text[j]));
       ++j;
       ++digits;
     }
