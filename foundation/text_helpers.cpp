@@ -1,0 +1,307 @@
+#include "foundation/text_helpers.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/text_encoding.h"
+
+namespace {
+
+bool IsHexDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return c - 'A' + 10;
+}
+
+// Windows-1252 at 0x80-0x9F; the undefined bytes keep their Latin-1 value.
+const char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+bool IsLineBreak(char c) { return c == '\r' || c == '\n' || c == '\t'; }
+
+}  // namespace
+
+std::string MakeValidUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  size_t i = 0;
+  while (i < bytes.size()) {
+    int n = Utf8SequenceLength(bytes.substr(i));
+    if (n > 0) {
+      out.append(bytes.substr(i, static_cast<size_t>(n)));
+      i += static_cast<size_t>(n);
+      continue;
+    }
+    auto b = static_cast<unsigned char>(bytes[i++]);
+    char16_t cp = b < 0xA0 ? kCp1252High[b - 0x80] : b;
+    out += Utf16ToUtf8(std::u16string_view(&cp, 1));
+  }
+  return out;
+}
+
+void XmlEscapeText(CString& text, int spaceOption) {
+  const std::string& in = text.str();
+  std::string out;
+  out.reserve(in.size());
+  bool inSpaceRun = false;
+  for (char c : in) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case ' ':
+        if (spaceOption && inSpaceRun)
+          out += "&#160;";
+        else
+          out += ' ';
+        break;
+      default: out += c;
+    }
+    inSpaceRun = c == ' ';
+  }
+  text.str() = std::move(out);
+}
+
+void EscapeQuotes(CString& text, int flag) {
+  if (flag)
+    text.Replace("\"", "&#34;");
+  else
+    text.Replace("'", "&#39;");
+}
+
+void RemoveUnknownEntities(CString& text, int flag) {
+  if (!flag) return;
+  static const char* const kKept[] = {"lt", "gt", "amp", "quot", "apos"};
+  std::string& s = text.str();
+  size_t amp = s.find('&');
+  while (amp != std::string::npos) {
+    size_t semi = s.find(';', amp + 1);
+    bool deleted = false;
+    if (semi != std::string::npos && semi - amp <= 14 && s[amp + 1] != '#') {
+      std::string_view name(s.data() + amp + 1, semi - amp - 1);
+      bool kept = false;
+      for (const char* k : kKept) kept = kept || name.starts_with(k);
+      if (!kept) {
+        s.erase(amp, semi - amp + 1);
+        deleted = true;
+      }
+    }
+    amp = s.find('&', deleted ? amp : amp + 1);
+  }
+}
+
+void UnescapeBackslashes(CString& text) {
+  const std::string& in = text.str();
+  std::string out;
+  out.reserve(in.size());
+  bool escape = false;
+  int digits = 0;
+  int value = 0;
+  for (char c : in) {
+    if (!escape) {
+      if (c == '\\') {
+        escape = true;
+        digits = 0;
+        value = 0;
+      } else {
+        out += c;
+      }
+      continue;
+    }
+    if (IsHexDigit(c)) {
+      value = value * 16 + HexValue(c);
+      if (++digits == 2) {
+        out += static_cast<char>(value);
+        escape = false;
+      }
+      continue;
+    }
+    out += c == 'r' ? '\r' : c == 'n' ? '\n' : c == 't' ? '\t' : c;
+    escape = false;
+  }
+  text.str() = MakeValidUtf8(out);
+}
+
+void Unquote(char* text) {
+  if (!text) return;
+  size_t len = std::strlen(text);
+  if (len > 0 && (text[0] == '"' || text[0] == '\'')) {
+    std::memmove(text, text + 1, len);  // the terminator moves too
+    --len;
+  }
+  if (len > 0 && (text[len - 1] == '"' || text[len - 1] == '\'')) text[len - 1] = 0;
+}
+
+void StripOuterTag(CString& text, int mode) {
+  std::string& s = text.str();
+  if (mode == 0 || mode == 1) {
+    size_t lt = s.find('<');
+    size_t gt = lt == std::string::npos ? lt : s.find('>', lt);
+    if (gt != std::string::npos) s.erase(lt, gt - lt + 1);
+  }
+  if (mode == 0 || mode == 2) {
+    size_t gt = s.rfind('>');
+    size_t lt = gt == std::string::npos ? gt : s.rfind('<', gt);
+    if (lt != std::string::npos) s.erase(lt, gt - lt + 1);
+  }
+}
+
+void RemoveOpeningTag(CString& text, const char* name) {
+  if (!name || !*name) return;
+  std::string& s = text.str();
+  size_t at = s.find(name);
+  if (at == std::string::npos || at == 0) return;
+  size_t lt = at;
+  while (lt > 0 && (s[lt - 1] == ' ' || s[lt - 1] == '\t' || s[lt - 1] == '\r' || s[lt - 1] == '\n'))
+    --lt;
+  if (lt == 0 || s[lt - 1] != '<') return;
+  --lt;
+  size_t close = s.find_first_of("<>", at + std::strlen(name));
+  if (close == std::string::npos || s[close] != '>') return;
+  s.erase(lt, close - lt + 1);
+}
+
+int RemoveMarkedBlocks(char* text, const char* startMarker, const char* endMarker,
+                       const char* exemptPrefix, int length) {
+  if (!text || !startMarker || !endMarker || length == 0) return 0;
+  size_t len = length < 0 ? std::strlen(text) : strnlen(text, static_cast<size_t>(length));
+  size_t startLen = std::strlen(startMarker);
+  size_t endLen = std::strlen(endMarker);
+  size_t exemptLen = exemptPrefix ? std::strlen(exemptPrefix) : 0;
+  // Empty markers would match everywhere without shortening the text.
+  if (startLen == 0 || endLen == 0) return static_cast<int>(len);
+  text[len] = 0;
+  size_t from = 0;
+  while (len > 0) {
+    char* start = std::strstr(text + from, startMarker);
+    if (!start) break;
+    char* body = start + startLen;
+    char* end = std::strstr(body, endMarker);
+    if (!end || (exemptPrefix && std::strncmp(body, exemptPrefix, exemptLen) == 0)) {
+      from = static_cast<size_t>(start - text) + 1;
+      continue;
+    }
+    char* after = end + endLen;
+    size_t tail = len - static_cast<size_t>(after - text);
+    std::memmove(start, after, tail + 1);
+    len -= static_cast<size_t>(after - start);
+    // Resume where a marker could have formed across the cut, or where an exempt test could now
+    // read differently; everything before was already searched and stays as it was.
+    size_t cut = static_cast<size_t>(start - text);
+    size_t back = startLen + exemptLen;
+    from = cut > back ? cut - back : 0;
+  }
+  return static_cast<int>(len);
+}
+
+int ExtractBetween(const CString& text, CString& out, const char* startMarker,
+                   const char* endMarker) {
+  out.Empty();
+  if (!startMarker || !endMarker) return -1;
+  const std::string& s = text.str();
+  size_t start = s.find(startMarker);
+  if (start == std::string::npos) return -1;
+  size_t body = start + std::strlen(startMarker);
+  // Quoted sections become spaces so that a marker inside quotes is not found.
+  std::string masked = s.substr(body);
+  char open = 0;
+  for (char& c : masked) {
+    if (open) {
+      if (c == open) open = 0;
+      c = ' ';
+    } else if (c == '"' || c == '\'') {
+      open = c;
+      c = ' ';
+    }
+  }
+  size_t end = masked.find(endMarker);
+  if (end == std::string::npos) return -1;
+  out = CString(s.substr(body, end));
+  return static_cast<int>(start);
+}
+
+bool IsCoreAttribute(const char* name) {
+  if (!name) return false;
+  static const char* const kCore[] = {
+      "id",          "title",      "xml:lang",    "dir",       "onclick",
+      "ondblclick",  "onmousedown", "onmouseup",  "onmouseover", "onmouseout",
+      "onkeypress",  "onkeydown",  "onkeyup"};
+  size_t len = strnlen(name, 1024);
+  if (len >= 1024) return false;
+  for (const char* core : kCore)
+    if (AsciiEqualsNoCase(std::string_view(name, len), core)) return true;
+  return false;
+}
+
+void CopyAttributeMap(CMapStringToString& dest, const CMapStringToString& source, int lowerCase) {
+  if (&dest == &source) {
+    CMapStringToString copy(source);
+    CopyAttributeMap(dest, copy, lowerCase);
+    return;
+  }
+  dest.RemoveAll();
+  for (const auto& [key, value] : source)
+    dest.SetAt(lowerCase ? CString(AsciiLower(key.str())) : key, value);
+}
+
+void TrimLineBreaks(CString& text, int side) {
+  std::string& s = text.str();
+  if (side >= 0) {
+    size_t end = s.size();
+    while (end > 0 && IsLineBreak(s[end - 1])) --end;
+    s.erase(end);
+  }
+  if (side <= 0) {
+    size_t begin = 0;
+    while (begin < s.size() && IsLineBreak(s[begin])) ++begin;
+    s.erase(0, begin);
+  }
+}
+
+void RemoveLineBreaks(CString& text) {
+  std::string& s = text.str();
+  std::erase_if(s, IsLineBreak);
+}
+
+void TrimSpaces(char* text, int side) {
+  if (!text) return;
+  size_t len = std::strlen(text);
+  if (side == 1) {
+    size_t begin = 0;
+    while (text[begin] == ' ') ++begin;
+    std::memmove(text, text + begin, len - begin + 1);
+  } else {
+    while (len > 0 && text[len - 1] == ' ') text[--len] = 0;
+  }
+}
+
+bool HasUpperCase(const char* text) {
+  if (!text) return false;
+  for (; *text; ++text)
+    if (*text >= 'A' && *text <= 'Z') return true;
+  return false;
+}
+
+void ReorderBidiText(CString& text, int reverse) {
+  if (!reverse) return;
+  std::string_view in = text.str();
+  std::string out(in.size(), '\0');
+  size_t i = 0;
+  size_t write = in.size();
+  while (i < in.size()) {
+    // A byte that starts no valid sequence moves on its own.
+    size_t n = static_cast<size_t>(std::max(1, Utf8SequenceLength(in.substr(i))));
+    write -= n;
+    out.replace(write, n, in.substr(i, n));
+    i += n;
+  }
+  text.str() = std::move(out);
+}
