@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr int kLargestRomanNumeral = 3999;
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -71,6 +73,12 @@ bool IsNotAlnum(char c) { return !IsAsciiLetter(c) && !IsDigit(c); }
 void ToRomanNumeral(int number, CString& out) {
   out.Empty();
   if (number <= 0) return;
+  // Past the largest numeral of the usual form, a list marker falls back to decimal digits
+  // rather than growing one "M" per thousand.
+  if (number > kLargestRomanNumeral) {
+    out.Format("%d", number);
+    return;
+  }
   static const char kLetters[] = "IVXLCDM";
   std::string text;
   int rest = number;

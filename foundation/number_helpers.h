@@ -14,7 +14,8 @@ bool IsValidName(const char* text, int length = -1);
 // A non-empty text of digits; with the flag also a leading "-" and at most one ".".
 bool IsNumeric(const char* text, int length, int flag);
 bool IsNotAlnum(char c);
-// Upper-case roman numeral; thousands are leading "M"s. Empty for 0 and negative numbers.
+// Upper-case roman numeral; thousands are leading "M"s. Empty for 0 and negative numbers; above
+// 3999 the decimal digits.
 void ToRomanNumeral(int number, CString& out);
 // The decimal number with "," between groups of three digits.
 void FormatThousands(int number, CString& out);

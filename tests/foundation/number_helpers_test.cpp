@@ -88,7 +88,8 @@ TEST(ToRomanNumeral, UpperCaseNumeralsWithThousands) {
   for (const Row& r : std::vector<Row>{
            {1, "I"}, {4, "IV"}, {9, "IX"}, {14, "XIV"}, {40, "XL"}, {90, "XC"}, {400, "CD"},
            {944, "CMXLIV"}, {999, "CMXCIX"}, {1000, "M"}, {1001, "MI"}, {1994, "MCMXCIV"},
-           {3888, "MMMDCCCLXXXVIII"}, {0, ""}, {-5, ""}}) {
+           {3888, "MMMDCCCLXXXVIII"}, {3999, "MMMCMXCIX"}, {4000, "4000"},
+           {2147483647, "2147483647"}, {0, ""}, {-5, ""}}) {
     CString out("stale");
     ToRomanNumeral(r.n, out);
     EXPECT_EQ(out.str(), r.roman) << r.n;
