@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "layout/css_rule_parser.h"
 #include "layout/css_selector.h"
 #include "layout/element.h"
 #include "layout/style_rule.h"
@@ -160,6 +161,12 @@ bool ParseStyleSelector(StyleSelector& selector) {
   selector.specificity = parsed.specificity;
   return valid;
 }
+
+namespace {
+// Sheets read from now on get their selectors parsed as they are read.
+const bool kParserInstalled =
+    (SetSelectorParser(static_cast<bool (*)(StyleSelector&)>(&ParseStyleSelector)), true);
+}  // namespace
 
 void ComputeRuleSpecificities(StyleRule& rule) {
   for (StyleSelector& selector : rule.selectors) {
