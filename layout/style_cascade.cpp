@@ -243,6 +243,8 @@ int InheritStyle(Element& e, Element* parent, int mode) {
   if (p.rtl && !(s.direction.set && s.direction.value == 16)) s.rtl = 1;
   s.bidiOverride = p.bidiOverride || e.tagCode == kBdoCode;
 
+  // Bit 4 asks for the areas alone, as they stand after the element's own style was applied.
+  bool skipAreas = false;
   if (!(mode & 4)) {
     if (parent->owner) e.owner = parent->owner;
     e.linkKind = parent->linkKind;
@@ -251,15 +253,17 @@ int InheritStyle(Element& e, Element* parent, int mode) {
       parent->GetAttribute("href", href);
       e.linkKind = href.IsEmpty() ? 1 : 2;
     }
-    bool skipAreas = e.tagCode == kCenterCode &&
-                     !IsOneOf(parent->GetTagName(),
-                              {"body", "p", "pre", "table", "hr", "div", "form", "address",
-                               "blockquote", "del", "ins", "fieldset", "noscript", "script"});
-    if (!skipAreas) InheritAreas(e, *parent);
+    skipAreas = e.tagCode == kCenterCode &&
+                !IsOneOf(parent->GetTagName(),
+                         {"body", "p", "pre", "table", "hr", "div", "form", "address",
+                          "blockquote", "del", "ins", "fieldset", "noscript", "script"});
+  }
+  if (!skipAreas) InheritAreas(e, *parent);
+  if (!(mode & 4)) {
     if ((mode & 1) && !e.styleGuard) InheritFontAndColour(s, p, e.isHeading);
     if (mode & 2) e.attributes = parent->attributes;
+    if (e.tagCode == kPCode && parent->isCell) InheritCellAlignment(s, p);
   }
-  if (e.tagCode == kPCode && parent->isCell) InheritCellAlignment(s, p);
   return 1;
 }
 

@@ -11,8 +11,8 @@ namespace cascade {
 // specificity (stable: among equals the later one wins), each applied with origin 3.
 void ApplyStyleSheets(Element& element);
 // Takes direction, link state, areas, font, colour and (mode 2) attributes from the parent.
-// Mode bit 1 inherits font and colour, bit 2 copies the attributes, bit 4 skips everything but
-// direction and the cell alignment. 0 without a parent, else 1.
+// Mode bit 1 inherits font and colour, bit 2 copies the attributes, bit 4 takes only the
+// direction and the areas. 0 without a parent, else 1.
 int InheritStyle(Element& element, Element* parent, int mode);
 // Kind 1 restyles the element and its subtree, 2 the element only, 0 the subtree only.
 void StyleChanged(Element& element, int kind);

@@ -353,6 +353,32 @@ TEST_F(StyleCascadeTest, ListSpacingFollowsDirection) {
   EXPECT_EQ(ol->defaultSpacing.right, 0);
 }
 
+TEST_F(StyleCascadeTest, AreasComeFromTheParent) {
+  body->contentArea = {0, 0, 800, 600};
+  body->containingArea = {0, 0, 800, 600};
+  body->margins = {8, 8, 8, 8};
+  Element* div = Add(body, "div");
+  div->margins = {10, 0, 10, 0};
+  cascade::InheritStyle(*div, body, 4);
+  EXPECT_EQ(div->contentArea, (ElementRect{0, 0, 764, 584}));
+  EXPECT_EQ(div->containingArea.left, 0);
+  EXPECT_EQ(div->containingArea.right, 784);
+
+  div->style.paddings[kSideLeft] = StyleValue{1, 0, kOriginRule, 5, kUnitPixels, 0, 0};
+  div->style.borderSet = 1;
+  div->style.borders[kBorderLeft] = BorderSide{kBorderSolid, 2, 0, 1, 0};
+  div->style.borders[kBorderRight] = BorderSide{kBorderNone, 4, 0, 1, 0};
+  Element* p = Add(div, "p");
+  cascade::InheritStyle(*p, div, 4);
+  EXPECT_EQ(p->contentArea.Width(), 757);
+  EXPECT_EQ(p->containingArea.Width(), 757);
+
+  Element* center = Add(Add(body, "span"), "center");
+  center->contentArea = {0, 0, 1, 1};
+  cascade::InheritStyle(*center, center->parent, 1);
+  EXPECT_EQ(center->contentArea, (ElementRect{0, 0, 1, 1}));  // not under a block-level parent
+}
+
 TEST_F(StyleCascadeTest, DeepTreesRestyle) {
   Sheets("div div div { color: red } p { font-weight: bold }");
   Element* e = body;
