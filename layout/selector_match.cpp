@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string_view>
+#include <unordered_map>
 
 #include "layout/css_rule_parser.h"
 #include "layout/css_selector.h"
@@ -113,10 +114,23 @@ bool IsChainNode(int kind) {
   return kind == kSelectorChild || kind == kSelectorAdjacent || kind == kSelectorDescendant;
 }
 
+// The parsed form of a selector text. Parsing depends on the text alone, so parsed texts are
+// kept and shared by every rule that writes them; the store is emptied when it grows large.
+const ParsedSelector& ParsedFor(const std::string& text) {
+  constexpr size_t kMaxKept = 4096;
+  thread_local std::unordered_map<std::string, ParsedSelector> kept;
+  auto found = kept.find(text);
+  if (found != kept.end()) return found->second;
+  if (kept.size() >= kMaxKept) kept.clear();
+  ParsedSelector& parsed = kept[text];
+  ParseStyleSelector(text, parsed);
+  return parsed;
+}
+
 bool SelectorMatches(const Element* element, const StyleSelector& selector, bool ignoreClasses,
                      unsigned* specificity) {
-  ParsedSelector parsed;
-  if (!ParseStyleSelector(selector.text, parsed)) return false;
+  const ParsedSelector& parsed = ParsedFor(selector.text);
+  if (!parsed.components) return false;
   if (specificity) *specificity = parsed.specificity;
   return MatchesSelector(element, parsed.components.get(), ignoreClasses);
 }
@@ -175,8 +189,8 @@ void ComputeRuleSpecificities(StyleRule& rule) {
 }
 
 std::string GetSelectorClassNames(const StyleSelector& selector) {
-  ParsedSelector parsed;
-  if (!ParseStyleSelector(selector.text, parsed)) return std::string();
+  const ParsedSelector& parsed = ParsedFor(selector.text);
+  if (!parsed.components) return std::string();
   if (!parsed.classPart.empty()) return parsed.classPart;
   const SelectorComponent* root = parsed.components.get();
   // A chain's classes are those of its subject.
