@@ -200,9 +200,7 @@ void ApplyOwnStyle(Element& element) {
   ApplyStyleAttribute(element);
 }
 
-}  // namespace
-
-void ApplyStyleSheets(Element& element) {
+void DoApplyStyleSheets(Element& element) {
   if (element.GetTagName().IsEmpty()) return;  // text runs take their parent's style
   DOCUMENT* document = element.GetDocument();
   if (document) {
@@ -236,7 +234,7 @@ void ApplyStyleSheets(Element& element) {
   Inherit(element, element.parent, 4);
 }
 
-int InheritStyle(Element& e, Element* parent, int mode) {
+int DoInheritStyle(Element& e, Element* parent, int mode) {
   if (!parent) return 0;
   StyleBlock& s = e.style;
   const StyleBlock& p = parent->style;
@@ -267,7 +265,7 @@ int InheritStyle(Element& e, Element* parent, int mode) {
   return 1;
 }
 
-void ResetStyle(Element& element, int emptySpecifiedBox) {
+void DoResetStyle(Element& element, int emptySpecifiedBox) {
   StyleValue clear = element.style.clear;
   element.style = StyleBlock();
   element.style.clear = clear;
@@ -275,7 +273,7 @@ void ResetStyle(Element& element, int emptySpecifiedBox) {
   ApplyDefaultTagStyle(element.GetTagName(), &element);
 }
 
-void StyleChanged(Element& element, int kind) {
+void DoStyleChanged(Element& element, int kind) {
   if (kind == 1 || kind == 2) {
     ResetStyle(element, element.tagCode == kBodyCode ? 0 : 1);
     if (element.parent) {
@@ -308,7 +306,7 @@ void StyleChanged(Element& element, int kind) {
   }
 }
 
-int ReapplyStyle(Element& element, int mode) {
+int DoReapplyStyle(Element& element, int mode) {
   if (element.parent) {
     StyleBlock& s = element.style;
     if (mode == 1) {
@@ -337,7 +335,7 @@ int ReapplyStyle(Element& element, int mode) {
   return 1;
 }
 
-void WithdrawStyle(Element& element, const StyleBlock& b) {
+void DoWithdrawStyle(Element& element, const StyleBlock& b) {
   StyleBlock& s = element.style;
   if (b.borderSet) s.borderSet = 0;
   if (b.backgroundColorSet || b.backgroundInherited) {
@@ -369,6 +367,59 @@ void WithdrawStyle(Element& element, const StyleBlock& b) {
   if (b.colorSet || b.colorInherited) {
     s.colorSet = s.colorInherited = 0;
     s.color = 0x808080;
+  }
+}
+
+}  // namespace
+
+// Every entry point reports a failure and leaves the element as far as it got.
+void ApplyStyleSheets(Element& element) {
+  try {
+    DoApplyStyleSheets(element);
+  } catch (...) {
+    Element::ReportException("Element::ApplyStyleSheets");
+  }
+}
+
+int InheritStyle(Element& element, Element* parent, int mode) {
+  try {
+    return DoInheritStyle(element, parent, mode);
+  } catch (...) {
+    Element::ReportException("Element::InheritStyle");
+    return 0;
+  }
+}
+
+void StyleChanged(Element& element, int kind) {
+  try {
+    DoStyleChanged(element, kind);
+  } catch (...) {
+    Element::ReportException("Element::StyleChanged");
+  }
+}
+
+void ResetStyle(Element& element, int emptySpecifiedBox) {
+  try {
+    DoResetStyle(element, emptySpecifiedBox);
+  } catch (...) {
+    Element::ReportException("Element::ResetStyle");
+  }
+}
+
+int ReapplyStyle(Element& element, int mode) {
+  try {
+    return DoReapplyStyle(element, mode);
+  } catch (...) {
+    Element::ReportException("Element::ReapplyStyle");
+    return 1;
+  }
+}
+
+void WithdrawStyle(Element& element, const StyleBlock& block) {
+  try {
+    DoWithdrawStyle(element, block);
+  } catch (...) {
+    Element::ReportException("Element::WithdrawStyle");
   }
 }
 
