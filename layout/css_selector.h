@@ -72,8 +72,9 @@ struct ParsedSelector {
 // Parses a selector text (trimmed first); false for an invalid selector, whose rule never
 // matches. The parts and the specificity are filled in.
 bool ParseStyleSelector(const std::string& text, ParsedSelector& out);
-// Parses text into the zero-filled node (the tree's root). The element-part and class-part
-// outputs are written only for a selector of the form name.class.
+// Parses text into the zero-filled node, the tree's root, made with new: FreeSelectorTree frees
+// it with the rest. Nothing is linked to it when the text is invalid. The element-part and
+// class-part outputs are written only for a selector of the form name.class.
 bool ParseSelector(SelectorComponent& node, const std::string& text, std::string* elementPart,
                    std::string* classPart);
 // 0x10000 an id, 0x100 a class, attribute test, :lang() or :first-child, 1 an element name or
