@@ -19,6 +19,7 @@ bool ParseImage(StyleBlock& block, std::string_view value) {
   if (!StartsWithNoCase(value, "url(")) return false;
   std::string_view address = value.substr(4);
   if (!address.empty() && address.back() == ')') address.remove_suffix(1);
+  address = TrimBlanks(address);  // CSS allows blanks inside the parentheses
   if (!address.empty() && (address.front() == '"' || address.front() == '\'')) {
     address.remove_prefix(1);
   }

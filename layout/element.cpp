@@ -7,10 +7,7 @@
 #include "layout/element_id.h"
 #include "layout/element_names.h"
 #include "layout/element_registry.h"
-
-namespace {
-Element::ErrorBoxHandler errorBoxHandler = nullptr;
-}
+#include "platform/dialogs/message_box.h"
 
 Element::Element(void* context) : creationContext(context), id_(element_id::Acquire()) {
   style.face = "Times New Roman";
@@ -25,8 +22,7 @@ Element::~Element() {
   } catch (...) {
     ReportException("Element::~Element");
   }
-  delete baseURL;
-  baseURL = nullptr;
+  baseURL.reset();
   element_id::Release(id_);
 }
 
@@ -46,11 +42,13 @@ bool Element::IsLiveElement(const Element* element) const {
 
 bool Element::IsKnownInlineTag() const { return element_names::IsInlineName(tagName_); }
 
-void Element::SetErrorBoxHandler(ErrorBoxHandler handler) { errorBoxHandler = handler; }
-
-void Element::ReportException(const char* operation) {
-  if (CTarvoXEditorCtrl::debug && errorBoxHandler)
-    errorBoxHandler("Internal Error", "Exception occured(Element)!");
+void Element::ReportException(const char*) {
+  if (!CTarvoXEditorCtrl::debug) return;
+  try {
+    MessageBox(nullptr, "Exception occured(Element)!", "Internal Error", MB_OK | MB_ICONERROR);
+  } catch (...) {
+    // the report must not fail the handler that called it
+  }
 }
 
 Element* Element::GetCurrentElement() const {

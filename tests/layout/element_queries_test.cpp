@@ -1,4 +1,5 @@
 #include "element_fixture.h"
+#include "platform/dialogs/message_box.h"
 
 namespace {
 
@@ -139,7 +140,7 @@ TEST_F(QueryTest, MarkerPlacementFillsThePaintedBoxes) {
   body->GetAllChildren(list, 66, FALSE, 0, 0);
   EXPECT_EQ(list, (std::vector<Element*>{p, b}));
   EXPECT_EQ(b->paintedBox, p->box);
-  EXPECT_EQ(b->documentOrigin, (ElementPoint{15, 9}));
+  EXPECT_EQ(b->documentOrigin, (POINT{15, 9}));
 }
 
 TEST_F(QueryTest, IsAtBlockStart) {
@@ -194,17 +195,17 @@ TEST_F(QueryTest, FloatsAndRightToLeftAncestors) {
   div->position = {100, 10};
   span->position = {30, 1};
   img->position = {2, 3};
-  ElementPoint point;
+  POINT point;
   img->ToDocumentPoint(point);
-  EXPECT_EQ(point, (ElementPoint{102, 14}));
+  EXPECT_EQ(point, (POINT{102, 14}));
   img->style.floatValue.set = 0;
   point = {};
   img->ToDocumentPoint(point);
-  EXPECT_EQ(point, (ElementPoint{132, 14}));
+  EXPECT_EQ(point, (POINT{132, 14}));
   img->box = {0, 0, 10, 10};
   point = {142, 24};
   EXPECT_TRUE(img->FromDocumentPoint(point));  // edges included
-  EXPECT_EQ(point, (ElementPoint{10, 10}));
+  EXPECT_EQ(point, (POINT{10, 10}));
   point = {143, 24};
   EXPECT_FALSE(img->FromDocumentPoint(point));
 }
@@ -258,7 +259,7 @@ TEST_F(QueryTest, BoxSpacingLeavesNegativeSidesUnchanged) {
   Element* p = Make("p");
   body->AppendChild(p);
   p->SetBoxSpacing(1, -1, 3, -5);
-  EXPECT_EQ(p->defaultSpacing, (ElementRect{1, 19, 3, 19}));
+  EXPECT_EQ(p->defaultSpacing, (RECT{1, 19, 3, 19}));
   EXPECT_EQ(p->margins, p->defaultSpacing);
 }
 
@@ -277,18 +278,20 @@ TEST_F(QueryTest, ResetChangedFlagsClearsTheSubtree) {
 }
 
 TEST_F(QueryTest, ReportExceptionShowsTheBoxOnlyWithDebug) {
-  static int shown = 0;
-  Element::SetErrorBoxHandler([](const char* title, const char* text) {
-    EXPECT_STREQ(title, "Internal Error");
-    EXPECT_STREQ(text, "Exception occured(Element)!");
-    ++shown;
+  std::vector<ModalRequest> shown;
+  SetModalHook([&](const ModalRequest& request) {
+    shown.push_back(request);
+    return IDOK;
   });
   Element::ReportException("Element::DeleteElement");
-  EXPECT_EQ(shown, 0);
+  EXPECT_TRUE(shown.empty());
   CTarvoXEditorCtrl::debug = true;
   Element::ReportException("Element::DeleteElement");
-  EXPECT_EQ(shown, 1);
-  Element::SetErrorBoxHandler(nullptr);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].caption, "Internal Error");
+  EXPECT_EQ(shown[0].text, "Exception occured(Element)!");
+  EXPECT_EQ(shown[0].flags, MB_OK | MB_ICONERROR);
+  SetModalHook(nullptr);
 }
 
 }  // namespace
