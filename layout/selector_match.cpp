@@ -144,9 +144,23 @@ bool MatchesSelector(const Element* element, const SelectorComponent* tree, bool
   return MatchesCompound(element, tree, ignoreClasses);
 }
 
+namespace {
+
+// A group holding a selector that does not parse never matches, whether or not the sheet was
+// read with the selector parser in place.
+bool IsValidGroup(const StyleRule& rule) {
+  if (rule.invalid) return false;
+  for (const StyleSelector& selector : rule.selectors) {
+    if (!ParsedFor(selector.text).components) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 const StyleSelector* FindMatchingSelector(const Element* element, const StyleRule& rule,
                                           bool ignoreClasses) {
-  if (!element || rule.invalid) return nullptr;
+  if (!element || !IsValidGroup(rule)) return nullptr;
   for (const StyleSelector& selector : rule.selectors) {
     if (SelectorMatches(element, selector, ignoreClasses, nullptr)) return &selector;
   }
@@ -154,18 +168,19 @@ const StyleSelector* FindMatchingSelector(const Element* element, const StyleRul
 }
 
 const StyleSelector* FindMostSpecificSelector(const Element* element, const StyleRule& rule,
-                                              bool ignoreClasses) {
-  if (!element || rule.invalid) return nullptr;
+                                              bool ignoreClasses, unsigned* specificity) {
+  if (!element || !IsValidGroup(rule)) return nullptr;
   const StyleSelector* best = nullptr;
   unsigned bestSpecificity = 0;
   for (const StyleSelector& selector : rule.selectors) {
-    unsigned specificity = 0;
-    if (SelectorMatches(element, selector, ignoreClasses, &specificity) &&
-        (!best || specificity > bestSpecificity)) {
+    unsigned value = 0;
+    if (SelectorMatches(element, selector, ignoreClasses, &value) &&
+        (!best || value > bestSpecificity)) {
       best = &selector;
-      bestSpecificity = specificity;
+      bestSpecificity = value;
     }
   }
+  if (specificity) *specificity = bestSpecificity;
   return best;
 }
 

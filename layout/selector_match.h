@@ -18,9 +18,11 @@ bool MatchesSelector(const Element* element, const SelectorComponent* tree, bool
 const StyleSelector* FindMatchingSelector(const Element* element, const StyleRule& rule,
                                           bool ignoreClasses);
 // The matching selector of the group with the highest specificity (the first of equals), which
-// decides where the rule stands in the cascade; null when none matches.
+// decides where the rule stands in the cascade; null when none matches. The specificity, when
+// asked for, is computed from the selector's text.
 const StyleSelector* FindMostSpecificSelector(const Element* element, const StyleRule& rule,
-                                              bool ignoreClasses);
+                                              bool ignoreClasses,
+                                              unsigned* specificity = nullptr);
 
 // Parses every selector of the rule and stores its specificity; a selector that does not parse
 // marks the rule invalid.

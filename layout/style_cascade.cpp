@@ -50,10 +50,10 @@ void CollectMatches(const Element& element, StyleSheet* list, std::vector<Matche
   if (!list) return;
   for (StyleRule* rule = list->Head(); rule; rule = rule->next) {
     // A group stands where its most specific matching selector puts it.
-    const StyleSelector* selector = FindMostSpecificSelector(&element, *rule, false);
-    if (!selector) continue;
-    rule->specificity = selector->specificity;
-    out.push_back({rule, selector->specificity});
+    unsigned specificity = 0;
+    if (!FindMostSpecificSelector(&element, *rule, false, &specificity)) continue;
+    rule->specificity = specificity;
+    out.push_back({rule, specificity});
   }
 }
 
@@ -71,7 +71,7 @@ LONG PaddingPx(Element& parent, int side) {
 }
 
 void InheritAreas(Element& e, Element& parent) {
-  ElementRect content = parent.contentArea;
+  RECT content = parent.contentArea;
   if (parent.tagCode == kBodyCode) {
     content.left += parent.margins.left;
     content.top += parent.margins.top;
@@ -82,7 +82,7 @@ void InheritAreas(Element& e, Element& parent) {
     content.left += e.margins.left;
     content.right -= e.margins.right;
   }
-  ElementRect containing = parent.containingArea;
+  RECT containing = parent.containingArea;
   if (parent.isBlock && e.isBlock) {
     LONG left = PaddingPx(parent, kSideLeft);
     LONG right = PaddingPx(parent, kSideRight);
@@ -94,7 +94,7 @@ void InheritAreas(Element& e, Element& parent) {
       containing.right -= right;
     }
   }
-  e.contentArea = {0, 0, content.Width(), content.Height()};
+  e.contentArea = {0, 0, content.right - content.left, content.bottom - content.top};
   if (parent.tagCode == kTableCode) containing.right -= e.style.cellSpacing;
   LONG left = BorderWidth(parent, kBorderLeft) + parent.margins.left + containing.left;
   LONG right = containing.right - BorderWidth(parent, kBorderRight) - parent.margins.right;
@@ -269,7 +269,7 @@ void DoResetStyle(Element& element, int emptySpecifiedBox) {
   StyleValue clear = element.style.clear;
   element.style = StyleBlock();
   element.style.clear = clear;
-  if (emptySpecifiedBox) element.specifiedBox = ElementRect();
+  if (emptySpecifiedBox) element.specifiedBox = RECT{};
   ApplyDefaultTagStyle(element.GetTagName(), &element);
 }
 

@@ -12,6 +12,8 @@ constexpr LONG kBodyCode = 1;
 constexpr LONG kTextCode = 5;
 constexpr int kTransparent = -2;
 
+LONG WidthOf(const RECT& r) { return r.right - r.left; }
+
 int ScaleHundredths(int value, std::int64_t base) {
   std::int64_t r = (static_cast<std::int64_t>(value) * base + 50) / 100;
   if (r > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
@@ -63,9 +65,9 @@ int GetPxValue(Element& element, int value, int unit, int usePixelSize, int base
 
 int ResolvePercentage(const Element& element, int percentage) {
   for (const Element* e = &element; e; e = e->parent) {
-    LONG w = e->contentArea.Width();
-    if (w <= 0) w = e->containingArea.Width();
-    if (w <= 0) w = e->specifiedBox.Width();
+    LONG w = WidthOf(e->contentArea);
+    if (w <= 0) w = WidthOf(e->containingArea);
+    if (w <= 0) w = WidthOf(e->specifiedBox);
     if (w > 0) return static_cast<int>(static_cast<std::int64_t>(percentage) * w / 100);
   }
   return 0;
