@@ -3,8 +3,12 @@
 #include <cstdint>
 #include <limits>
 
-#include "control/tarvo_xeditor_ctrl.h"
+#include <algorithm>
+#include <cstring>
+
 #include "layout/element.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/font.h"
 
 namespace {
 
@@ -21,12 +25,29 @@ int ScaleHundredths(int value, std::int64_t base) {
   return static_cast<int>(r);
 }
 
-// The height of the element's font: the requested height once layout made the request, else
-// the process-wide base font height.
-int FontHeight(const Element& element) {
-  LONG h = element.fontRequest.height;
-  if (element.fontRequest.valid && h != 0) return h < 0 ? -h : h;
-  return CTarvoXEditorCtrl::baseFontHeight;
+// The text height of the element's font, measured in a memory device context; 0 when it
+// cannot be measured.
+int MeasureFontHeight(const Element& element) {
+  CDC dc;
+  if (!dc.CreateCompatibleDC(nullptr)) return 0;
+  CFont font;
+  const FontRequest& r = element.fontRequest;
+  if (r.valid) {
+    LOGFONT request;
+    request.lfHeight = r.height;
+    request.lfWeight = r.weight;
+    request.lfItalic = r.italic ? 1 : 0;
+    request.lfUnderline = r.underline ? 1 : 0;
+    request.lfStrikeOut = r.strikeOut ? 1 : 0;
+    request.lfCharSet = r.charSet;
+    size_t n = std::min(r.faceName.size(), static_cast<size_t>(LF_FACESIZE - 1));
+    std::memcpy(request.lfFaceName, r.faceName.data(), n);
+    if (font.CreateFontIndirect(&request)) dc.SelectObject(&font);
+  }
+  TEXTMETRIC metrics;
+  int height = dc.GetTextMetrics(&metrics) ? metrics.tmHeight : 0;
+  dc.SelectObject(static_cast<CFont*>(nullptr));
+  return height;
 }
 
 bool IsWhollySelected(const Element& e) {
@@ -60,7 +81,7 @@ int GetPxValue(Element& element, int value, int unit, int usePixelSize, int base
   if (base != 0) return ScaleHundredths(value, base);
   if (usePixelSize == 1 && element.style.pixelFontSize > 0)
     return ScaleHundredths(value, element.style.pixelFontSize);
-  return ScaleHundredths(value, FontHeight(element));
+  return ScaleHundredths(value, MeasureFontHeight(element));
 }
 
 int ResolvePercentage(const Element& element, int percentage) {

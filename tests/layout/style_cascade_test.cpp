@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "element_fixture.h"
@@ -11,6 +12,8 @@
 #include "layout/style_apply.h"
 #include "layout/style_queries.h"
 #include "layout/style_rule.h"
+#include "platform/gdi/fixed_font_source.h"
+#include "platform/gdi/font_source.h"
 
 namespace {
 
@@ -292,6 +295,14 @@ TEST_F(StyleCascadeTest, Lengths) {
   EXPECT_EQ(GetPxValue(*p, -150, kUnitEm, 0, 16), -23);
   p->style.pixelFontSize = 20;
   EXPECT_EQ(GetPxValue(*p, 50, kUnitEm, 1, 0), 10);
+  // Without a base or pixel size the font is measured: ascent 15 + descent 5.
+  SetFontSource(std::make_shared<FixedFontSource>(8, 15, 5));
+  EXPECT_EQ(GetPxValue(*p, 150, kUnitEm, 0, 0), 30);
+  p->fontRequest.valid = TRUE;
+  p->fontRequest.height = -12;
+  p->fontRequest.faceName = "DejaVu Sans";
+  EXPECT_EQ(GetPxValue(*p, 50, kUnitPercent, 0, 0), 10);
+  ResetFontSource();
   EXPECT_EQ(GetPxValue(*p, 2000000000, kUnitPercent, 0, 2000), 2147483647);
 
   body->contentArea = {0, 0, 400, 100};
