@@ -364,6 +364,14 @@ TEST_F(StyleCascadeTest, ListSpacingFollowsDirection) {
   EXPECT_EQ(ul->defaultSpacing.right, 50);
   EXPECT_EQ(ol->defaultSpacing.left, 50);
   EXPECT_EQ(ol->defaultSpacing.right, 0);
+
+  // A right-to-left page turns every element but those set to ltr.
+  control.Dir = "RTL";
+  Element* ltr = Add(body, "p", {{"dir", "ltr"}});
+  Restyle();
+  EXPECT_TRUE(ol->style.rtl);
+  EXPECT_EQ(ol->defaultSpacing.right, 50);
+  EXPECT_FALSE(ltr->style.rtl);
 }
 
 TEST_F(StyleCascadeTest, AreasComeFromTheParent) {
