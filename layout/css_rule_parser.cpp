@@ -6,11 +6,10 @@
 #include "foundation/token_list.h"
 #include "layout/css_declaration.h"
 #include "layout/css_text.h"
+#include "layout/selector_match.h"
 #include "layout/style_rule.h"
 
 namespace {
-
-SelectorParser selectorParser = nullptr;
 
 std::string_view View(const StrBuf& s) {
   return std::string_view(s.GetBuffer() ? s.GetBuffer() : "", s.GetLength());
@@ -32,13 +31,11 @@ std::string RestoreQuoteBrace(std::string_view text) {
 void AddSelector(StyleRule& rule, std::string_view text) {
   StyleSelector selector;
   selector.text = std::string(CutUtf8(text, StyleRule::kMaxSelectorText));
-  if (selectorParser && !selectorParser(selector)) rule.invalid = 1;
+  if (!ParseStyleSelector(selector)) rule.invalid = 1;
   rule.selectors.push_back(std::move(selector));
 }
 
 }  // namespace
-
-void SetSelectorParser(SelectorParser parser) { selectorParser = parser; }
 
 void ParseRuleSelectors(StyleRule& rule, std::string_view selectorText) {
   std::string text = RestoreQuoteBrace(selectorText);

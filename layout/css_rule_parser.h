@@ -3,12 +3,6 @@
 
 class StyleSheet;
 struct StyleRule;
-struct StyleSelector;
-
-// Parses one selector of a group in place and computes its specificity; false when it does not
-// parse. The selector parser installs itself here; without one, selectors stay unparsed text.
-using SelectorParser = bool (*)(StyleSelector& selector);
-void SetSelectorParser(SelectorParser parser);
 
 // A new rule at the end of the list: its selector group and its declarations.
 void ParseStyleRule(std::string_view selectorText, std::string_view body, StyleSheet& list);

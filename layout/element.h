@@ -151,6 +151,14 @@ class Element {
   virtual BOOL BreakElementUpTo(Element*& piece, DWORD stopId, DWORD childId);
   virtual BOOL ResetChangedFlags();
   virtual Element* Clone();
+  // The cascade's operations; kinds override them to add their own rules.
+  // Kind 1 restyles the element and its subtree, 2 the element only, 0 the subtree only.
+  virtual void StyleChanged(int kind);
+  virtual int GetPxValue(int value, int unit, int usePixelSize, int base);
+  virtual int ResolvePercentage(int percentage);
+  virtual int ReapplyStyle(int mode);
+  virtual void ResetStyle(int emptySpecifiedBox);
+  virtual void WithdrawStyle(const StyleBlock& block);
 
   // --- identity and registry ---
   DWORD GetID() const { return id_; }
@@ -167,7 +175,10 @@ class Element {
   static void ReportException(const char* operation);
 
   // --- cascade entry points used here ---
+  // The matching rules of the document's lists; the flags have no effect.
   void ApplyStyleSheets(int flag1, int flag2);
+  // The nearest ancestor that is a block.
+  Element* GetParentBlock() const;
 
   // --- attributes ---
   BOOL GetAttribute(const CString& name, CString& value) const;

@@ -1,9 +1,28 @@
 #include "layout/element.h"
+#include "layout/style_cascade.h"
+#include "layout/style_queries.h"
 
-// The cascade's entry points as the element core calls them. Applying the style sheets and
-// inheriting from the parent belong to the cascade; until it is in place they leave the computed
-// style as the factory and the attribute hints made it.
+// The element's cascade operations forward to the cascade, so that a kind overriding one can
+// still call the common behaviour.
 
-void Element::ApplyStyleSheets(int, int) {}
+void Element::ApplyStyleSheets(int, int) { cascade::ApplyStyleSheets(*this); }
 
-int Element::InheritStyle(Element* fromParent, int) { return fromParent ? 1 : 0; }
+int Element::InheritStyle(Element* fromParent, int mode) {
+  return cascade::InheritStyle(*this, fromParent, mode);
+}
+
+void Element::StyleChanged(int kind) { cascade::StyleChanged(*this, kind); }
+
+int Element::ReapplyStyle(int mode) { return cascade::ReapplyStyle(*this, mode); }
+
+void Element::ResetStyle(int emptySpecifiedBox) { cascade::ResetStyle(*this, emptySpecifiedBox); }
+
+void Element::WithdrawStyle(const StyleBlock& block) { cascade::WithdrawStyle(*this, block); }
+
+int Element::GetPxValue(int value, int unit, int usePixelSize, int base) {
+  return ::GetPxValue(*this, value, unit, usePixelSize, base);
+}
+
+int Element::ResolvePercentage(int percentage) { return ::ResolvePercentage(*this, percentage); }
+
+Element* Element::GetParentBlock() const { return ::GetParentBlock(*this); }

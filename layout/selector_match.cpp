@@ -2,9 +2,8 @@
 
 #include <cstring>
 #include <string_view>
-#include <unordered_map>
+#include <memory>
 
-#include "layout/css_rule_parser.h"
 #include "layout/css_selector.h"
 #include "layout/element.h"
 #include "layout/style_rule.h"
@@ -114,22 +113,19 @@ bool IsChainNode(int kind) {
   return kind == kSelectorChild || kind == kSelectorAdjacent || kind == kSelectorDescendant;
 }
 
-// The parsed form of a selector text. Parsing depends on the text alone, so parsed texts are
-// kept and shared by every rule that writes them; the store is emptied when it grows large.
-const ParsedSelector& ParsedFor(const std::string& text) {
-  constexpr size_t kMaxKept = 4096;
-  thread_local std::unordered_map<std::string, ParsedSelector> kept;
-  auto found = kept.find(text);
-  if (found != kept.end()) return found->second;
-  if (kept.size() >= kMaxKept) kept.clear();
-  ParsedSelector& parsed = kept[text];
-  ParseStyleSelector(text, parsed);
-  return parsed;
+// The parsed form of a selector, made once and kept on the selector.
+const ParsedSelector& ParsedOf(const StyleSelector& selector) {
+  if (!selector.parsed) {
+    auto parsed = std::make_shared<ParsedSelector>();
+    ParseStyleSelector(selector.text, *parsed);
+    selector.parsed = std::move(parsed);
+  }
+  return *selector.parsed;
 }
 
 bool SelectorMatches(const Element* element, const StyleSelector& selector, bool ignoreClasses,
                      unsigned* specificity) {
-  const ParsedSelector& parsed = ParsedFor(selector.text);
+  const ParsedSelector& parsed = ParsedOf(selector);
   if (!parsed.components) return false;
   if (specificity) *specificity = parsed.specificity;
   return MatchesSelector(element, parsed.components.get(), ignoreClasses);
@@ -151,7 +147,7 @@ namespace {
 bool IsValidGroup(const StyleRule& rule) {
   if (rule.invalid) return false;
   for (const StyleSelector& selector : rule.selectors) {
-    if (!ParsedFor(selector.text).components) return false;
+    if (!ParsedOf(selector).components) return false;
   }
   return true;
 }
@@ -185,17 +181,12 @@ const StyleSelector* FindMostSpecificSelector(const Element* element, const Styl
 }
 
 bool ParseStyleSelector(StyleSelector& selector) {
-  ParsedSelector parsed;
-  bool valid = ParseStyleSelector(selector.text, parsed);
-  selector.specificity = parsed.specificity;
+  auto parsed = std::make_shared<ParsedSelector>();
+  bool valid = ParseStyleSelector(selector.text, *parsed);
+  selector.specificity = parsed->specificity;
+  selector.parsed = std::move(parsed);
   return valid;
 }
-
-namespace {
-// Sheets read from now on get their selectors parsed as they are read.
-const bool kParserInstalled =
-    (SetSelectorParser(static_cast<bool (*)(StyleSelector&)>(&ParseStyleSelector)), true);
-}  // namespace
 
 void ComputeRuleSpecificities(StyleRule& rule) {
   for (StyleSelector& selector : rule.selectors) {
@@ -204,7 +195,7 @@ void ComputeRuleSpecificities(StyleRule& rule) {
 }
 
 std::string GetSelectorClassNames(const StyleSelector& selector) {
-  const ParsedSelector& parsed = ParsedFor(selector.text);
+  const ParsedSelector& parsed = ParsedOf(selector);
   if (!parsed.components) return std::string();
   if (!parsed.classPart.empty()) return parsed.classPart;
   const SelectorComponent* root = parsed.components.get();

@@ -190,7 +190,7 @@ void ComputeMarkerLabel(Element& element) {
 
 // Every inheritance step of a restyle passes here.
 void Inherit(Element& element, Element* parent, int mode) {
-  if (parent) InheritStyle(element, parent, mode);
+  if (parent) element.InheritStyle(parent, mode);
 }
 
 // The steps every restyle shares: hints, sheets, style attribute.
@@ -302,7 +302,7 @@ void DoStyleChanged(Element& element, int kind) {
       ApplyOwnStyle(*child);
       Inherit(*child, &element, 4);
     }
-    StyleChanged(*child, kind);
+    child->StyleChanged(kind);
   }
 }
 
@@ -331,7 +331,7 @@ int DoReapplyStyle(Element& element, int mode) {
     Inherit(element, element.parent, mode);
   }
   for (Element* child = element.firstChild; child; child = child->nextSibling)
-    ReapplyStyle(*child, mode);
+    child->ReapplyStyle(mode);
   return 1;
 }
 

@@ -1,14 +1,21 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "layout/style_block.h"
 
+struct ParsedSelector;
+
 // One selector of a rule's comma-separated group, in the order written. The selector parser
 // fills in the rest of it and its specificity.
+
 struct StyleSelector {
   std::string text;
   unsigned specificity = 0;
+  // The parsed form of the text, made when the selector is first parsed or matched; copies of a
+  // rule share it.
+  mutable std::shared_ptr<const ParsedSelector> parsed;
 };
 
 // A declaration as written, kept so that the rule can be written back as style-sheet text.

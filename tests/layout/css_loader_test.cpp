@@ -27,10 +27,7 @@ class CssLoaderTest : public ::testing::Test {
     control.cacheFolder = dir.path();
     fetch.control = &control;
   }
-  void TearDown() override {
-    SetSelectorParser(nullptr);
-    CTarvoXEditorCtrl::ResetProcessValues();
-  }
+  void TearDown() override { CTarvoXEditorCtrl::ResetProcessValues(); }
 
   void LoadText(const char* css) { LoadStyleSheet(sheet, css, kSheetText, 0, fetch); }
 
@@ -102,16 +99,12 @@ TEST_F(CssLoaderTest, KeptTextsAreCutOnCharacterBoundaries) {
 }
 
 TEST_F(CssLoaderTest, SelectorsThatFailMarkTheRuleInvalid) {
-  SetSelectorParser([](StyleSelector& s) {
-    s.specificity = 1;
-    return s.text.find(':') == std::string::npos;
-  });
-  LoadText("a:hover, b { color: red } p { color: blue }");
+  LoadText(">, b { color: red } p { color: blue }");
   StyleRule* rule = sheet.Head();
   ASSERT_NE(rule, nullptr);
   EXPECT_EQ(rule->invalid, 1);
   EXPECT_EQ(rule->kept[0].value, "red");
-  EXPECT_EQ(rule->selectors[1].specificity, 1u);
+  EXPECT_GT(rule->selectors[1].specificity, 0u);
   EXPECT_EQ(rule->next->invalid, 0);
 }
 

@@ -26,7 +26,11 @@ class SelectorMatchTest : public ElementTest {
   }
   static StyleRule MakeRule(std::initializer_list<const char*> selectors) {
     StyleRule rule;
-    for (const char* text : selectors) rule.selectors.push_back(StyleSelector{text, 0});
+    for (const char* text : selectors) {
+      StyleSelector selector;
+      selector.text = text;
+      rule.selectors.push_back(std::move(selector));
+    }
     ComputeRuleSpecificities(rule);
     return rule;
   }
