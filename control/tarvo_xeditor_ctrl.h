@@ -18,4 +18,14 @@ class CTarvoXEditorCtrl {
 
   // Puts every process-wide value back to its start value (for tests).
   static void ResetProcessValues();
+
+  // The EnableCache property: downloads of "http:" URLs are reused from the cache only when on.
+  bool enableCache = false;
+  // The download-cache folder, without a trailing separator.
+  CString cacheFolder;
+
+  // For an "http:" URL of more than 5 characters, cachePath becomes the URL's cache file (the
+  // cache folder, "/" and Md5Hex of the URL); when the cache is on and that file exists, the URL
+  // is replaced by it and the answer is true. Otherwise false and the URL stays.
+  bool GetCachedPath(CString& url, CString& cachePath);
 };

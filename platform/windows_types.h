@@ -14,6 +14,10 @@ using LPSTR = char*;
 using WCHAR = char16_t;
 using LPCWSTR = const char16_t*;
 
+// A window handle: opaque to the engine; the window layer gives it meaning.
+struct HWND__;
+using HWND = HWND__*;
+
 #ifndef TRUE
 #define TRUE 1
 #endif

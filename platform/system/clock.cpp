@@ -1,0 +1,64 @@
+#include "platform/system/clock.h"
+
+#include <chrono>
+#include <ctime>
+#include <mutex>
+
+namespace {
+
+std::mutex sourceMutex;
+std::function<DWORD()> tickSource;
+std::function<SYSTEMTIME()> timeSource;
+
+SYSTEMTIME SystemLocalTime() {
+  using namespace std::chrono;
+  auto now = system_clock::now();
+  std::time_t seconds = system_clock::to_time_t(now);
+  auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+  std::tm local{};
+  ::localtime_r(&seconds, &local);
+  SYSTEMTIME t{};
+  t.wYear = static_cast<WORD>(local.tm_year + 1900);
+  t.wMonth = static_cast<WORD>(local.tm_mon + 1);
+  t.wDayOfWeek = static_cast<WORD>(local.tm_wday);
+  t.wDay = static_cast<WORD>(local.tm_mday);
+  t.wHour = static_cast<WORD>(local.tm_hour);
+  t.wMinute = static_cast<WORD>(local.tm_min);
+  t.wSecond = static_cast<WORD>(local.tm_sec);
+  t.wMilliseconds = static_cast<WORD>(ms < 0 ? 0 : ms);
+  return t;
+}
+
+}  // namespace
+
+DWORD GetTickCount() {
+  std::function<DWORD()> source;
+  {
+    std::lock_guard<std::mutex> lock(sourceMutex);
+    source = tickSource;
+  }
+  if (source) return source();
+  using namespace std::chrono;
+  auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+  return static_cast<DWORD>(static_cast<unsigned long long>(ms));
+}
+
+void GetLocalTime(SYSTEMTIME* time) {
+  if (!time) return;
+  std::function<SYSTEMTIME()> source;
+  {
+    std::lock_guard<std::mutex> lock(sourceMutex);
+    source = timeSource;
+  }
+  *time = source ? source() : SystemLocalTime();
+}
+
+void SetTickCountSource(std::function<DWORD()> source) {
+  std::lock_guard<std::mutex> lock(sourceMutex);
+  tickSource = std::move(source);
+}
+
+void SetLocalTimeSource(std::function<SYSTEMTIME()> source) {
+  std::lock_guard<std::mutex> lock(sourceMutex);
+  timeSource = std::move(source);
+}

@@ -1,0 +1,41 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Files and folders over POSIX. Paths are UTF-8 bytes, joined with "/".
+
+struct FileStatus {
+  bool isDirectory = false;
+  bool isSymlink = false;
+  std::uint64_t size = 0;
+};
+
+// stat: follows symbolic links. False when nothing is there.
+bool GetFileStatus(const std::string& path, FileStatus& status);
+// lstat: a symbolic link is reported as the link itself, never as its target.
+bool GetLinkStatus(const std::string& path, FileStatus& status);
+
+struct DirectoryEntry {
+  std::string name;
+  bool isDirectory = false;  // a real folder, not a link to one
+  bool isSymlink = false;
+};
+
+// The entries of a folder without "." and ".."; false when it cannot be read.
+bool ListDirectory(const std::string& path, std::vector<DirectoryEntry>& entries);
+
+// The whole of a regular file as bytes; false when it cannot be opened or read, and for
+// folders, devices and pipes.
+bool ReadWholeFile(const std::string& path, std::string& bytes);
+// Writes through a temporary name and a rename, so a reader never sees half a file.
+bool WriteWholeFileAtomic(const std::string& path, std::string_view bytes);
+
+bool DeleteFile(const std::string& path);       // unlinks; a link goes, its target stays
+bool RemoveDirectory(const std::string& path);  // an empty folder only
+// mode before the umask; false when it fails (also when it exists already).
+bool CreateDirectory(const std::string& path, unsigned mode = 0777);
+
+// The absolute path with every link and "." or ".." resolved; empty when it cannot be resolved.
+std::string RealPath(const std::string& path);

@@ -1,0 +1,14 @@
+#pragma once
+#include "platform/system/resource_table.h"
+#include "platform/windows_types.h"
+
+// The component's own resources (the table compiled in from resources/).
+using HRSRC = const ResourceEntry*;
+
+constexpr int RT_HTML = 23;
+
+// Null when the module has no resource of that name and type. Names compare without ASCII case.
+HRSRC FindResource(const char* name, int type);
+DWORD SizeofResource(HRSRC resource);
+// The resource's bytes (followed by a zero byte the size does not count); null for null.
+const char* LoadResource(HRSRC resource);
