@@ -1,0 +1,33 @@
+#pragma once
+#include "layout/element_registry.h"
+#include "platform/collections.h"
+#include "platform/cstring.h"
+
+class CXHTML;
+class Element;
+class StyleSheet;
+
+// The document being edited: one per editing window, embedded in it. It owns the element tree
+// (through the body element), the three rule lists and the live-element registry; the rest of
+// its state arrives with loading and editing.
+class DOCUMENT {
+ public:
+  DOCUMENT() = default;
+  DOCUMENT(const DOCUMENT&) = delete;
+  DOCUMENT& operator=(const DOCUMENT&) = delete;
+  virtual ~DOCUMENT();
+
+  Element* root = nullptr;           // the body element, owned
+  Element* cursorElement = nullptr;  // the caret element
+  CString baseURL;
+  // Elements taken out of the tree whose deletion waits for the next refresh.
+  CPtrList deferredDeletes;
+  CXHTML* owner = nullptr;
+  StyleSheet* activeRules = nullptr;  // owned
+  StyleSheet* editorRules = nullptr;  // owned
+  StyleSheet* masterRules = nullptr;  // owned
+  ElementRegistry registry;
+
+  // Destroys the elements waiting on the deferred-delete list (first step of every refresh).
+  void DeleteDeferredElements();
+};

@@ -1,0 +1,3 @@
+#include "editing/xhtml.h"
+
+CXHTML::CXHTML() { document.owner = this; }
