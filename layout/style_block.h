@@ -100,6 +100,7 @@ struct StyleBlock {
   StyleOrigin backgroundColorOrigin = 0;
   int backgroundImageSet = 0;
   std::string backgroundImage;  // URL or local path
+  int backgroundImageLocal = 0;  // the address is a local path (from a "file://" URL)
   std::uint16_t backgroundRepeat = 0;  // repeat-and-position word (BackgroundBits)
   std::int16_t backgroundX = 0;        // percent or pixels
   std::int16_t backgroundY = 0;

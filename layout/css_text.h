@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Small text jobs of the CSS reader. CSS names and keywords fold ASCII case only.
+
+std::string LowerAscii(std::string_view text);
+bool EqualsNoCase(std::string_view a, std::string_view b);
+bool StartsWithNoCase(std::string_view text, std::string_view prefix);
+// The first position of needle in text without regard to ASCII case, or npos.
+size_t FindNoCase(std::string_view text, std::string_view needle, size_t from = 0);
+// Without leading and trailing space, tab, CR and LF.
+std::string_view TrimBlanks(std::string_view text);
+// The longest start of the text of at most maxBytes bytes that does not end inside a UTF-8
+// sequence.
+std::string_view CutUtf8(std::string_view text, size_t maxBytes);
+// The text split at every run of spaces; no empty items.
+std::vector<std::string_view> SplitAtSpaces(std::string_view text);
+// Decodes CSS escapes: a backslash and 1 to 6 hexadecimal digits (one blank after them is part
+// of the escape) give that code point in UTF-8 (U+FFFD for 0, surrogates and values above
+// U+10FFFF); a backslash before any other character gives that character.
+std::string DecodeCssEscapes(std::string_view text);
