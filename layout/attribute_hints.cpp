@@ -1,6 +1,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "layout/css_length.h"
 #include "layout/element.h"
 
 namespace {
@@ -36,8 +37,10 @@ void Element::ApplyAttributeHint(const CString& name, const CString& value) {
     style.cellSpacingSet = 1;
   } else if (Is(name, "cellpadding")) {
     StyleValue padding;
-    padding.value = DecimalValue(value);
-    padding.unit = kUnitPixels;
+    int unit = 0, amount = 0;
+    ParseCssLength(value.str(), unit, amount);
+    padding.value = amount;
+    padding.unit = static_cast<std::uint8_t>(unit);
     padding.set = 1;
     padding.inherited = 0;
     padding.origin = kSheetOrigin;

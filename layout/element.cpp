@@ -22,8 +22,7 @@ Element::~Element() {
   } catch (...) {
     ReportException("Element::~Element");
   }
-  delete baseURL;
-  baseURL = nullptr;
+  baseURL.reset();
   element_id::Release(id_);
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "foundation/str_buf.h"
 #include "layout/attribute_map.h"
-#include "layout/element_records.h"
+#include "layout/font_request.h"
 #include "layout/style_block.h"
 #include "platform/cstring.h"
+#include "platform/gdi/geometry.h"
 #include "platform/windows_types.h"
 
 class CXHTML;
@@ -22,17 +24,17 @@ class Element {
   Element& operator=(const Element&) = delete;
 
   // --- geometry (device pixels) ---
-  ElementRect specifiedBox;
-  ElementRect contentArea;
-  ElementRect containingArea;
-  ElementRect box;
-  ElementRect givenArea;
-  ElementPoint position;
+  RECT specifiedBox;
+  RECT contentArea;
+  RECT containingArea;
+  RECT box;
+  RECT givenArea;
+  POINT position;
   LONG ascent = 0;
   LONG lastLineAscent = 0;
   LONG textIndent = 0;
-  ElementRect margins;         // left, top, right, bottom
-  ElementRect defaultSpacing;  // left, top, right, bottom; the margins start from it
+  RECT margins;         // left, top, right, bottom
+  RECT defaultSpacing;  // left, top, right, bottom; the margins start from it
   LONG layoutValues[3] = {};
   LONG contentHeight = 0;
   LONG rightFloatOffset = 0;
@@ -61,14 +63,14 @@ class Element {
 
   LONG wrapState = 0;  // -2 undetermined, -1 first, 0 whole, 1 last, 2 middle piece
   BOOL isWrappedPiece = FALSE;
-  ElementRect paintedBox;
-  ElementPoint documentOrigin;
+  RECT paintedBox;
+  POINT documentOrigin;
   BOOL needsRepaint = FALSE;
-  ElementRect editRect;
+  RECT editRect;
   LONG linkKind = 0;
   BOOL cellSelected = FALSE;
   BOOL floatOverlap = FALSE;
-  CString* baseURL = nullptr;  // root only, owned
+  std::unique_ptr<CString> baseURL;  // root only
   BOOL fontChanged = FALSE;
   BYTE changed = 255;
   LONG backBufferWidth = -1;
@@ -102,7 +104,7 @@ class Element {
   BOOL previouslySelected = FALSE;
   CString markerLabel;
   LONG markerLabelLength = 0;
-  ElementRect markerRects[4];
+  RECT markerRects[4];
   COLORREF rootBackgroundColor = 0xFFFFFF;
   Element* firstChild = nullptr;
   Element* lastChild = nullptr;
@@ -112,7 +114,7 @@ class Element {
   BOOL styleGuard = FALSE;
   BOOL hover = FALSE;
   BOOL selfClosing = FALSE;
-  ElementRect resizeRects[2];
+  RECT resizeRects[2];
   LONG resizeValues[2] = {};
   FontRequest fontRequest;
   // Hint values the style record does not carry yet: the spans of the "colspan" and "rowspan"
@@ -134,8 +136,8 @@ class Element {
   virtual Element* GetNeighbour(BOOL forward, BOOL* found = nullptr);
   virtual BOOL MergeWith(Element* other);
   virtual BOOL UnwrapChild(DWORD childId);
-  virtual BOOL ToDocumentPoint(ElementPoint& point);
-  virtual BOOL FromDocumentPoint(ElementPoint& point);
+  virtual BOOL ToDocumentPoint(POINT& point);
+  virtual BOOL FromDocumentPoint(POINT& point);
   virtual BOOL SetText(const char* chars);
   // Splits this element after the child; the new second part, or null.
   virtual Element* BreakElement(DWORD childId, BOOL force);

@@ -1,5 +1,6 @@
 #include "layout/element_factory.h"
 
+#include <memory>
 #include <new>
 
 #include "control/tarvo_xeditor_ctrl.h"
@@ -193,7 +194,7 @@ Element* CreateElement(const CString& tagName, void* context, Element* root, CXH
   ApplyDefaultTagStyle(tagName, element);
 
   if (element->tagCode == 1) {
-    element->baseURL = new CString();
+    element->baseURL = std::make_unique<CString>();
     root = element;
   }
   element->root = root;

@@ -84,7 +84,7 @@ void Element::CollectInto(std::vector<Element*>& list, LONG excludedCode, BOOL o
       if (wanted && (!onlySelected || c->selected)) {
         if (excludedCode == kMarkerPlacementCode) {
           c->paintedBox = box;
-          ElementPoint origin;
+          POINT origin;
           c->ToDocumentPoint(origin);
           c->documentOrigin = origin;
           if (!onlySelected) list.push_back(c);
@@ -220,7 +220,7 @@ void Element::NormalizeTextRuns() {
   }
 }
 
-BOOL Element::ToDocumentPoint(ElementPoint& point) {
+BOOL Element::ToDocumentPoint(POINT& point) {
   bool floats = IsFloat();
   point.x += position.x;
   point.y += position.y;
@@ -231,12 +231,14 @@ BOOL Element::ToDocumentPoint(ElementPoint& point) {
   return TRUE;
 }
 
-BOOL Element::FromDocumentPoint(ElementPoint& point) {
+BOOL Element::FromDocumentPoint(POINT& point) {
   for (const Element* e = this; e; e = e->parent) {
     point.x -= e->position.x;
     point.y -= e->position.y;
   }
-  return box.Contains(point.x, point.y);
+  // Edges included.
+  return point.x >= box.left && point.x <= box.right && point.y >= box.top &&
+         point.y <= box.bottom;
 }
 
 bool Element::IsFloat() const { return style.floatValue.value != 0 && style.floatValue.set != 0; }

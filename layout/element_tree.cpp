@@ -178,7 +178,8 @@ BOOL Element::UnwrapChild(DWORD childId) {
 
 DWORD Element::MoveChildren(Element* target, DWORD referenceId, BOOL forward, int mode,
                             DWORD stopId) {
-  if (!target) return static_cast<DWORD>(mode);
+  // Moving into itself would walk the moved children again without end.
+  if (!target || target == this) return static_cast<DWORD>(mode);
   DWORD result = static_cast<DWORD>(mode);
   bool started = mode != 2;
   for (Element* c = forward ? firstChild : lastChild; c;) {

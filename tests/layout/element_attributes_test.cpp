@@ -127,6 +127,9 @@ TEST_F(AttributeTest, TableHints) {
     EXPECT_EQ(padding.set, 1);
     EXPECT_EQ(padding.origin, 3);
   }
+  table->ApplyAttributeHint("cellpadding", "10%");
+  EXPECT_EQ(table->style.paddings[kSideLeft].value, 10);
+  EXPECT_EQ(table->style.paddings[kSideLeft].unit, kUnitPercent);
   delete table;
 }
 

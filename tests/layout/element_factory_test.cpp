@@ -104,7 +104,7 @@ TEST_F(FactoryTest, TagTable) {
     EXPECT_EQ(e->GetTagName(), c.tag);
     EXPECT_EQ(Flags(e), c.flags) << c.tag;
     EXPECT_EQ(e->cursorKind, c.cursor) << c.tag;
-    EXPECT_EQ(e->defaultSpacing, (ElementRect{c.left, c.top, c.right, c.bottom})) << c.tag;
+    EXPECT_EQ(e->defaultSpacing, (RECT{c.left, c.top, c.right, c.bottom})) << c.tag;
     EXPECT_EQ(e->margins, e->defaultSpacing) << c.tag;
     EXPECT_EQ(e->parent, nullptr) << c.tag;
     EXPECT_TRUE(body->IsLiveElement(e)) << c.tag;

@@ -140,7 +140,7 @@ TEST_F(QueryTest, MarkerPlacementFillsThePaintedBoxes) {
   body->GetAllChildren(list, 66, FALSE, 0, 0);
   EXPECT_EQ(list, (std::vector<Element*>{p, b}));
   EXPECT_EQ(b->paintedBox, p->box);
-  EXPECT_EQ(b->documentOrigin, (ElementPoint{15, 9}));
+  EXPECT_EQ(b->documentOrigin, (POINT{15, 9}));
 }
 
 TEST_F(QueryTest, IsAtBlockStart) {
@@ -195,17 +195,17 @@ TEST_F(QueryTest, FloatsAndRightToLeftAncestors) {
   div->position = {100, 10};
   span->position = {30, 1};
   img->position = {2, 3};
-  ElementPoint point;
+  POINT point;
   img->ToDocumentPoint(point);
-  EXPECT_EQ(point, (ElementPoint{102, 14}));
+  EXPECT_EQ(point, (POINT{102, 14}));
   img->style.floatValue.set = 0;
   point = {};
   img->ToDocumentPoint(point);
-  EXPECT_EQ(point, (ElementPoint{132, 14}));
+  EXPECT_EQ(point, (POINT{132, 14}));
   img->box = {0, 0, 10, 10};
   point = {142, 24};
   EXPECT_TRUE(img->FromDocumentPoint(point));  // edges included
-  EXPECT_EQ(point, (ElementPoint{10, 10}));
+  EXPECT_EQ(point, (POINT{10, 10}));
   point = {143, 24};
   EXPECT_FALSE(img->FromDocumentPoint(point));
 }
@@ -259,7 +259,7 @@ TEST_F(QueryTest, BoxSpacingLeavesNegativeSidesUnchanged) {
   Element* p = Make("p");
   body->AppendChild(p);
   p->SetBoxSpacing(1, -1, 3, -5);
-  EXPECT_EQ(p->defaultSpacing, (ElementRect{1, 19, 3, 19}));
+  EXPECT_EQ(p->defaultSpacing, (RECT{1, 19, 3, 19}));
   EXPECT_EQ(p->margins, p->defaultSpacing);
 }
 

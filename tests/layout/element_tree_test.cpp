@@ -127,7 +127,7 @@ TEST_F(TreeTest, MoveChildrenModes) {
   EXPECT_EQ(from->MoveChildren(to, 0, TRUE, 0, 0), 0u);
 }
 
-TEST_F(TreeTest, MoveChildrenNeverMovesAnAncestorOfTheTarget) {
+TEST_F(TreeTest, MoveChildrenNeverMakesACycle) {
   MakeBody();
   Element* outer = Make("div");
   Element* inner = Make("p");
@@ -135,6 +135,8 @@ TEST_F(TreeTest, MoveChildrenNeverMovesAnAncestorOfTheTarget) {
   outer->AppendChild(inner);
   Element* sibling = Make("hr");
   body->AppendChild(sibling);
+  EXPECT_EQ(body->MoveChildren(body, 0, TRUE, 0, 0), 0u);  // into itself: nothing moves
+  EXPECT_EQ(Children(body), "div hr");
   body->MoveChildren(inner, 0, TRUE, 0, 0);
   EXPECT_EQ(Children(body), "div");
   EXPECT_EQ(Children(inner), "hr");

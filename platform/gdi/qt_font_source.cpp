@@ -1,0 +1,79 @@
+#include "platform/gdi/qt_font_source.h"
+
+#include <QFontMetrics>
+#include <QString>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#include "platform/gdi/internal/qt_font.h"
+
+namespace {
+
+constexpr int kDefaultPixelHeight = 16;
+
+QFont BaseFont(const LOGFONT& request, int pixelSize) {
+  QFont font;
+  if (request.lfFaceName[0]) font.setFamily(QString::fromUtf8(request.lfFaceName));
+  font.setPixelSize(pixelSize > 0 ? pixelSize : 1);
+  int weight = request.lfWeight <= 0 ? 400 : request.lfWeight > 900 ? 900 : request.lfWeight;
+  font.setWeight(static_cast<QFont::Weight>(weight));
+  font.setItalic(request.lfItalic != 0);
+  font.setUnderline(request.lfUnderline != 0);
+  font.setStrikeOut(request.lfStrikeOut != 0);
+  font.setKerning(false);
+  return font;
+}
+
+}  // namespace
+
+QFont MakeQFont(const LOGFONT& request) {
+  if (request.lfHeight < 0) return BaseFont(request, -request.lfHeight);
+  if (request.lfHeight == 0) return BaseFont(request, kDefaultPixelHeight);
+  // A cell height: scale the character height so that ascent plus descent comes out at it.
+  int cell = request.lfHeight;
+  QFontMetrics probe(BaseFont(request, cell));
+  int probeCell = probe.ascent() + probe.descent();
+  int size = probeCell > 0 ? cell * cell / probeCell : cell;
+  return BaseFont(request, size);
+}
+
+struct QtFontSource::Cache {
+  std::map<std::string, QFontMetrics> metrics;
+
+  const QFontMetrics& For(const LOGFONT& request) {
+    std::string key(reinterpret_cast<const char*>(&request), sizeof(LOGFONT));
+    auto found = metrics.find(key);
+    if (found != metrics.end()) return found->second;
+    if (metrics.size() > 256) metrics.clear();
+    return metrics.emplace(key, QFontMetrics(MakeQFont(request))).first->second;
+  }
+};
+
+QtFontSource::QtFontSource() : cache_(std::make_unique<Cache>()) {}
+QtFontSource::~QtFontSource() = default;
+
+TEXTMETRIC QtFontSource::GetMetrics(const LOGFONT& request) {
+  const QFontMetrics& fm = cache_->For(request);
+  TEXTMETRIC tm;
+  tm.tmAscent = fm.ascent();
+  tm.tmDescent = fm.descent();
+  tm.tmHeight = tm.tmAscent + tm.tmDescent;
+  int em = request.lfHeight < 0 ? -request.lfHeight : 0;
+  tm.tmInternalLeading = em > 0 && tm.tmHeight > em ? tm.tmHeight - em : 0;
+  tm.tmExternalLeading = fm.leading() > 0 ? fm.leading() : 0;
+  tm.tmAveCharWidth = fm.averageCharWidth();
+  tm.tmMaxCharWidth = fm.maxWidth();
+  tm.tmWeight = request.lfWeight ? request.lfWeight : 400;
+  tm.tmItalic = request.lfItalic;
+  tm.tmUnderlined = request.lfUnderline;
+  tm.tmStruckOut = request.lfStrikeOut;
+  tm.tmCharSet = request.lfCharSet;
+  return tm;
+}
+
+int QtFontSource::GetTextWidth(const LOGFONT& request, std::string_view text, bool) {
+  if (text.empty()) return 0;
+  QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  return cache_->For(request).horizontalAdvance(s);
+}

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "platform/xml/xml_document.h"
+
+namespace {
+
+std::string BillionLaughs() {
+  std::string text = "<!DOCTYPE lolz [<!ENTITY lol \"lol\">";
+  for (int i = 1; i <= 9; ++i) {
+    text += "<!ENTITY lol" + std::to_string(i) + " \"";
+    for (int k = 0; k < 10; ++k) text += "&lol" + (i == 1 ? std::string() : std::to_string(i - 1)) + ";";
+    text += "\">";
+  }
+  return text + "]><lolz>&lol9;</lolz>";
+}
+
+std::string TempPath(const char* name) {
+  const char* dir = std::getenv("TMPDIR");
+  return std::string(dir && *dir ? dir : "/tmp") + "/" + name;
+}
+
+}  // namespace
+
+TEST(XmlDocument, ParseErrorGivesReasonLinePositionAndSourceLine) {
+  XmlDocument doc = XmlDocument::Create();
+  EXPECT_FALSE(doc.loadXML("<r>\n  <a><b></a>\n</r>"));
+  const XmlParseError& error = doc.parseError();
+  EXPECT_NE(error.errorCode, 0);
+  EXPECT_FALSE(error.reason.empty());
+  EXPECT_EQ(error.reason.find('\n'), std::string::npos);
+  EXPECT_EQ(error.line, 2);
+  EXPECT_GT(error.linepos, 0);
+  EXPECT_EQ(error.srcText, "  <a><b></a>");
+  EXPECT_EQ(error.filepos, 4 + error.linepos - 1);
+  EXPECT_FALSE(doc.documentElement());  // a failed load leaves the document empty
+
+  EXPECT_TRUE(doc.loadXML("<ok/>"));
+  EXPECT_EQ(doc.parseError().errorCode, 0);
+  EXPECT_EQ(doc.parseError().reason, "");
+}
+
+TEST(XmlDocument, BadInputIsRefusedWithAParseError) {
+  std::string deep;
+  for (int i = 0; i < 300; ++i) deep += "<a>";
+  for (int i = 0; i < 300; ++i) deep += "</a>";
+  const struct { const char* what; std::string text; } cases[] = {
+      {"malformed", "<a><b></a>"},
+      {"empty", ""},
+      {"undeclared prefix", "<x:a/>"},
+      {"not UTF-8", "<a>caf\xE9</a>"},
+      {"unknown encoding", "<?xml version=\"1.0\" encoding=\"no-such-code\"?><a/>"},
+      {"entity bomb", BillionLaughs()},
+      {"too deep", deep},
+      {"external entity, local file",
+       "<!DOCTYPE a [<!ENTITY e SYSTEM \"file:///etc/hostname\">]><a>&e;</a>"},
+      {"external entity, loopback",
+       "<!DOCTYPE a [<!ENTITY e SYSTEM \"http://127.0.0.1:9/x.xml\">]><a>&e;</a>"},
+      {"external entity in an attribute default",
+       "<!DOCTYPE a [<!ENTITY e SYSTEM \"/etc/hostname\">]><a b=\"&e;\"/>"},
+  };
+  for (const auto& c : cases) {
+    XmlDocument doc = XmlDocument::Create();
+    EXPECT_FALSE(doc.loadBytes(c.text)) << c.what;
+    EXPECT_NE(doc.parseError().errorCode, 0) << c.what;
+    EXPECT_FALSE(doc.parseError().reason.empty()) << c.what;
+    EXPECT_FALSE(doc.documentElement()) << c.what;
+  }
+  XmlDocument doc = XmlDocument::Create();
+  doc.loadXML("<!DOCTYPE a [<!ENTITY e SYSTEM \"file:///etc/hostname\">]><a>&e;</a>");
+  EXPECT_EQ(doc.parseError().reason, "The external entity 'e' is not allowed.");
+  // A declared but unused external entity loads nothing, and the document stands.
+  EXPECT_TRUE(doc.loadXML("<!DOCTYPE a [<!ENTITY e SYSTEM \"file:///etc/hostname\">]><a>x</a>"));
+  EXPECT_EQ(doc.documentElement().text(), "x");
+  // The external DTD subset of an XHTML page is never read.
+  EXPECT_TRUE(doc.loadXML("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
+                          "\"http://127.0.0.1:9/xhtml1-strict.dtd\"><html>&#160;</html>"));
+}
+
+TEST(XmlDocument, MissingSemicolonIsReportedInTheWordsCallersLookFor) {
+  XmlDocument doc = XmlDocument::Create();
+  EXPECT_FALSE(doc.loadXML("<a>fish &chips</a>"));
+  EXPECT_EQ(doc.parseError().reason, "A semi colon character was expected.");
+}
+
+TEST(XmlDocument, EncodingsOfTextAndOfBytes) {
+  XmlDocument doc = XmlDocument::Create();
+  // Characters: UTF-8 whatever the declaration names.
+  ASSERT_TRUE(doc.loadXML("<?xml version='1.0' encoding='ISO-8859-1'?><a>caf\xC3\xA9</a>"));
+  EXPECT_EQ(doc.documentElement().text(), "caf\xC3\xA9");
+  // Bytes: the declaration is honoured, a BOM decides first.
+  ASSERT_TRUE(doc.loadBytes("<?xml version='1.0' encoding='ISO-8859-1'?><a>caf\xE9</a>"));
+  EXPECT_EQ(doc.documentElement().text(), "caf\xC3\xA9");
+  ASSERT_TRUE(doc.loadBytes("\xEF\xBB\xBF<a>caf\xC3\xA9</a>"));
+  EXPECT_EQ(doc.documentElement().text(), "caf\xC3\xA9");
+  ASSERT_TRUE(doc.loadBytes(std::string("\xFF\xFE<\0a\0>\0\xE9\0<\0/\0a\0>\0", 18)));
+  EXPECT_EQ(doc.documentElement().text(), "\xC3\xA9");
+  ASSERT_TRUE(doc.loadXML(u"<a>\u00E9</a>"));
+  EXPECT_EQ(doc.documentElement().xml(), "<a>\xC3\xA9</a>");
+}
+
+TEST(XmlDocument, LoadReadsLocalFilesOnly) {
+  std::string path = TempPath("qn_xml_document_test.xml");
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<a>\xC3\xA9</a>\n";
+  }
+  XmlDocument doc = XmlDocument::Create();
+  ASSERT_TRUE(doc.load(path));
+  EXPECT_EQ(doc.documentElement().text(), "\xC3\xA9");
+  ASSERT_TRUE(doc.load("file://" + path));
+  std::remove(path.c_str());
+  EXPECT_FALSE(doc.load(path));
+  EXPECT_FALSE(doc.parseError().reason.empty());
+  EXPECT_FALSE(doc.load("http://127.0.0.1:9/a.xml"));
+  EXPECT_FALSE(doc.documentElement());
+}
+
+TEST(XmlDocument, ErrorsAreReportedOnEveryThread) {
+  std::string reason;
+  std::thread worker([&reason] {
+    XmlDocument doc = XmlDocument::Create();
+    doc.loadXML("<a><b></a>");
+    reason = doc.parseError().reason;
+  });
+  worker.join();
+  EXPECT_NE(reason.find("mismatch"), std::string::npos) << reason;
+}

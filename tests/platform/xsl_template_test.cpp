@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/xml/xml_document.h"
+#include "platform/xml/xsl_template.h"
+
+namespace {
+
+const char* kHead =
+    "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">";
+
+XmlDocument Parse(const std::string& text) {
+  XmlDocument doc = XmlDocument::Create();
+  doc.setPreserveWhiteSpace(true);
+  EXPECT_TRUE(doc.loadXML(text)) << doc.parseError().reason;
+  return doc;
+}
+
+struct Outcome {
+  bool ok;
+  std::string output;
+  std::string error;
+};
+
+Outcome Transform(const std::string& body, const std::string& source = "<r>x</r>",
+              const std::vector<std::pair<std::string, std::string>>& parameters = {}) {
+  XslTemplate xslt = XslTemplate::Create();
+  std::string error;
+  if (!xslt.setStylesheet(Parse(kHead + body + "</xsl:stylesheet>"), &error)) return {false, "", error};
+  XslProcessor processor = xslt.createProcessor();
+  for (const auto& [name, value] : parameters) EXPECT_TRUE(processor.addParameter(name, value, ""));
+  processor.setInput(Parse(source));
+  bool ok = processor.transform();
+  return {ok, processor.output(), processor.error()};
+}
+
+std::string TempDir() {
+  const char* dir = std::getenv("TMPDIR");
+  return dir && *dir ? dir : "/tmp";
+}
+
+}  // namespace
+
+TEST(XslTemplate, TransformsWithOutputAsTheStylesheetAsks) {
+  Outcome text = Transform("<xsl:output method=\"text\"/><xsl:template match=\"/\">[<xsl:value-of select=\"r\"/>]"
+                       "</xsl:template>");
+  ASSERT_TRUE(text.ok) << text.error;
+  EXPECT_EQ(text.output, "[x]");
+
+  // Whatever encoding xsl:output names, the text handed out is UTF-8.
+  Outcome xml = Transform("<xsl:output method=\"xml\" encoding=\"ISO-8859-1\" omit-xml-declaration=\"yes\"/>"
+                      "<xsl:template match=\"/\"><o><xsl:value-of select=\"r\"/></o></xsl:template>",
+                      "<r>caf\xC3\xA9</r>");
+  ASSERT_TRUE(xml.ok) << xml.error;
+  EXPECT_EQ(xml.output, "<o>caf\xC3\xA9</o>\n");
+}
+
+TEST(XslTemplate, ParametersAreStringsNeverExpressions) {
+  const std::string body =
+      "<xsl:output method=\"text\"/><xsl:param name=\"p\" select=\"'default'\"/>"
+      "<xsl:template match=\"/\"><xsl:value-of select=\"$p\"/></xsl:template>";
+  EXPECT_EQ(Transform(body).output, "default");
+  for (const std::string value : {"1+1", "count(//*)", "it's \"quoted\"", "document('/etc/hostname')",
+                                  "'); exsl:document('x", ""}) {
+    Outcome run = Transform(body, "<r/>", {{"p", value}});
+    ASSERT_TRUE(run.ok) << value << ": " << run.error;
+    EXPECT_EQ(run.output, value);
+  }
+  XslProcessor processor = XslTemplate::Create().createProcessor();
+  EXPECT_FALSE(processor);  // no stylesheet compiled
+  XslTemplate xslt = XslTemplate::Create();
+  ASSERT_TRUE(xslt.setStylesheet(Parse(kHead + body + "</xsl:stylesheet>")));
+  processor = xslt.createProcessor();
+  EXPECT_FALSE(processor.addParameter("bad name", "v"));
+  EXPECT_FALSE(processor.addParameter("p", "v", "urn:ns"));
+  EXPECT_FALSE(processor.transform());  // no input
+  EXPECT_FALSE(processor.error().empty());
+}
+
+TEST(XslTemplate, FilesAndNetworkAreOutOfReach) {
+  std::string secret = TempDir() + "/qn_xsl_secret.xml";
+  std::string written = TempDir() + "/qn_xsl_written.xml";
+  std::remove(written.c_str());
+  { std::ofstream(secret) << "<s>secret</s>"; }
+
+  Outcome read = Transform("<xsl:template match=\"/\"><o><xsl:value-of select=\"document('" + secret +
+                       "')\"/></o></xsl:template>");
+  EXPECT_FALSE(read.ok);
+  EXPECT_EQ(read.output.find("secret"), std::string::npos);
+  EXPECT_NE(read.error.find("not allowed"), std::string::npos) << read.error;
+
+  Outcome net = Transform("<xsl:template match=\"/\"><o><xsl:copy-of select=\"document('http://127.0.0.1:9/x')\"/>"
+                      "</o></xsl:template>");
+  EXPECT_FALSE(net.ok);
+
+  Outcome write = Transform("<xsl:template match=\"/\"><xsl:document href=\"" + written +
+                        "\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"><w/></xsl:document></xsl:template>");
+  EXPECT_FALSE(write.ok);
+  Outcome exsl = Transform("<xsl:template match=\"/\"><exsl:document href=\"" + written +
+                       "\" xmlns:exsl=\"http://exslt.org/common\"><w/></exsl:document></xsl:template>");
+  EXPECT_FALSE(exsl.ok && std::filesystem::exists(written));
+  EXPECT_FALSE(std::filesystem::exists(written));
+
+  Outcome import = Transform("<xsl:import href=\"" + secret + "\"/><xsl:template match=\"/\"/>");
+  EXPECT_FALSE(import.ok);
+  EXPECT_FALSE(import.error.empty());
+  std::remove(secret.c_str());
+
+  // The stylesheet itself stays reachable.
+  Outcome self = Transform("<xsl:output method=\"text\"/><xsl:template match=\"/\">"
+                       "<xsl:value-of select=\"count(document('')//xsl:template)\"/></xsl:template>");
+  EXPECT_TRUE(self.ok) << self.error;
+  EXPECT_EQ(self.output, "1");
+}
+
+TEST(XslTemplate, BadStylesheetsAndRuntimeErrorsFail) {
+  Outcome notXslt = Transform("<xsl:template match=\"/\"><xsl:value-of/></xsl:template>");
+  EXPECT_FALSE(notXslt.ok);
+  EXPECT_FALSE(notXslt.error.empty());
+  XslTemplate xslt = XslTemplate::Create();
+  std::string error;
+  EXPECT_FALSE(xslt.setStylesheet(Parse("<plain/>"), &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(xslt.createProcessor());
+
+  Outcome stop = Transform("<xsl:template match=\"/\"><xsl:message terminate=\"yes\">halt</xsl:message>"
+                       "</xsl:template>");
+  EXPECT_FALSE(stop.ok);
+  EXPECT_EQ(stop.output, "");
+}
+
+TEST(XslTemplate, TransformNodeLeavesTheSourceAlone) {
+  XmlDocument source = Parse("<r> <a>1</a> </r>");
+  XmlDocument sheet = Parse(std::string(kHead) +
+                            "<xsl:strip-space elements=\"*\"/><xsl:output method=\"xml\" omit-xml-declaration=\"yes\"/>"
+                            "<xsl:template match=\"/\"><xsl:copy-of select=\".\"/></xsl:template></xsl:stylesheet>");
+  std::string output, error;
+  ASSERT_TRUE(source.node().transformNode(sheet, output, &error)) << error;
+  EXPECT_EQ(output, "<r><a>1</a></r>\n");
+  EXPECT_EQ(source.xml(), "<r> <a>1</a> </r>");
+  // An element is transformed as the root of a copy.
+  ASSERT_TRUE(source.selectSingleNode("//a").transformNode(sheet.documentElement(), output, &error)) << error;
+  EXPECT_EQ(output, "<a>1</a>\n");
+}

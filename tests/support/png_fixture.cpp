@@ -1,0 +1,70 @@
+#include "tests/support/png_fixture.h"
+
+#include <png.h>
+#include <zlib.h>
+
+#include <csetjmp>
+
+namespace {
+
+void Append(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + length);
+}
+
+void Flush(png_structp) {}
+
+// Only trivially destructible locals here: libpng may longjmp back.
+bool Encode(png_structp png, png_infop info, const PngSpec* spec, png_bytepp rows) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_IHDR(png, info, spec->width, spec->height, spec->bitDepth, spec->colourType,
+               spec->interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (!spec->palette.empty())
+    png_set_PLTE(png, info, reinterpret_cast<png_const_colorp>(spec->palette.data()),
+                 static_cast<int>(spec->palette.size() / 3));
+  if (!spec->alphas.empty())
+    png_set_tRNS(png, info, spec->alphas.data(), static_cast<int>(spec->alphas.size()), nullptr);
+  png_write_info(png, info);
+  png_write_image(png, rows);
+  png_write_end(png, nullptr);
+  return true;
+}
+
+void PutChunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<std::uint8_t>& data) {
+  auto be32 = [&](std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+  };
+  be32(static_cast<std::uint32_t>(data.size()));
+  size_t start = out.size();
+  out.insert(out.end(), type, type + 4);
+  out.insert(out.end(), data.begin(), data.end());
+  be32(static_cast<std::uint32_t>(crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> WritePng(const PngSpec& spec) {
+  std::vector<std::uint8_t> out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_set_write_fn(png, &out, Append, Flush);
+  std::vector<png_bytep> rows(static_cast<size_t>(spec.height));
+  size_t rowBytes = spec.rows.size() / static_cast<size_t>(spec.height);
+  for (int y = 0; y < spec.height; ++y)
+    rows[static_cast<size_t>(y)] = const_cast<png_bytep>(spec.rows.data()) + y * rowBytes;
+  if (!Encode(png, info, &spec, rows.data())) out.clear();
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+std::vector<std::uint8_t> ForgedPngHeader(std::uint32_t width, std::uint32_t height) {
+  std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  std::vector<std::uint8_t> ihdr;
+  for (std::uint32_t v : {width, height})
+    for (int shift = 24; shift >= 0; shift -= 8) ihdr.push_back(static_cast<std::uint8_t>(v >> shift));
+  ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});
+  PutChunk(out, "IHDR", ihdr);
+  PutChunk(out, "IEND", {});
+  return out;
+}
