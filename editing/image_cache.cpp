@@ -57,8 +57,9 @@ std::string ImageCacheKey(std::string_view url) {
 ImageCache::ImageCache() = default;
 ImageCache::~ImageCache() = default;
 
-Picture* ImageCache::Find(std::string_view url) const {
-  std::string key = ImageCacheKey(url);
+Picture* ImageCache::Find(std::string_view url) const { return FindKey(ImageCacheKey(url)); }
+
+Picture* ImageCache::FindKey(const std::string& key) const {
   if (key.empty()) return nullptr;
   for (const ImageCacheEntry& entry : entries_) {
     if (entry.key == key) return entry.picture.get();
@@ -68,9 +69,8 @@ Picture* ImageCache::Find(std::string_view url) const {
 
 Picture* ImageCache::Get(std::string_view url, CDC* dc, CTarvoXEditorCtrl* control) {
   std::string key = ImageCacheKey(url);
-  if (key.empty()) return nullptr;
-  if (Picture* cached = Find(url)) return cached;
-  if (!dc) return nullptr;
+  if (Picture* cached = FindKey(key)) return cached;
+  if (key.empty() || !dc) return nullptr;
   auto picture = std::make_unique<Picture>();
   picture->owner = control;
   if (control && control->IsProxyInUse()) {

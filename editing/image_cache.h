@@ -40,6 +40,7 @@ class ImageCache {
   int GetCount() const { return static_cast<int>(entries_.size()); }
 
  private:
+  Picture* FindKey(const std::string& key) const;
   std::vector<ImageCacheEntry> entries_;  // in the order of loading
 };
 
