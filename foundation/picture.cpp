@@ -179,7 +179,8 @@ int Picture::RenderToBitmap(CBitmap* out, CDC* dc, COLORREF& colour, int plain) 
   out->DeleteObject();
   CDC memory;
   memory.CreateCompatibleDC(dc);
-  out->CreateCompatibleBitmap(dc, width, height);
+  // Without a picture there is nothing to render into, and the caller's colour stays.
+  if (!out->CreateCompatibleBitmap(dc, width, height)) return 1;
   CBitmap* previous = memory.SelectObject(out);
   auto fillWithColour = [&] {
     memory.FillSolidRect(0, 0, width, height, colour);

@@ -1,6 +1,7 @@
 #include "platform/gdi/bitmap.h"
 
 #include "platform/gdi/internal/qt_handles.h"
+#include "platform/gdi/picture_limits.h"
 
 CBitmap::CBitmap() = default;
 CBitmap::~CBitmap() = default;
@@ -9,7 +10,11 @@ std::shared_ptr<BitmapData> BitmapDataOf(const CBitmap& bitmap) { return bitmap.
 
 BOOL CBitmap::Create(int width, int height, DWORD fill) {
   data_.reset();
-  if (width < 1 || height < 1) return FALSE;
+  // A bitmap of more pixels than the largest picture is never needed; refusing it keeps a
+  // document that asks for a huge box from allocating without bound.
+  if (width < 1 || height < 1 ||
+      static_cast<long long>(width) * height > kMaxPicturePixels)
+    return FALSE;
   QImage image(width, height, kBitmapFormat);
   if (image.isNull()) return FALSE;
   image.fill(fill);

@@ -26,7 +26,8 @@ class CBitmap {
   CBitmap(const CBitmap&) = delete;
   CBitmap& operator=(const CBitmap&) = delete;
 
-  // Opaque black pixels. FALSE for a size below 1 or one the memory cannot hold.
+  // Opaque black pixels. FALSE for a size below 1, above 2^28 pixels, or one the memory cannot
+  // hold.
   BOOL CreateCompatibleBitmap(CDC* dc, int width, int height);
   // Transparent pixels (all bytes 0) whose rows the caller fills through GetDIBRow.
   BOOL CreateDIBSection(int width, int height);

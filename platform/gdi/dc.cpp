@@ -1,5 +1,8 @@
 #include "platform/gdi/dc.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/brush.h"
 #include "platform/gdi/font_source.h"
@@ -22,6 +25,15 @@ int RegionKind(const QRegion& region) {
 QRect ToQRect(const RECT& rect) {
   if (rect.right <= rect.left || rect.bottom <= rect.top) return QRect();
   return QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+}
+
+QRect SizedRect(int x, int y, int width, int height) {
+  if (width <= 0 || height <= 0) return QRect();
+  auto end = [](int start, int size) {
+    long long e = static_cast<long long>(start) + size;
+    return static_cast<int>(std::min<long long>(e, std::numeric_limits<int>::max()));
+  };
+  return ToQRect(RECT{x, y, end(x, width), end(y, height)});
 }
 
 QRegion CDC::Impl::Visible() const {

@@ -1,5 +1,6 @@
 // Fills, frames and raster operations of the device context.
 #include <QPainter>
+#include <climits>
 #include <cstring>
 
 #include "platform/gdi/brush.h"
@@ -104,8 +105,12 @@ void CDC::FillSolidRect(const RECT* rect, COLORREF colour) {
 }
 
 void CDC::FillSolidRect(int x, int y, int width, int height, COLORREF colour) {
-  RECT rect{x, y, x + width, y + height};
-  FillSolidRect(&rect, colour);
+  Impl& d = *impl_;
+  QRect r = SizedRect(x, y, width, height);
+  QPainter painter;
+  if (r.isEmpty() || !d.Begin(painter)) return;
+  painter.fillRect(r, QColor::fromRgb(ToQRgb(colour)));
+  d.Changed(r);
 }
 
 void CDC::FrameRect(const RECT* rect, CBrush* brush) {
@@ -164,7 +169,7 @@ BOOL CDC::PatBlt(int x, int y, int width, int height, DWORD rop) {
   Impl& d = *impl_;
   QImage* image = d.Image();
   if (!d.valid || !image) return FALSE;
-  QRect r = ToQRect(RECT{x, y, x + width, y + height});
+  QRect r = SizedRect(x, y, width, height);
   if (r.isEmpty()) return TRUE;
   if (rop == PATCOPY) {
     QPainter painter;
@@ -194,10 +199,14 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int sourceX, 
   QImage* image = d.Image();
   if (!d.valid || !image || !source || !source->IsValid() || !source->impl_->Image())
     return FALSE;
-  QRect r = ToQRect(RECT{x, y, x + width, y + height});
+  QRect r = SizedRect(x, y, width, height);
   if (r.isEmpty()) return TRUE;
-  int dx = x - sourceX;
-  int dy = y - sourceY;
+  long long dx64 = static_cast<long long>(x) - sourceX;
+  long long dy64 = static_cast<long long>(y) - sourceY;
+  if (dx64 < INT_MIN / 2 || dx64 > INT_MAX / 2 || dy64 < INT_MIN / 2 || dy64 > INT_MAX / 2)
+    return TRUE;  // no source pixel can fall on the target
+  int dx = static_cast<int>(dx64);
+  int dy = static_cast<int>(dy64);
   // Only the pixels whose source exists. The shared copy detaches when the target is written, so
   // a blit within one bitmap reads the pixels as they were.
   QImage from = *source->impl_->Image();

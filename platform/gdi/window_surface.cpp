@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "platform/gdi/internal/qt_handles.h"
+#include "platform/gdi/picture_limits.h"
 
 WindowSurface::WindowSurface() : data_(std::make_shared<BitmapData>()) { Resize(1, 1); }
 
@@ -12,6 +13,7 @@ void WindowSurface::Resize(int width, int height) {
   width = width < 1 ? 1 : width;
   height = height < 1 ? 1 : height;
   if (data_->image.width() == width && data_->image.height() == height) return;
+  if (static_cast<long long>(width) * height > kMaxPicturePixels) return;
   QImage image(width, height, kBitmapFormat);
   if (image.isNull()) return;
   image.fill(0xFFFFFFFFu);

@@ -15,7 +15,8 @@ class WindowSurface {
   WindowSurface(const WindowSurface&) = delete;
   WindowSurface& operator=(const WindowSurface&) = delete;
 
-  // New pixels are white; the pixels that still fit are kept.
+  // New pixels are white; the pixels that still fit are kept. A size above 2^28 pixels is
+  // refused (the surface stays as it was).
   void Resize(int width, int height);
   int Width() const;
   int Height() const;

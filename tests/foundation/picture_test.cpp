@@ -397,6 +397,12 @@ TEST(Picture, RenderToBitmapGreysOrFillsWithTheColour) {
   EXPECT_EQ(read.GetPixel(5, 0), kWhite);
   EXPECT_EQ(read.GetPixel(6, 0), RGB(10, 20, 30));
 
+  Picture empty;
+  CBitmap nothing;
+  colour = RGB(1, 2, 3);
+  EXPECT_EQ(empty.RenderToBitmap(&nothing, &screen, colour, 0), 1);
+  EXPECT_EQ(colour, RGB(1, 2, 3));
+  EXPECT_FALSE(nothing.IsValid());
   EXPECT_EQ(p.RenderToBitmap(nullptr, &screen, colour, 1), 0);
   EXPECT_EQ(p.RenderToBitmap(&plain, nullptr, colour, 1), 0);
 }

@@ -119,6 +119,10 @@ TEST(GdiBlit, OverlappingCopyWithinOneBitmapAndSourceEdges) {
   c.dc.BitBlt(0, 0, 6, 1, &small.dc, -1, 0, SRCCOPY);
   EXPECT_EQ(c.Row(0, 0, 6, kRed), ".##...");
   EXPECT_FALSE(c.dc.BitBlt(0, 0, 1, 1, nullptr, 0, 0, SRCCOPY));
+  // Extreme positions and sizes draw what falls inside and nothing else.
+  EXPECT_TRUE(c.dc.BitBlt(0x7FFFFF00, 0, 0x7FFFFFFF, 1, &small.dc, -0x7FFFFFFF, 0, SRCCOPY));
+  c.dc.FillSolidRect(-5, 0, 0x7FFFFFFF, 1, kBlue);
+  EXPECT_EQ(c.Count(kBlue), 6);
 }
 
 TEST(GdiLines, LinesLeaveOutTheirEndPointAndFollowThePenStyle) {
@@ -260,6 +264,7 @@ TEST(GdiObjects, SelectionAnswersThePreviousObjectAndSurvivesDeletion) {
   CBitmap none;
   EXPECT_FALSE(none.CreateCompatibleBitmap(&c.dc, 0, 5));
   EXPECT_FALSE(none.CreateCompatibleBitmap(&c.dc, 5, -1));
+  EXPECT_FALSE(none.CreateCompatibleBitmap(&c.dc, 100000, 100000));  // refused, not allocated
   EXPECT_EQ(c.dc.SelectObject(&none), nullptr);
 }
 

@@ -54,3 +54,5 @@ struct CDC::Impl {
 };
 
 QRect ToQRect(const RECT& rect);
+// The rectangle of a position and a size, without overflow for extreme values.
+QRect SizedRect(int x, int y, int width, int height);
