@@ -134,6 +134,20 @@ bool FetchSheet(const char* url, const StyleSheetFetch& fetch, StrBuf& text,
 
 }  // namespace
 
+StyleSheetFetch StyleSheetFetchOf(CTarvoXEditorCtrl* control, RequestInfo* requestInfo) {
+  StyleSheetFetch fetch;
+  fetch.control = control;
+  fetch.requestInfo = requestInfo;
+  if (control && control->IsProxyInUse()) {
+    fetch.enableProxy = true;
+    fetch.proxyHost = control->GetEffectiveProxy().GetString();
+    fetch.proxyPort = control->GetEffectiveProxyPort();
+    fetch.proxyUser = control->ProxyUser.GetString();
+    fetch.proxyPassword = &control->GetProxyPassword();
+  }
+  return fetch;
+}
+
 bool IsWebPage(std::string_view text) {
   size_t at = FindNoCase(text.substr(0, 499 + 5), "<html");
   return at != std::string_view::npos;

@@ -21,6 +21,9 @@ struct StyleSheetFetch {
   const CString* proxyPassword = nullptr;
 };
 
+// The fetch settings of a control: its download cache, and its proxy while one is in use.
+StyleSheetFetch StyleSheetFetchOf(CTarvoXEditorCtrl* control, RequestInfo* requestInfo);
+
 // Source modes of LoadStyleSheet.
 enum StyleSheetMode { kSheetText = 0, kSheetUrl = 1, kSheetDecide = 2 };
 

@@ -234,6 +234,27 @@ TEST_F(CssLoaderTest, ABinaryFileIsReadUpToItsFirstZeroByte) {
   EXPECT_EQ(Selectors(), "p");
 }
 
+TEST_F(CssLoaderTest, FetchSettingsReferToTheControlsPassword) {
+  control.EnableProxy = TRUE;
+  control.Proxy = "proxy.local";
+  control.ProxyPort = 3128;
+  control.ProxyUser = "u";
+  control.SetProxyPassword("secret");
+  control.ReadSystemProxySettings();
+  StyleSheetFetch withProxy = StyleSheetFetchOf(&control, nullptr);
+  EXPECT_TRUE(withProxy.enableProxy);
+  EXPECT_STREQ(withProxy.proxyHost, "proxy.local");
+  EXPECT_EQ(withProxy.proxyPort, 3128);
+  EXPECT_EQ(withProxy.proxyPassword, &control.GetProxyPassword());
+
+  control.EnableProxy = FALSE;
+  control.ReadSystemProxySettings();
+  StyleSheetFetch direct = StyleSheetFetchOf(&control, nullptr);
+  EXPECT_FALSE(direct.enableProxy);
+  EXPECT_EQ(direct.proxyPort, 80);
+  EXPECT_EQ(direct.proxyPassword, nullptr);
+}
+
 TEST_F(CssLoaderTest, ManyRulesAreFreedWithoutRecursion) {
   std::string css;
   for (int i = 0; i < 100000; ++i) css += "p{}";
