@@ -1,5 +1,10 @@
 #include "editing/document.h"
 
+#include <utility>
+
+#include "editing/xhtml.h"
+#include "foundation/internal_error.h"
+#include "layout/css_loader.h"
 #include "layout/element.h"
 #include "layout/style_rule.h"
 
@@ -8,9 +13,7 @@ DOCUMENT::~DOCUMENT() {
   delete root;
   root = nullptr;
   cursorElement = nullptr;
-  delete activeRules;
-  delete editorRules;
-  delete masterRules;
+  FreeStyleClass(0);
 }
 
 void DOCUMENT::DeleteDeferredElements() {
@@ -25,4 +28,25 @@ void DOCUMENT::DeleteDeferredElements() {
   }
   // The caret may have been inside a deleted subtree.
   if (cursorElement && !registry.Contains(cursorElement)) cursorElement = nullptr;
+}
+
+void DOCUMENT::LoadStyleSheet(const char* text, int mode, int resolve, int editor) {
+  try {
+    StyleSheet*& target = editor ? editorRules : activeRules;
+    if (!target) target = new StyleSheet;
+    CTarvoXEditorCtrl* control = owner ? owner->control : nullptr;
+    ::LoadStyleSheet(*target, text, mode, resolve, StyleSheetFetchOf(control, requestInfo));
+  } catch (...) {
+    ReportInternalError("DOCUMENT::LoadStyleSheet");
+  }
+}
+
+void DOCUMENT::FreeStyleClass(int which) {
+  try {
+    if (which == 0 || which == 1) delete std::exchange(activeRules, nullptr);
+    if (which == 0 || which == 2) delete std::exchange(masterRules, nullptr);
+    if (which == 0 || which == 3) delete std::exchange(editorRules, nullptr);
+  } catch (...) {
+    ReportInternalError("DOCUMENT::FreeStyleClass");
+  }
 }

@@ -6,6 +6,7 @@
 class CXHTML;
 class Element;
 class StyleSheet;
+struct RequestInfo;
 
 // The document being edited: one per editing window, embedded in it. It owns the element tree
 // (through the body element), the three rule lists and the live-element registry; the rest of
@@ -27,7 +28,16 @@ class DOCUMENT {
   StyleSheet* editorRules = nullptr;  // owned
   StyleSheet* masterRules = nullptr;  // owned
   ElementRegistry registry;
+  // The control's identity block, sent with every fetch.
+  RequestInfo* requestInfo = nullptr;
 
   // Destroys the elements waiting on the deferred-delete list (first step of every refresh).
   void DeleteDeferredElements();
+
+  // Appends a sheet's rules to editorRules (editor set) or activeRules. mode 0 CSS text, 1 URL,
+  // 2 decide; with resolve, the relative background addresses of a fetched sheet are resolved
+  // against its folder.
+  void LoadStyleSheet(const char* text, int mode, int resolve, int editor);
+  // Frees rule lists: 1 activeRules, 2 masterRules, 3 editorRules, 0 all three.
+  void FreeStyleClass(int which);
 };

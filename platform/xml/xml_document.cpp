@@ -3,8 +3,9 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <system_error>
 
 #include "platform/text_encoding.h"
 #include "platform/xml/xml_library.h"
@@ -140,16 +141,18 @@ bool XmlDocument::load(std::string_view path) {
   } else if (file.find("://") != std::string::npos) {
     return Refuse(*state_, "Only local files can be loaded: " + std::string(path));
   }
+  std::error_code ignored;
   std::ifstream in(file, std::ios::binary);
-  if (!in) return Refuse(*state_, "The file cannot be read: " + std::string(path));
-  in.seekg(0, std::ios::end);
-  std::streamoff size = in.tellg();
-  if (size < 0) return Refuse(*state_, "The file cannot be read: " + std::string(path));
-  if (static_cast<unsigned long long>(size) > qnxml::kMaxDocumentBytes)
-    return Refuse(*state_, "The document is larger than 64 MiB.");
-  in.seekg(0, std::ios::beg);
-  std::string bytes(static_cast<size_t>(size), '\0');
-  if (!in.read(bytes.data(), size)) return Refuse(*state_, "The file cannot be read: " + std::string(path));
+  if (!in || std::filesystem::is_directory(file, ignored))
+    return Refuse(*state_, "The file cannot be read: " + std::string(path));
+  // Read in pieces: files of /proc and pipes tell no size.
+  std::string bytes;
+  char piece[65536];
+  while (in.read(piece, sizeof piece) || in.gcount() > 0) {
+    bytes.append(piece, static_cast<size_t>(in.gcount()));
+    if (bytes.size() > qnxml::kMaxDocumentBytes) return Refuse(*state_, "The document is larger than 64 MiB.");
+  }
+  if (in.bad()) return Refuse(*state_, "The file cannot be read: " + std::string(path));
   return loadBytes(bytes);
 }
 

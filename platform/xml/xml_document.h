@@ -25,9 +25,10 @@ struct XmlParseError {
 // Every load is synchronous and from memory or a local file. Parsing never reaches the network,
 // loads no DTD and substitutes no external entity: a reference to an external entity is refused
 // with a parse error, internal entities stay references in the tree (their replacement text shows
-// in `text`). Documents past 64 MiB, nested deeper than 256 elements, or whose entities expand
-// beyond what the parser allows for their size are refused with a parse error. Namespace errors
-// (an undeclared prefix) are parse errors. A failed load leaves the document empty.
+// in `text`). Documents past 64 MiB, nested deeper than 256 elements, or whose entity
+// references add more than 1 MiB plus the document's own size in text are refused with a parse
+// error. Namespace errors (an undeclared prefix) are parse errors. A failed load leaves the
+// document empty.
 class XmlDocument {
  public:
   XmlDocument() = default;

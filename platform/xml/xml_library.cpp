@@ -12,6 +12,8 @@
 #include <climits>
 #include <cstdio>
 #include <mutex>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/text_encoding.h"
 
@@ -19,6 +21,60 @@ namespace qnxml {
 namespace {
 
 thread_local ErrorCapture* tCurrent = nullptr;
+
+// libxml2 keeps entity references in the tree but still expands them into attribute values,
+// and `text` expands them again: every reference draws its full expansion from this budget.
+struct EntityBudget {
+  size_t limit = 0;
+  size_t used = 0;
+  std::unordered_map<xmlEntityPtr, size_t> sizes;
+  std::unordered_set<xmlEntityPtr> open;
+};
+thread_local EntityBudget* tBudget = nullptr;
+constexpr size_t kOverBudget = static_cast<size_t>(-1);
+
+size_t AddCapped(size_t a, size_t b) { return a > kOverBudget - b ? kOverBudget : a + b; }
+
+// The length of the entity's replacement text with the references inside it expanded.
+size_t ExpandedSize(xmlDocPtr doc, xmlEntityPtr entity, EntityBudget& budget, int depth) {
+  auto known = budget.sizes.find(entity);
+  if (known != budget.sizes.end()) return known->second;
+  if (depth > 40 || budget.open.count(entity)) return kOverBudget;  // a loop, or absurd nesting
+  budget.open.insert(entity);
+  size_t size = 0;
+  const std::string content = ToString(entity->content);
+  for (size_t i = 0; i < content.size() && size != kOverBudget; ++i) {
+    size_t end = content[i] == '&' ? content.find(';', i) : std::string::npos;
+    if (end == std::string::npos || content[i + 1] == '#') {
+      size = AddCapped(size, 1);
+      continue;
+    }
+    std::string name = content.substr(i + 1, end - i - 1);
+    const xmlChar* key = reinterpret_cast<const xmlChar*>(name.c_str());
+    xmlEntityPtr inner = xmlGetPredefinedEntity(key) ? nullptr : xmlGetDocEntity(doc, key);
+    size = AddCapped(size, inner && inner->etype == XML_INTERNAL_GENERAL_ENTITY
+                               ? ExpandedSize(doc, inner, budget, depth + 1)
+                               : end - i + 1);
+    i = end;
+  }
+  budget.open.erase(entity);
+  budget.sizes[entity] = size;
+  return size;
+}
+
+void RefuseParse(xmlParserCtxtPtr parser, const std::string& reason) {
+  if (ErrorCapture* capture = tCurrent) {
+    capture->refused = true;
+    if (!capture->hasParseError) {
+      capture->hasParseError = true;
+      capture->parseError.errorCode = XML_ERR_USER_STOP;
+      capture->parseError.reason = reason;
+      capture->parseError.line = parser->input ? parser->input->line : 0;
+      capture->parseError.linepos = parser->input ? parser->input->col : 0;
+    }
+  }
+  xmlStopParser(parser);
+}
 
 std::string OneLine(std::string text) {
   for (char& c : text)
@@ -61,20 +117,18 @@ void OnStructuredError(void*, xmlErrorPtr error) {
 xmlEntityPtr GetEntityRefusingExternal(void* context, const xmlChar* name) {
   auto* parser = static_cast<xmlParserCtxtPtr>(context);
   xmlEntityPtr entity = xmlSAX2GetEntity(context, name);
-  if (entity && (entity->etype == XML_EXTERNAL_GENERAL_PARSED_ENTITY ||
-                 entity->etype == XML_EXTERNAL_GENERAL_UNPARSED_ENTITY)) {
-    if (ErrorCapture* capture = tCurrent) {
-      capture->refused = true;
-      if (!capture->hasParseError) {
-        capture->hasParseError = true;
-        capture->parseError.errorCode = XML_ERR_USER_STOP;
-        capture->parseError.reason = "The external entity '" + ToString(name) + "' is not allowed.";
-        capture->parseError.line = parser->input ? parser->input->line : 0;
-        capture->parseError.linepos = parser->input ? parser->input->col : 0;
-      }
-    }
-    xmlStopParser(parser);
+  if (!entity) return nullptr;
+  if (entity->etype == XML_EXTERNAL_GENERAL_PARSED_ENTITY ||
+      entity->etype == XML_EXTERNAL_GENERAL_UNPARSED_ENTITY) {
+    RefuseParse(parser, "The external entity '" + ToString(name) + "' is not allowed.");
     return nullptr;
+  }
+  if (EntityBudget* budget = tBudget) {
+    budget->used = AddCapped(budget->used, ExpandedSize(parser->myDoc, entity, *budget, 0));
+    if (budget->used > budget->limit) {
+      RefuseParse(parser, "The entities of the document expand beyond the allowed size.");
+      return nullptr;
+    }
   }
   return entity;
 }
@@ -208,6 +262,14 @@ xmlDocPtr ParseSafely(std::string_view bytes, const char* encoding, XmlParseErro
     return nullptr;
   }
   ErrorCapture capture;
+  EntityBudget budget;
+  budget.limit = kMaxEntityExpansionFloor + bytes.size();
+  EntityBudget* outerBudget = tBudget;
+  tBudget = &budget;
+  struct Restore {
+    EntityBudget* outer;
+    ~Restore() { tBudget = outer; }
+  } restore{outerBudget};
   xmlParserCtxtPtr parser = xmlNewParserCtxt();
   if (!parser) {
     error.errorCode = XML_ERR_NO_MEMORY;

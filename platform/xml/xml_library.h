@@ -15,6 +15,8 @@ namespace qnxml {
 
 // Inputs past these no real document reaches.
 constexpr std::size_t kMaxDocumentBytes = 64u << 20;
+// Entity references may add this much text, plus as much as the document's own size.
+constexpr std::size_t kMaxEntityExpansionFloor = 1u << 20;
 
 // Initialises libxml2 and libxslt once for the process (an external entity loader that refuses
 // everything, the XSLT security preferences) and once for each calling thread (error handlers

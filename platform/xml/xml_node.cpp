@@ -27,6 +27,7 @@ std::string EscapeAttributeValue(std::string_view value) {
     switch (c) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
       case '"': out += "&quot;"; break;
       case '\t': out += "&#9;"; break;
       case '\n': out += "&#10;"; break;

@@ -60,8 +60,8 @@ class XmlNodeList;
 //     holds the namespace declarations made on the element, then its attributes, in the order of
 //     `attributes`, each as name="value"; an element without children is written "<a/>"; no
 //     whitespace is added or removed. Text escapes & < > (and CR as "&#13;"); attribute values
-//     escape & < " and tab, LF, CR as "&#9;" "&#10;" "&#13;"; references to internal entities are
-//     kept as "&name;". Declarations made on ancestors are not repeated.
+//     escape & < > " and tab, LF, CR as "&#9;" "&#10;" "&#13;"; references to internal entities
+//     are kept as "&name;". Declarations made on ancestors are not repeated.
 //   - text: its escaped content; CDATA "<![CDATA[...]]>"; comment "<!--...-->"; processing
 //     instruction "<?target data?>"; attribute and namespace declaration name="value".
 //   - document: its top-level nodes (document type, comments, processing instructions, the

@@ -14,8 +14,8 @@ struct CompiledStylesheet;
 // Every transformation runs with reading and writing files, creating folders and network
 // access forbidden: document() of anything but the stylesheet itself, xsl:import and
 // xsl:include of other files, and every output document are refused, and a refusal fails the
-// transform. No extension functions beyond XSLT 1.0's are offered. Parameters are string
-// values, never evaluated as expressions. The output is the serialised result tree as the
+// transform. EXSLT is not registered. Parameters are string values, never evaluated as
+// expressions. The output is the serialised result tree as the
 // stylesheet's xsl:output asks, always encoded as UTF-8.
 
 class XslProcessor;

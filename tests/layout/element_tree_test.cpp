@@ -210,7 +210,9 @@ TEST_F(TreeTest, BreakElementUpTo) {
     EXPECT_EQ(piece != nullptr, c.pieceKept);
     EXPECT_EQ(body->childCount, c.pieceKept ? 2 : 1);
     EXPECT_EQ(Children(b), "\"left\"");
-    if (piece) EXPECT_EQ(piece->prevSibling, p);
+    if (piece) {
+      EXPECT_EQ(piece->prevSibling, p);
+    }
     window.document.root = nullptr;
     delete body;
   }

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/xml/xml_document.h"
+#include "tests/support/loopback_listener.h"
 
 namespace {
 
@@ -17,6 +18,14 @@ std::string BillionLaughs() {
     text += "\">";
   }
   return text + "]><lolz>&lol9;</lolz>";
+}
+
+// One large entity referenced many times: small input, hundreds of megabytes of text.
+std::string QuadraticBlowup(bool inAttribute) {
+  std::string text = "<!DOCTYPE a [<!ENTITY e \"" + std::string(10000, 'x') + "\">]>";
+  text += inAttribute ? "<a b=\"" : "<a>";
+  for (int i = 0; i < 20000; ++i) text += "&e;";
+  return text + (inAttribute ? "\"/>" : "</a>");
 }
 
 std::string TempPath(const char* name) {
@@ -48,6 +57,8 @@ TEST(XmlDocument, BadInputIsRefusedWithAParseError) {
   std::string deep;
   for (int i = 0; i < 300; ++i) deep += "<a>";
   for (int i = 0; i < 300; ++i) deep += "</a>";
+  LoopbackListener server;
+  ASSERT_TRUE(server.ok());
   const struct { const char* what; std::string text; } cases[] = {
       {"malformed", "<a><b></a>"},
       {"empty", ""},
@@ -55,11 +66,14 @@ TEST(XmlDocument, BadInputIsRefusedWithAParseError) {
       {"not UTF-8", "<a>caf\xE9</a>"},
       {"unknown encoding", "<?xml version=\"1.0\" encoding=\"no-such-code\"?><a/>"},
       {"entity bomb", BillionLaughs()},
+      {"quadratic blowup in text", QuadraticBlowup(false)},
+      {"quadratic blowup in an attribute", QuadraticBlowup(true)},
+      {"entity loop", "<!DOCTYPE a [<!ENTITY x \"&y;\"><!ENTITY y \"&x;\">]><a>&x;</a>"},
       {"too deep", deep},
       {"external entity, local file",
        "<!DOCTYPE a [<!ENTITY e SYSTEM \"file:///etc/hostname\">]><a>&e;</a>"},
       {"external entity, loopback",
-       "<!DOCTYPE a [<!ENTITY e SYSTEM \"http://127.0.0.1:9/x.xml\">]><a>&e;</a>"},
+       "<!DOCTYPE a [<!ENTITY e SYSTEM \"" + server.url("/e.xml") + "\">]><a>&e;</a>"},
       {"external entity in an attribute default",
        "<!DOCTYPE a [<!ENTITY e SYSTEM \"/etc/hostname\">]><a b=\"&e;\"/>"},
   };
@@ -71,14 +85,15 @@ TEST(XmlDocument, BadInputIsRefusedWithAParseError) {
     EXPECT_FALSE(doc.documentElement()) << c.what;
   }
   XmlDocument doc = XmlDocument::Create();
+  // The external DTD subset of an XHTML page is never read.
+  EXPECT_TRUE(doc.loadXML("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" \"" +
+                          server.url("/xhtml1-strict.dtd") + "\"><html>&#160;</html>"));
+  EXPECT_FALSE(server.WasContacted());
   doc.loadXML("<!DOCTYPE a [<!ENTITY e SYSTEM \"file:///etc/hostname\">]><a>&e;</a>");
   EXPECT_EQ(doc.parseError().reason, "The external entity 'e' is not allowed.");
   // A declared but unused external entity loads nothing, and the document stands.
   EXPECT_TRUE(doc.loadXML("<!DOCTYPE a [<!ENTITY e SYSTEM \"file:///etc/hostname\">]><a>x</a>"));
   EXPECT_EQ(doc.documentElement().text(), "x");
-  // The external DTD subset of an XHTML page is never read.
-  EXPECT_TRUE(doc.loadXML("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
-                          "\"http://127.0.0.1:9/xhtml1-strict.dtd\"><html>&#160;</html>"));
 }
 
 TEST(XmlDocument, MissingSemicolonIsReportedInTheWordsCallersLookFor) {
@@ -117,6 +132,8 @@ TEST(XmlDocument, LoadReadsLocalFilesOnly) {
   EXPECT_FALSE(doc.load(path));
   EXPECT_FALSE(doc.parseError().reason.empty());
   EXPECT_FALSE(doc.load("http://127.0.0.1:9/a.xml"));
+  EXPECT_FALSE(doc.load(TempPath("")));  // a folder
+  EXPECT_EQ(doc.parseError().reason.rfind("The file cannot be read", 0), 0u);
   EXPECT_FALSE(doc.documentElement());
 }
 

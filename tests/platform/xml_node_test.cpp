@@ -16,7 +16,7 @@ XmlDocument Parse(const std::string& text, bool preserve = true) {
 }
 
 const char* kSample =
-    "<!-- top --><r xmlns:x=\"urn:x\" id=\"7\" x:k=\"a&quot;&lt;&#10;\">"
+    "<!-- top --><r xmlns:x=\"urn:x\" id=\"7\" x:k=\"a&quot;&lt;&gt;&#10;&#9;\">"
     "caf\xC3\xA9 &lt;&amp;&gt; \r\n<x:c/><![CDATA[<z>]]><!--c--><?p d?><e>in</e></r>";
 
 }  // namespace
@@ -27,7 +27,7 @@ TEST(XmlNode, TextAndSerialisedFormGoldenStrings) {
   XmlNode root = doc.documentElement();
   EXPECT_EQ(root.text(), "caf\xC3\xA9 <&> \n<z>in");
   EXPECT_EQ(root.xml(),
-            "<r xmlns:x=\"urn:x\" id=\"7\" x:k=\"a&quot;&lt;&#10;\">caf\xC3\xA9 &lt;&amp;&gt; \n"
+            "<r xmlns:x=\"urn:x\" id=\"7\" x:k=\"a&quot;&lt;&gt;&#10;&#9;\">caf\xC3\xA9 &lt;&amp;&gt; \n"
             "<x:c/><![CDATA[<z>]]><!--c--><?p d?><e>in</e></r>");
   EXPECT_EQ(doc.xml(), "<!-- top -->\n" + root.xml());
   EXPECT_EQ(doc.node().text(), root.text());
@@ -68,8 +68,8 @@ TEST(XmlNode, AttributesInOrderWithNamespaceDeclarationsFirst) {
   }
   EXPECT_EQ(names, (std::vector<std::string>{"xmlns:x", "id", "x:k"}));
   EXPECT_EQ(bases, (std::vector<std::string>{"x", "id", "k"}));
-  EXPECT_EQ(texts, (std::vector<std::string>{"urn:x", "7", "a\"<\n"}));
-  EXPECT_EQ(forms, (std::vector<std::string>{"xmlns:x=\"urn:x\"", "id=\"7\"", "x:k=\"a&quot;&lt;&#10;\""}));
+  EXPECT_EQ(texts, (std::vector<std::string>{"urn:x", "7", "a\"<>\n\t"}));
+  EXPECT_EQ(forms, (std::vector<std::string>{"xmlns:x=\"urn:x\"", "id=\"7\"", "x:k=\"a&quot;&lt;&gt;&#10;&#9;\""}));
   EXPECT_EQ(attributes.getNamedItem("id").text(), "7");
   EXPECT_FALSE(attributes.getNamedItem("ID"));
   EXPECT_FALSE(attributes.item(3));

@@ -8,6 +8,7 @@
 
 #include "platform/xml/xml_document.h"
 #include "platform/xml/xsl_template.h"
+#include "tests/support/loopback_listener.h"
 
 namespace {
 
@@ -94,9 +95,12 @@ TEST(XslTemplate, FilesAndNetworkAreOutOfReach) {
   EXPECT_EQ(read.output.find("secret"), std::string::npos);
   EXPECT_NE(read.error.find("not allowed"), std::string::npos) << read.error;
 
-  Outcome net = Transform("<xsl:template match=\"/\"><o><xsl:copy-of select=\"document('http://127.0.0.1:9/x')\"/>"
-                      "</o></xsl:template>");
+  LoopbackListener server;
+  ASSERT_TRUE(server.ok());
+  Outcome net = Transform("<xsl:template match=\"/\"><o><xsl:copy-of select=\"document('" + server.url("/x") +
+                          "')\"/></o></xsl:template>");
   EXPECT_FALSE(net.ok);
+  EXPECT_FALSE(server.WasContacted());
 
   Outcome write = Transform("<xsl:template match=\"/\"><xsl:document href=\"" + written +
                         "\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"><w/></xsl:document></xsl:template>");
