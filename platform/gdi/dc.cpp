@@ -24,7 +24,12 @@ int RegionKind(const QRegion& region) {
 
 QRect ToQRect(const RECT& rect) {
   if (rect.right <= rect.left || rect.bottom <= rect.top) return QRect();
-  return QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+  // Extents beyond what an int holds cannot reach any pixel anyway.
+  auto extent = [](LONG from, LONG to) {
+    return static_cast<int>(std::min<long long>(static_cast<long long>(to) - from,
+                                                std::numeric_limits<int>::max()));
+  };
+  return QRect(rect.left, rect.top, extent(rect.left, rect.right), extent(rect.top, rect.bottom));
 }
 
 QRect SizedRect(int x, int y, int width, int height) {

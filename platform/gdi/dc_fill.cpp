@@ -94,23 +94,19 @@ void CDC::FillRect(const RECT* rect, CBrush* brush) {
   d.Changed(r);
 }
 
-void CDC::FillSolidRect(const RECT* rect, COLORREF colour) {
-  Impl& d = *impl_;
-  if (!rect) return;
-  QRect r = ToQRect(*rect);
+static void FillColour(CDC::Impl& d, const QRect& r, COLORREF colour) {
   QPainter painter;
   if (r.isEmpty() || !d.Begin(painter)) return;
   painter.fillRect(r, QColor::fromRgb(ToQRgb(colour)));
   d.Changed(r);
 }
 
+void CDC::FillSolidRect(const RECT* rect, COLORREF colour) {
+  if (rect) FillColour(*impl_, ToQRect(*rect), colour);
+}
+
 void CDC::FillSolidRect(int x, int y, int width, int height, COLORREF colour) {
-  Impl& d = *impl_;
-  QRect r = SizedRect(x, y, width, height);
-  QPainter painter;
-  if (r.isEmpty() || !d.Begin(painter)) return;
-  painter.fillRect(r, QColor::fromRgb(ToQRgb(colour)));
-  d.Changed(r);
+  FillColour(*impl_, SizedRect(x, y, width, height), colour);
 }
 
 void CDC::FrameRect(const RECT* rect, CBrush* brush) {
@@ -125,7 +121,8 @@ void CDC::FrameRect(const RECT* rect, CBrush* brush) {
 
 void CDC::InvertRect(const RECT* rect) {
   if (!rect) return;
-  PatBlt(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, DSTINVERT);
+  QRect r = ToQRect(*rect);
+  if (!r.isEmpty()) PatBlt(r.x(), r.y(), r.width(), r.height(), DSTINVERT);
 }
 
 static BOOL FillArea(CDC::Impl& d, const QRegion& area, const BrushValue& brush) {

@@ -4,9 +4,10 @@
 
 namespace {
 
+// Never destroyed: the Qt source's fonts must not outlive the application object at exit.
 std::shared_ptr<FontSource>& CurrentSource() {
-  static std::shared_ptr<FontSource> source;
-  return source;
+  static auto* source = new std::shared_ptr<FontSource>();
+  return *source;
 }
 
 }  // namespace
