@@ -23,7 +23,8 @@ bool HasRightToLeftChars(std::string_view text) {
       continue;
     }
     char32_t c = lead & (0xFF >> (length + 1));
-    for (int k = 1; k < length; ++k) c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    for (int k = 1; k < length; ++k)
+      c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
     if (IsRightToLeftCodePoint(c)) return true;
     i += static_cast<size_t>(length);
   }

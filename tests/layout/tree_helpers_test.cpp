@@ -103,7 +103,8 @@ TEST_F(TreeHelpersTest, EnsureParagraphsWrapsTheCellNearestTheElement) {
 }
 
 TEST_F(TreeHelpersTest, SplitAtBlockChildrenLeavesParagraphsAndBlocksInOrder) {
-  Element* quote = InBody(E("blockquote", {T("one"), E("b", {T("two")}), E("p", {T("mid")}), T("end")}));
+  Element* quote =
+      InBody(E("blockquote", {T("one"), E("b", {T("two")}), E("p", {T("mid")}), T("end")}));
   InBody(E("hr"));
   EXPECT_EQ(SplitAtBlockChildren(quote), 1);
   EXPECT_EQ(DumpChildren(body), "blockquote p(\"one\" b(\"two\")) p(\"mid\") p(\"end\") hr");
@@ -282,10 +283,12 @@ TEST_F(TreeHelpersTest, IsCaretAtElementEdge) {
     LONG offset;
     bool atStart, inCell, expected;
   } cases[] = {
-      {run, 5, false, false, true},   {run, 5, true, false, false}, {run, 0, true, false, true},
-      {run, 9, false, false, true},   {run, 2, false, true, false}, {cellRun, 0, false, false, false},
-      {cellRun, 0, false, true, true}, {img, 1, false, false, true}, {img, 1, true, false, false},
-      {img, 0, true, false, true},    {body, 0, true, false, false},
+      {run, 5, false, false, true},     {run, 5, true, false, false},
+      {run, 0, true, false, true},      {run, 9, false, false, true},
+      {run, 2, false, true, false},     {cellRun, 0, false, false, false},
+      {cellRun, 0, false, true, true},  {img, 1, false, false, true},
+      {img, 1, true, false, false},     {img, 0, true, false, true},
+      {body, 0, true, false, false},
   };
   for (const Case& c : cases) {
     c.element->caretOffset = c.offset;
@@ -354,7 +357,8 @@ void RunOnSmallStack(const std::function<void()>& work) {
     (*static_cast<const std::function<void()>*>(arg))();
     return nullptr;
   };
-  ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&work)), 0);
+  auto* arg = const_cast<std::function<void()>*>(&work);
+  ASSERT_EQ(pthread_create(&thread, &attributes, run, arg), 0);
   pthread_join(thread, nullptr);
   pthread_attr_destroy(&attributes);
 }
