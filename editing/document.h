@@ -1,4 +1,5 @@
 #pragma once
+#include "editing/image_cache.h"
 #include "layout/element_registry.h"
 #include "platform/collections.h"
 #include "platform/cstring.h"
@@ -28,6 +29,8 @@ class DOCUMENT {
   StyleSheet* editorRules = nullptr;  // owned
   StyleSheet* masterRules = nullptr;  // owned
   ElementRegistry registry;
+  // The pictures of the document's images, by URL.
+  ImageCache imageCache;
   // The control's identity block, sent with every fetch.
   RequestInfo* requestInfo = nullptr;
 

@@ -99,9 +99,9 @@ void ImageCache::Clear() { entries_.clear(); }
 Picture* GetImage(Element* element, const char* url, CDC* dc) {
   if (!element || !url || !element->root || !element->owner) return nullptr;
   try {
-    ImageCache* cache = GetDocumentImageCache(element);
-    if (!cache) return nullptr;
-    return cache->Get(url, dc, element->owner->control);
+    DOCUMENT* document = element->GetDocument();
+    if (!document) return nullptr;
+    return document->imageCache.Get(url, dc, element->owner->control);
   } catch (...) {
     ReportInternalError("GetImage");
     return nullptr;

@@ -47,5 +47,3 @@ class ImageCache {
 // The image cache of the element's document (GetImage of the tree helpers). Null without an
 // element, a URL, a root or an owner; failures are reported as "GetImage" and give null.
 Picture* GetImage(Element* element, const char* url, CDC* dc);
-// The cache the document keeps; null when it keeps none.
-ImageCache* GetDocumentImageCache(Element* element);

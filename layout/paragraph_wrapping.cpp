@@ -5,7 +5,6 @@
 #include "foundation/internal_error.h"
 #include "layout/element.h"
 #include "layout/element_factory.h"
-#include "layout/restyle.h"
 #include "layout/tag_codes.h"
 #include "layout/tree_helpers.h"
 
@@ -45,7 +44,7 @@ void MoveToBlock(Element* element, Element* target) {
       parent->RemoveChild(c->GetID(), FALSE, FALSE);
       target->InsertChild(c, 0, TRUE);
     }
-    if (!run.empty()) RestyleSubtree(target);
+    if (!run.empty()) target->StyleChanged(0);
   } catch (...) {
     ReportInternalError("MoveToBlock");
   }
@@ -70,7 +69,7 @@ void WrapInlineChildren(Element* element) {
     }
     c = next;
   }
-  RestyleSubtree(element);
+  element->StyleChanged(0);
 }
 
 void EnsureParagraphs(Element* element, Element* cell) {

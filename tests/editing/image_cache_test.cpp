@@ -131,7 +131,6 @@ TEST_F(ImageCacheTest, PicturesTakeTheControlAndItsProxy) {
 class DocumentImageTest : public ImageCacheTest {
  protected:
   DocumentImageTest() { MakeBody(); }
-  bool HasCache() { return GetDocumentImageCache(body) != nullptr; }
 };
 
 TEST_F(DocumentImageTest, GetImageNeedsAnElementAUrlARootAndAnOwner) {
@@ -141,14 +140,12 @@ TEST_F(DocumentImageTest, GetImageNeedsAnElementAUrlARootAndAnOwner) {
   Element* loose = CreateElement("img", nullptr, nullptr, nullptr);
   EXPECT_EQ(GetImage(loose, path.c_str(), &dc), nullptr);
   delete loose;
-  if (!HasCache()) GTEST_SKIP() << "the document keeps no image cache";
   Picture* picture = GetImage(body, path.c_str(), &dc);
   ASSERT_NE(picture, nullptr);
   EXPECT_EQ(GetImage(body->root, path.c_str(), nullptr), picture);
 }
 
 TEST_F(DocumentImageTest, UpdateImageSizeAttributesRewritesTheSizesOfMatchingImages) {
-  if (!HasCache()) GTEST_SKIP() << "the document keeps no image cache";
   folder.Write("pics/Photo.png", OpaquePng(4, 3));
   *body->baseURL = ("file://" + folder / "page.html").c_str();
   Element* p = Make("p");
