@@ -3,11 +3,10 @@
 
 #include "layout/css_length.h"
 #include "layout/element.h"
+#include "layout/tag_codes.h"
 
 namespace {
 
-constexpr LONG kMapCode = 61;
-constexpr LONG kObjectCode = 62;
 constexpr StyleOrigin kAttributeOrigin = 1;
 constexpr StyleOrigin kSheetOrigin = 3;
 
@@ -57,7 +56,7 @@ void Element::ApplyAttributeHint(const CString& name, const CString& value) {
     style.borders[kBorderLeft] = style.borders[kBorderRight] = style.borders[kBorderBottom] =
         style.borders[kBorderTop];
   } else if (Is(name, "height") || Is(name, "width")) {
-    if (tagCode == kMapCode || tagCode == kObjectCode) return;
+    if (tagCode == tag_code::kMap || tagCode == tag_code::kObject) return;
     bool isWidth = Is(name, "width");
     (isWidth ? style.widthOrigin : style.heightOrigin) = kAttributeOrigin;
     int v = DecimalValue(value);

@@ -1,12 +1,6 @@
 #include "editing/xhtml.h"
 #include "layout/element.h"
-
-namespace {
-constexpr LONG kTextCode = 5;
-constexpr LONG kDivCode = 9;
-constexpr LONG kCommentCode = 65;
-constexpr LONG kMarkerPlacementCode = 66;
-}  // namespace
+#include "layout/tag_codes.h"
 
 Element* Element::GetFirstChild(BOOL skipFloats) const {
   if (!skipFloats) return firstChild;
@@ -67,7 +61,7 @@ Element* Element::GetSibling(BOOL forward, BOOL skipPieces, BOOL skipText) const
   if (!skipPieces && !skipText) return s;
   bool ownPieces = skipPieces && isInline && wrapGroup != 0;
   while (s) {
-    bool skip = (skipText && (s->tagCode == kTextCode || s->tagCode == kCommentCode)) ||
+    bool skip = (skipText && (s->tagCode == tag_code::kText || s->tagCode == tag_code::kComment)) ||
                 (ownPieces && s->wrapGroup == wrapGroup);
     if (!skip) break;
     s = forward ? s->nextSibling : s->prevSibling;
@@ -79,10 +73,10 @@ void Element::CollectInto(std::vector<Element*>& list, LONG excludedCode, BOOL o
                           LONG wantedCode, int mode) {
   for (Element* c = firstChild; c; c = c->nextSibling) {
     if (c->tagCode == excludedCode) continue;
-    if (c->tagCode != kDivCode) {
+    if (c->tagCode != tag_code::kDiv) {
       bool wanted = wantedCode == 0 || wantedCode == c->tagCode || (wantedCode == -1 && c->IsFloat());
       if (wanted && (!onlySelected || c->selected)) {
-        if (excludedCode == kMarkerPlacementCode) {
+        if (excludedCode == tag_code::kMarkerPlacement) {
           c->paintedBox = box;
           POINT origin;
           c->ToDocumentPoint(origin);
@@ -112,7 +106,7 @@ void Element::CollectChildrenOfKinds(std::vector<Element*>& list,
                                      const std::vector<LONG>& codes) const {
   if (codes.empty()) return;
   for (Element* c = firstChild; c; c = c->nextSibling) {
-    if (c->tagCode != kDivCode) {
+    if (c->tagCode != tag_code::kDiv) {
       for (LONG code : codes) {
         if (code == c->tagCode) {
           list.push_back(c);
@@ -200,15 +194,15 @@ void Element::NormalizeTextRuns() {
   };
   for (Element* c = firstChild; c;) {
     Element* next = c->nextSibling;
-    if (c->tagCode != kTextCode) {
+    if (c->tagCode != tag_code::kText) {
       c->NormalizeTextRuns();
     } else if (c->IsEmptyTextRun()) {
       Element* prev = c->prevSibling;
-      if (prev && prev->tagCode == kTextCode) {
+      if (prev && prev->tagCode == tag_code::kText) {
         remove(c, prev);
       } else {
         // A leading empty run goes when a non-empty run follows in its group.
-        for (Element* r = next; r && r->tagCode == kTextCode; r = r->nextSibling) {
+        for (Element* r = next; r && r->tagCode == tag_code::kText; r = r->nextSibling) {
           if (!r->IsEmptyTextRun()) {
             remove(c, next);
             break;

@@ -1,16 +1,10 @@
 #include "layout/style_apply.h"
 
 #include "layout/element.h"
+#include "layout/tag_codes.h"
 
 namespace {
 
-constexpr LONG kTableCode = 11;
-constexpr LONG kStrongCode = 27;
-constexpr LONG kEmCode = 28;
-constexpr LONG kBCode = 29;
-constexpr LONG kICode = 30;
-constexpr LONG kUCode = 31;
-constexpr LONG kCustomCode = 64;
 constexpr int kWithdrawnColor = 0x808080;
 constexpr std::uint32_t kHorizontalNibble = 0xF0;
 constexpr std::uint32_t kVerticalNibble = 0x0F;
@@ -26,15 +20,15 @@ void SetNibble(std::uint32_t& word, std::uint32_t from, std::uint32_t mask) {
 void RestoreTagEmphasis(Element& element) {
   StyleBlock& s = element.style;
   LONG code = element.tagCode;
-  if (code == kStrongCode || code == kBCode) {
-    s.weight = code == kStrongCode ? 900 : 700;
+  if (code == tag_code::kStrong || code == tag_code::kB) {
+    s.weight = code == tag_code::kStrong ? 900 : 700;
     s.givenFlags.weight = 1;
     s.inheritedFlags.weight = 0;
-  } else if (code == kEmCode || code == kICode) {
+  } else if (code == tag_code::kEm || code == tag_code::kI) {
     s.italic = 1;
     s.givenFlags.italic = 1;
     s.inheritedFlags.italic = 0;
-  } else if (code == kUCode || (code == kCustomCode && element.IsTagName("u"))) {
+  } else if (code == tag_code::kU || (code == tag_code::kCustom && element.IsTagName("u"))) {
     s.underline = 1;
     s.givenFlags.underline = 1;
     s.inheritedFlags.underline = 0;
@@ -246,7 +240,7 @@ void ApplyStyleDeclarations(Element& element, const StyleBlock& block, StyleOrig
       s.rtl = element.parent ? element.parent->style.rtl : 0;
   }
   for (int i = 0; i < 4; ++i) ApplyStyleValue(s.margins[i], block.margins[i], origin, withdraw);
-  if (element.tagCode != kTableCode) {
+  if (element.tagCode != tag_code::kTable) {
     for (int i = 0; i < 4; ++i)
       ApplyStyleValue(s.paddings[i], block.paddings[i], origin, withdraw);
   }

@@ -13,21 +13,11 @@
 #include "layout/style_apply.h"
 #include "layout/style_queries.h"
 #include "layout/style_rule.h"
+#include "layout/tag_codes.h"
 
 namespace cascade {
 namespace {
 
-constexpr LONG kBodyCode = 1;
-constexpr LONG kACode = 3;
-constexpr LONG kPCode = 8;
-constexpr LONG kTableCode = 11;
-constexpr LONG kTrCode = 14;
-constexpr LONG kCenterCode = 21;
-constexpr LONG kUlCode = 24;
-constexpr LONG kOlCode = 25;
-constexpr LONG kBdoCode = 55;
-constexpr LONG kMapCode = 61;
-constexpr LONG kObjectCode = 62;
 constexpr int kListSpacing = 50;
 
 bool IsOneOf(const CString& name, std::initializer_list<const char*> names) {
@@ -72,7 +62,7 @@ LONG PaddingPx(Element& parent, int side) {
 
 void InheritAreas(Element& e, Element& parent) {
   RECT content = parent.contentArea;
-  if (parent.tagCode == kBodyCode) {
+  if (parent.tagCode == tag_code::kBody) {
     content.left += parent.margins.left;
     content.top += parent.margins.top;
     content.right -= parent.margins.right;
@@ -86,16 +76,16 @@ void InheritAreas(Element& e, Element& parent) {
   if (parent.isBlock && e.isBlock) {
     LONG left = PaddingPx(parent, kSideLeft);
     LONG right = PaddingPx(parent, kSideRight);
-    bool body = parent.tagCode == kBodyCode;
+    bool body = parent.tagCode == tag_code::kBody;
     content.left += left + (body ? 0 : BorderWidth(parent, kBorderLeft));
     content.right -= right + (body ? 0 : BorderWidth(parent, kBorderRight));
-    if (parent.tagCode != kTrCode) {
+    if (parent.tagCode != tag_code::kTr) {
       containing.left += left;
       containing.right -= right;
     }
   }
   e.contentArea = {0, 0, content.right - content.left, content.bottom - content.top};
-  if (parent.tagCode == kTableCode) containing.right -= e.style.cellSpacing;
+  if (parent.tagCode == tag_code::kTable) containing.right -= e.style.cellSpacing;
   LONG left = BorderWidth(parent, kBorderLeft) + parent.margins.left + containing.left;
   LONG right = containing.right - BorderWidth(parent, kBorderRight) - parent.margins.right;
   e.containingArea = {0, containing.top, right - left, containing.bottom};
@@ -210,7 +200,7 @@ void DoApplyStyleSheets(Element& element) {
     std::stable_sort(matched.begin(), matched.end(), [](const Matched& a, const Matched& b) {
       return a.specificity < b.specificity;
     });
-    bool unsized = element.tagCode == kMapCode || element.tagCode == kObjectCode;
+    bool unsized = element.tagCode == tag_code::kMap || element.tagCode == tag_code::kObject;
     StyleBlock& s = element.style;
     // Style sheets never size a map or an object: what they had before the rules stays.
     const int widthSet = s.widthSet, heightSet = s.heightSet;
@@ -239,19 +229,19 @@ int DoInheritStyle(Element& e, Element* parent, int mode) {
   StyleBlock& s = e.style;
   const StyleBlock& p = parent->style;
   if (p.rtl && !(s.direction.set && s.direction.value == 16)) s.rtl = 1;
-  s.bidiOverride = p.bidiOverride || e.tagCode == kBdoCode;
+  s.bidiOverride = p.bidiOverride || e.tagCode == tag_code::kBdo;
 
   // Bit 4 asks for the areas alone, as they stand after the element's own style was applied.
   bool skipAreas = false;
   if (!(mode & 4)) {
     if (parent->owner) e.owner = parent->owner;
     e.linkKind = parent->linkKind;
-    if (parent->tagCode == kACode) {
+    if (parent->tagCode == tag_code::kA) {
       CString href;
       parent->GetAttribute("href", href);
       e.linkKind = href.IsEmpty() ? 1 : 2;
     }
-    skipAreas = e.tagCode == kCenterCode &&
+    skipAreas = e.tagCode == tag_code::kCenter &&
                 !IsOneOf(parent->GetTagName(),
                          {"body", "p", "pre", "table", "hr", "div", "form", "address",
                           "blockquote", "del", "ins", "fieldset", "noscript", "script"});
@@ -260,7 +250,7 @@ int DoInheritStyle(Element& e, Element* parent, int mode) {
   if (!(mode & 4)) {
     if ((mode & 1) && !e.styleGuard) InheritFontAndColour(s, p, e.isHeading);
     if (mode & 2) e.attributes = parent->attributes;
-    if (e.tagCode == kPCode && parent->isCell) InheritCellAlignment(s, p);
+    if (e.tagCode == tag_code::kP && parent->isCell) InheritCellAlignment(s, p);
   }
   return 1;
 }
@@ -275,7 +265,7 @@ void DoResetStyle(Element& element, int emptySpecifiedBox) {
 
 void DoStyleChanged(Element& element, int kind) {
   if (kind == 1 || kind == 2) {
-    ResetStyle(element, element.tagCode == kBodyCode ? 0 : 1);
+    ResetStyle(element, element.tagCode == tag_code::kBody ? 0 : 1);
     if (element.parent) {
       if (ShowsRightToLeftPage(element)) {
         element.style.direction.value = 64;
@@ -287,7 +277,7 @@ void DoStyleChanged(Element& element, int kind) {
     ApplyOwnStyle(element);
     // The label reflects the style just applied.
     if (element.style.markerLabelSet) ComputeMarkerLabel(element);
-    if (element.tagCode == kUlCode || element.tagCode == kOlCode) {
+    if (element.tagCode == tag_code::kUl || element.tagCode == tag_code::kOl) {
       bool rtl = element.style.rtl != 0;
       element.defaultSpacing.left = rtl ? 0 : kListSpacing;
       element.defaultSpacing.right = rtl ? kListSpacing : 0;

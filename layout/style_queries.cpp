@@ -7,13 +7,12 @@
 #include <cstring>
 
 #include "layout/element.h"
+#include "layout/tag_codes.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/font.h"
 
 namespace {
 
-constexpr LONG kBodyCode = 1;
-constexpr LONG kTextCode = 5;
 constexpr int kTransparent = -2;
 
 LONG WidthOf(const RECT& r) { return r.right - r.left; }
@@ -53,7 +52,7 @@ int MeasureFontHeight(const Element& element) {
 bool IsWhollySelected(const Element& e) {
   if (!e.selectionUnit) return true;
   if (!e.selected) return false;
-  if (e.tagCode != kTextCode) return true;
+  if (e.tagCode != tag_code::kText) return true;
   return e.selectionStart == 0 && e.selectionEnd >= e.text.GetLength() - 1;
 }
 
@@ -107,7 +106,7 @@ int ResolveInheritedValue(const Element* element, int color) {
   bool haveFallback = false;
   for (const Element* a = element->parent; a; a = a->parent) {
     if (a->style.colorSet && a->style.color != kTransparent) return a->style.color;
-    if (a->tagCode == kBodyCode && a->parent && !haveFallback) {
+    if (a->tagCode == tag_code::kBody && a->parent && !haveFallback) {
       fallback = a->style.color;
       haveFallback = true;
     }
