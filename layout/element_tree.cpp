@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <vector>
 
 #include "editing/xhtml.h"
 #include "layout/element.h"
@@ -151,13 +152,18 @@ BOOL Element::DeleteElement(Element* child) {
 }
 
 void Element::Clear() {
-  Element* c = firstChild;
+  // Deleting child by child would recurse once a level, and a document's depth is not ours to
+  // bound: take the subtree apart level by level, then delete the deepest elements first, so
+  // that each element goes while its parent still lives and without children of its own.
+  std::vector<Element*> subtree;
+  for (Element* c = firstChild; c; c = c->nextSibling) subtree.push_back(c);
   DetachChildren();
-  while (c) {
-    Element* next = c->nextSibling;
-    DeleteElement(c);
-    c = next;
+  for (size_t i = 0; i < subtree.size(); ++i) {
+    Element* e = subtree[i];
+    for (Element* c = e->firstChild; c; c = c->nextSibling) subtree.push_back(c);
+    e->DetachChildren();
   }
+  for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) DeleteElement(*it);
   attributes.RemoveAll();
   ReleaseCDC();
 }

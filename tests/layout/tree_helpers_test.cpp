@@ -363,8 +363,7 @@ void RunOnSmallStack(const std::function<void()>& work) {
   pthread_attr_destroy(&attributes);
 }
 
-// A chain of nested spans far deeper than the small stack could walk by recursion, taken apart
-// from the bottom at the end.
+// A chain of nested spans far deeper than the small stack could walk by recursion.
 class DeepTreeTest : public TreeHelpersTest {
  protected:
   static constexpr int kDepth = 20000;
@@ -379,13 +378,6 @@ class DeepTreeTest : public TreeHelpersTest {
     leaf = T("\xD7\x90");
     leaf->parent = chain.back();
     chain.back()->LinkLast(leaf);
-  }
-  ~DeepTreeTest() override {
-    chain.push_back(leaf);
-    for (size_t i = chain.size() - 1; i > 0; --i) {
-      chain[i - 1]->UnlinkChild(chain[i]);
-      delete chain[i];
-    }
   }
   std::vector<Element*> chain;
   Element* leaf = nullptr;
@@ -413,6 +405,15 @@ TEST_F(DeepTreeTest, WalksNeverRecurse) {
   EXPECT_FALSE(blank);
   EXPECT_FALSE(earlier);
   EXPECT_EQ(listed, chain.size());  // every span and the leaf
+}
+
+TEST_F(DeepTreeTest, DeletingTheTreeNeverRecurses) {
+  Element* top = chain.front();
+  RunOnSmallStack([&] {
+    top->parent->UnlinkChild(top);
+    delete top;
+  });
+  EXPECT_EQ(body->firstChild, nullptr);
 }
 
 }  // namespace
