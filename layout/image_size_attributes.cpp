@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "editing/document.h"
 #include "editing/image_cache.h"
 #include "foundation/picture.h"
 #include "foundation/str_buf.h"
@@ -26,7 +27,13 @@ void SetSizeAttribute(Element* img, const char* name, int pixels, const CString&
   }
 }
 
-bool RefreshImage(Element* img, const std::string& key, CDC* dc) {
+// The cached picture is the one that was replaced: the first image refreshed drops it, so the
+// URL is fetched again and the images after it share the new picture.
+void DropCachedPicture(Element* img, const char* url) {
+  if (DOCUMENT* document = img->GetDocument()) document->imageCache.Invalidate(url);
+}
+
+bool RefreshImage(Element* img, const std::string& key, CDC* dc, bool& reloaded) {
   CString src;
   img->GetAttributeNoCase("src", src);
   const char* base = img->root && img->root->baseURL ? img->root->baseURL->GetString() : "";
@@ -39,6 +46,10 @@ bool RefreshImage(Element* img, const std::string& key, CDC* dc) {
   img->GetAttribute("height", height);
   img->SetAttribute("width", "");
   img->SetAttribute("height", "");
+  if (!reloaded) {
+    DropCachedPicture(img, resolved.GetBuffer());
+    reloaded = true;
+  }
   img->LoadResources();
   Picture* picture = GetImage(img, resolved.GetBuffer(), dc);
   int pictureWidth = picture ? picture->GetWidth() : 0;
@@ -59,8 +70,9 @@ bool UpdateImageSizeAttributes(Element* element, const char* url, CDC* dc) {
   std::string key = ImageCacheKey(url);
   if (key.empty()) return false;
   bool changed = false;
+  bool reloaded = false;
   for (Element* e = element; e; e = NextInSubtree(e, element)) {
-    if (e->tagCode == tag_code::kImg && RefreshImage(e, key, dc)) changed = true;
+    if (e->tagCode == tag_code::kImg && RefreshImage(e, key, dc, reloaded)) changed = true;
   }
   return changed;
 }

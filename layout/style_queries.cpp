@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "layout/element.h"
+#include "layout/selection_tests.h"
 #include "layout/tag_codes.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/font.h"
@@ -47,30 +48,6 @@ int MeasureFontHeight(const Element& element) {
   int height = dc.GetTextMetrics(&metrics) ? metrics.tmHeight : 0;
   dc.SelectObject(static_cast<CFont*>(nullptr));
   return height;
-}
-
-bool IsWhollySelected(const Element& e) {
-  if (!e.selectionUnit) return true;
-  if (!e.selected) return false;
-  if (e.tagCode != tag_code::kText) return true;
-  return e.selectionStart == 0 && e.selectionEnd >= e.text.GetLength() - 1;
-}
-
-// Every selection unit of the subtree is selected, text runs from their first character to
-// their last. Walks without recursion.
-bool IsSubtreeFullySelected(const Element& top) {
-  const Element* e = &top;
-  while (e) {
-    if (!IsWhollySelected(*e)) return false;
-    if (e->firstChild) {
-      e = e->firstChild;
-      continue;
-    }
-    while (e != &top && !e->nextSibling) e = e->parent;
-    if (e == &top) break;
-    e = e->nextSibling;
-  }
-  return true;
 }
 
 }  // namespace
@@ -135,7 +112,7 @@ int IsElementLocked(const Element* element, bool thisOnly, bool selection, bool 
     if (!e->root || !e->owner) return 0;
     if (e->GetTagName().IsEmpty()) continue;
     if (e->contentOnly) {
-      bool released = (force && first) || (selection && IsSubtreeFullySelected(*e));
+      bool released = (force && first) || (selection && IsSubtreeFullySelected(e));
       if (!released) return 1;
     }
     const StyleExtValue& lock = e->style.ext[kExtLock];

@@ -180,4 +180,30 @@ TEST_F(DocumentImageTest, UpdateImageSizeAttributesRewritesTheSizesOfMatchingIma
   EXPECT_FALSE(UpdateImageSizeAttributes(p, ("file://" + folder / "none.png").c_str(), &dc));
 }
 
+TEST_F(DocumentImageTest, UpdateImageSizeAttributesLoadsTheReplacedPictureAgain) {
+  std::string url = "file://" + folder.Write("up.png", OpaquePng(4, 3));
+  Element* first = Make("img");
+  Element* second = Make("img");
+  for (Element* img : {first, second}) {
+    body->AppendChild(img);
+    img->SetAttribute("src", url.c_str());
+  }
+  Picture* old = GetImage(body, url.c_str(), &dc);
+  ASSERT_EQ(old->GetWidth(), 4);
+
+  folder.Write("up.png", OpaquePng(6, 5));  // the upload replaced it
+  EXPECT_TRUE(UpdateImageSizeAttributes(body, url.c_str(), &dc));
+  CString value;
+  for (Element* img : {first, second}) {
+    img->GetAttribute("width", value);
+    EXPECT_STREQ(value, "6");
+    img->GetAttribute("height", value);
+    EXPECT_STREQ(value, "5");
+  }
+  Picture* fresh = GetImage(body, url.c_str(), &dc);
+  EXPECT_NE(fresh, old);
+  EXPECT_EQ(fresh->GetWidth(), 6);
+  EXPECT_EQ(window.document.imageCache.GetCount(), 2);  // fetched once for both images
+}
+
 }  // namespace

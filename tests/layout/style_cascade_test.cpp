@@ -235,6 +235,15 @@ TEST_F(StyleCascadeTest, Withdrawal) {
   EXPECT_EQ(b->style.weight, 700);  // the tag's own weight is put back
   EXPECT_EQ(b->style.italic, 0);    // taken from the parent again
 
+  // u is made as a custom element; withdrawing a font still gives it back its underline.
+  Element* u = Add(div, "u");
+  StyleBlock plain = Block("text-decoration: none; font-size: 20px");
+  ApplyStyleDeclarations(*u, plain, kOriginRule, false);
+  u->style.underline = 0;
+  ApplyStyleDeclarations(*u, plain, kOriginRule, true);
+  EXPECT_EQ(u->style.underline, 1);
+  EXPECT_TRUE(u->style.givenFlags.underline);
+
   Element* p = Add(body, "p");
   ApplyStyleDeclarations(*p, Block("font-weight: bold; text-align: right; vertical-align: top"),
                          kOriginRule, false);

@@ -271,6 +271,13 @@ TEST_F(TreeHelpersTest, SelectionTestsOverASubtree) {
   run->selectionEnd = 3;  // stops before the last character
   EXPECT_FALSE(IsSubtreeFullySelected(p));
   EXPECT_FALSE(IsSubtreeSelected(nullptr));
+
+  // The last character is a whole UTF-8 sequence: "caf\u00e9" ends with two bytes at 3 and 4.
+  run->text = "caf\xC3\xA9";
+  run->selectionEnd = 3;
+  EXPECT_TRUE(IsSubtreeFullySelected(p));
+  run->selectionEnd = 2;
+  EXPECT_FALSE(IsSubtreeFullySelected(p));
 }
 
 TEST_F(TreeHelpersTest, IsCaretAtElementEdge) {
