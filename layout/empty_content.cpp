@@ -10,9 +10,12 @@
 
 namespace {
 
+// An inline element that is a selection unit (an object or map shown as an icon, a script, a
+// comment, a custom element) is content even without children.
 bool IsBlankNode(const Element* e) {
   if (!e->isInline) return e->IsEmptyTextRun();
-  return e->tagCode != tag_code::kComment && e->tagCode != tag_code::kCustom;
+  return !e->selectionUnit && e->tagCode != tag_code::kComment &&
+         e->tagCode != tag_code::kCustom;
 }
 
 // Whether the inline element was cut into pieces over lines: another element of the inline run

@@ -5,7 +5,8 @@ class Element;
 // Removing empty content around the caret.
 
 // Every descendant is blank: a non-inline one must be an empty text run, an inline one must not
-// be a comment or a custom element. With includeSelf the element itself is tested too.
+// be a comment, a custom element or another selection unit (object, map, script). With
+// includeSelf the element itself is tested too.
 bool IsBlankSubtree(const Element* element, bool includeSelf);
 // Removes and destroys the blank siblings right before and then right after the element. True
 // when any went.

@@ -349,6 +349,15 @@ TEST_F(TreeHelpersTest, RemoveEmptyInlineElsewhereRemovesBlankSiblings) {
   EXPECT_EQ(DumpChildren(p), "\"x\" _comment_ \"keep\" br \"\"");
   EXPECT_FALSE(RemoveBlankSiblings(keep));
   EXPECT_FALSE(RemoveBlankSiblings(body));
+
+  // Objects, maps and scripts have no children, yet are content: they stop the removal.
+  Element* middle = T("m");
+  Element* q = InBody(E("p", {E("object"), T(""), middle, E("b", {T("")}), E("script"), T("")}));
+  EXPECT_TRUE(RemoveBlankSiblings(middle));
+  EXPECT_EQ(DumpChildren(q), "object \"m\" script \"\"");
+  Element* map = E("map");
+  InBody(E("p", {T("y"), map}));
+  EXPECT_FALSE(IsBlankSubtree(map, true));
 }
 
 // --- deep trees ---
