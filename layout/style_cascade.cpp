@@ -275,8 +275,13 @@ void DoStyleChanged(Element& element, int kind) {
       Inherit(element, element.parent, 1);
     }
     ApplyOwnStyle(element);
-    // The label reflects the style just applied.
-    if (element.style.markerLabelSet) ComputeMarkerLabel(element);
+    // The label reflects the style just applied; one no rule gives any more is dropped.
+    if (element.style.markerLabelSet) {
+      ComputeMarkerLabel(element);
+    } else {
+      element.markerLabel = CString();
+      element.markerLabelLength = 0;
+    }
     if (element.tagCode == tag_code::kUl || element.tagCode == tag_code::kOl) {
       bool rtl = element.style.rtl != 0;
       element.defaultSpacing.left = rtl ? 0 : kListSpacing;

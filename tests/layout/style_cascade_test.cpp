@@ -347,6 +347,16 @@ TEST_F(StyleCascadeTest, MarkerLabels) {
     EXPECT_EQ(e->markerLabel.str(), c.label);
     EXPECT_EQ(e->markerLabelLength, static_cast<LONG>(std::string(c.label).size()));
   }
+
+  // A label no rule gives any more goes with the next restyle.
+  Sheets(".tagged { -qn-marker-label: element-name }");
+  Element* p = Add(body, "p", {{"class", "tagged"}});
+  Restyle();
+  ASSERT_EQ(p->markerLabel.str(), "p");
+  p->attributes.Set("class", "");
+  Restyle();
+  EXPECT_TRUE(p->markerLabel.IsEmpty());
+  EXPECT_EQ(p->markerLabelLength, 0);
 }
 
 TEST_F(StyleCascadeTest, InheritedColours) {
