@@ -21,6 +21,21 @@ TEST_F(AttributeTest, SetAttribute) {
   EXPECT_EQ(p->GetAttributeCount(), 0);
 }
 
+TEST_F(AttributeTest, SetAttributeAppliesTheSheetsAgain) {
+  MakeBody();
+  window.document.LoadStyleSheet("p[title] { color: red } th { font-weight: normal }", 0, 0, 0);
+  Element* p = Make("p");
+  body->AppendChild(p);
+  EXPECT_EQ(p->style.colorSet, 0);
+  p->SetAttribute("title", "t");
+  EXPECT_EQ(p->style.colorSet, 1);
+  EXPECT_EQ(p->style.color, 0x0000FF);
+  // The built-in bold of th is no given weight: a rule replaces it.
+  Element* th = Make("th");
+  EXPECT_EQ(th->style.weight, 400);
+  delete th;
+}
+
 TEST_F(AttributeTest, NoCaseLookupKeepsTheOutTextForAnEmptyValue) {
   MakeBody();
   Element* p = Make("p");
