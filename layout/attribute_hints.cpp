@@ -28,7 +28,7 @@ void Element::ApplyAttributeHint(const CString& name, const CString& value) {
   if (Is(name, "colspan") || Is(name, "rowspan")) {
     int v = DecimalValue(value);
     if (v < 0 || v > 1000) v = 0;
-    (Is(name, "colspan") ? colSpan : rowSpan) = static_cast<std::int16_t>(v);
+    (Is(name, "colspan") ? style.colSpan : style.rowSpan) = static_cast<std::int16_t>(v);
   } else if (Is(name, "cellspacing")) {
     int v = DecimalValue(value);
     if (v < 0 || v > 100) v = 0;

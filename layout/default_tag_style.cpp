@@ -47,7 +47,7 @@ void ApplyDefaultTagStyle(const CString& tagName, Element* element) {
       side.width = 1;
       side.color = 0xC0C0C0;
     }
-    element->borderTagDefault = TRUE;
+    style.borderTagDefault = 1;
     style.alignment = (style.alignment & ~0xF0u) | 0x20;
     style.textAlignInherited = 1;
   } else if (tagName == "th") {

@@ -15,8 +15,9 @@ Element::Element(void* context) : creationContext(context), id_(element_id::Acqu
 }
 
 Element::~Element() {
-  if (registry) registry->Leave(this);
+  // Off the float list first: the root is known to live only while this element is registered.
   TakeOffFloatList();
+  if (registry) registry->Leave(this);
   try {
     Clear();
   } catch (...) {

@@ -117,11 +117,8 @@ class Element {
   RECT resizeRects[2];
   LONG resizeValues[2] = {};
   FontRequest fontRequest;
-  // Hint values the style record does not carry yet: the spans of the "colspan" and "rowspan"
-  // attributes, and the mark of a border that is the tag's own default.
-  std::int16_t colSpan = 0;
-  std::int16_t rowSpan = 0;
-  BOOL borderTagDefault = FALSE;
+  // The style's tag-default border mark under its former name, for code not yet reading the style.
+  int& borderTagDefault = style.borderTagDefault;
 
   // --- virtual operations ---
   virtual ~Element();

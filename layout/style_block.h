@@ -153,6 +153,11 @@ struct StyleBlock {
   BorderSide borders[4];  // BorderIndex order
   std::int16_t cellSpacing = 0;
   int cellSpacingSet = 0;
+  // Spans of the "colspan" and "rowspan" attributes; below 2 counts as 1.
+  std::int16_t colSpan = 0;
+  std::int16_t rowSpan = 0;
+  // The borders are the tag's built-in ones (caption): they count although the group is not set.
+  int borderTagDefault = 0;
   StyleValue paddings[4];  // BoxSide order
   StyleOrigin borderOrigin = 0;
   int borderInherited = 0;

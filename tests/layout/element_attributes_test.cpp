@@ -21,6 +21,21 @@ TEST_F(AttributeTest, SetAttribute) {
   EXPECT_EQ(p->GetAttributeCount(), 0);
 }
 
+TEST_F(AttributeTest, SetAttributeAppliesTheSheetsAgain) {
+  MakeBody();
+  window.document.LoadStyleSheet("p[title] { color: red } th { font-weight: normal }", 0, 0, 0);
+  Element* p = Make("p");
+  body->AppendChild(p);
+  EXPECT_EQ(p->style.colorSet, 0);
+  p->SetAttribute("title", "t");
+  EXPECT_EQ(p->style.colorSet, 1);
+  EXPECT_EQ(p->style.color, 0x0000FF);
+  // The built-in bold of th is no given weight: a rule replaces it.
+  Element* th = Make("th");
+  EXPECT_EQ(th->style.weight, 400);
+  delete th;
+}
+
 TEST_F(AttributeTest, NoCaseLookupKeepsTheOutTextForAnEmptyValue) {
   MakeBody();
   Element* p = Make("p");
@@ -96,12 +111,25 @@ TEST_F(AttributeTest, SizeAndSpanHints) {
 
   Element* td = Make("td");
   td->ApplyAttributeHint("colspan", "2000");
-  EXPECT_EQ(td->colSpan, 0);
+  EXPECT_EQ(td->style.colSpan, 0);
   td->ApplyAttributeHint("colspan", "3");
-  EXPECT_EQ(td->colSpan, 3);
+  EXPECT_EQ(td->style.colSpan, 3);
   td->ApplyAttributeHint("rowspan", "-2");
-  EXPECT_EQ(td->rowSpan, 0);
+  EXPECT_EQ(td->style.rowSpan, 0);
   delete td;
+
+  // The spans live in the style: a copy keeps them, a restyle without the attribute drops them.
+  Element* cell = Make("td");
+  body->AppendChild(cell);
+  cell->SetAttribute("colspan", "2");
+  cell->StyleChanged(2);
+  EXPECT_EQ(cell->style.colSpan, 2);
+  Element* copy = cell->Clone();
+  EXPECT_EQ(copy->style.colSpan, 2);
+  delete copy;
+  cell->SetAttribute("colspan", "");
+  cell->StyleChanged(2);
+  EXPECT_EQ(cell->style.colSpan, 0);
 }
 
 TEST_F(AttributeTest, TableHints) {

@@ -235,7 +235,7 @@ TEST_F(FactoryTest, DefaultTagStyle) {
     EXPECT_EQ(side.color, 0xC0C0C0);
   }
   EXPECT_EQ(caption->style.borderSet, 0);
-  EXPECT_TRUE(caption->borderTagDefault);
+  EXPECT_EQ(caption->style.borderTagDefault, 1);
   EXPECT_EQ(caption->style.alignment, 0x20u);
   EXPECT_EQ(caption->style.textAlignInherited, 1);
   delete caption;

@@ -258,6 +258,22 @@ TEST_F(TreeTest, DestroyedFloatLeavesTheRootsFloatList) {
   img->inFloatList = TRUE;
   body->RemoveChild(div->GetID(), TRUE, FALSE);  // the float goes with its ancestor
   EXPECT_TRUE(body->floatList.empty());
+
+  // A float that waited on the deferred list, or is deleted outright, leaves the list too.
+  for (bool deferred : {true, false}) {
+    Element* floating = Make("img");
+    body->AppendChild(floating);
+    body->floatList.push_back(floating);
+    floating->inFloatList = TRUE;
+    if (deferred) {
+      body->RemoveChild(floating->GetID(), TRUE, TRUE);
+      window.document.DeleteDeferredElements();
+    } else {
+      body->UnlinkChild(floating);
+      delete floating;
+    }
+    EXPECT_TRUE(body->floatList.empty()) << deferred;
+  }
 }
 
 TEST_F(TreeTest, CloneCopiesTheElementWithoutItsContent) {
