@@ -117,8 +117,6 @@ class Element {
   RECT resizeRects[2];
   LONG resizeValues[2] = {};
   FontRequest fontRequest;
-  // The style's tag-default border mark under its former name, for code not yet reading the style.
-  int& borderTagDefault = style.borderTagDefault;
 
   // --- virtual operations ---
   virtual ~Element();

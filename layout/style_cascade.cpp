@@ -49,7 +49,7 @@ void CollectMatches(const Element& element, StyleSheet* list, std::vector<Matche
 
 // The box widths of Element::GetBorderWidths: a side of style none, or no border at all, is 0.
 LONG BorderWidth(const Element& e, int side) {
-  if (!e.style.borderSet && !e.borderTagDefault) return 0;
+  if (!e.style.borderSet && !e.style.borderTagDefault) return 0;
   const BorderSide& s = e.style.borders[side];
   return s.style == kBorderNone ? 0 : s.width;
 }
