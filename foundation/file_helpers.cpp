@@ -1,5 +1,7 @@
 #include "foundation/file_helpers.h"
 
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -60,8 +62,12 @@ bool IsDirectory(const char* path) {
 }
 
 int ReadFileToString(const char* path, StrBuf& out) {
+  if (!path) return 0;
+  // A string holds less than 2 GiB: a larger file is a failure, not a silent empty read.
+  FileStatus status;
+  if (GetFileStatus(path, status) && status.size > static_cast<std::uint64_t>(INT_MAX)) return 0;
   std::string bytes;
-  if (!path || !ReadWholeFile(path, bytes)) return 0;
+  if (!ReadWholeFile(path, bytes) || bytes.size() > static_cast<std::size_t>(INT_MAX)) return 0;
   out.AssignBytes(bytes.data(), static_cast<int>(bytes.size()));
   return 1;
 }

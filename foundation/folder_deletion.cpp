@@ -48,6 +48,14 @@ std::string RuleFolder(const std::string& folder) {
   return real.empty() ? plain : real;
 }
 
+// An allowed root, resolved; empty when the root itself is a symbolic link, which would carry
+// deletion to wherever it points (someone else may have made it in a shared temp folder).
+std::string AllowedRoot(const std::string& root) {
+  FileStatus status;
+  if (GetLinkStatus(WithoutTrailingSlashes(root), status) && status.isSymlink) return {};
+  return RuleFolder(root);
+}
+
 bool IsWithin(const std::string& path, const std::string& root) {
   if (root.empty() || root == "/") return false;  // a root of "/" would allow everything
   return path == root || (path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
@@ -119,7 +127,7 @@ std::string CheckDeletablePath(const char* path) {
     if (folder.empty() || resolved == plain || resolved == RuleFolder(folder)) return {};
   }
   for (const std::string& root : safety.allowedRoots)
-    if (!root.empty() && IsWithin(resolved, RuleFolder(root))) return resolved;
+    if (!root.empty() && IsWithin(resolved, AllowedRoot(root))) return resolved;
   return {};
 }
 

@@ -6,7 +6,7 @@
 //
 // A path is deleted only when it lies in (or is) one of the allowed roots and is none of the
 // protected folders, after its parent folders are resolved; symbolic links are removed as links
-// and never followed. Refused paths are left as they are, as are "", "/", "." and "..".
+// and never followed, and a root that is itself a link allows nothing. Refused paths are left as they are, as are "", "/", "." and "..".
 
 // Deletes the folder's files and subfolders recursively, then the folder itself. True when
 // it is gone afterwards.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "platform/c_locale.h"
 
@@ -18,11 +19,37 @@ size_t TextLength(const char* text, int length) {
   return length < 0 ? std::strlen(text) : strnlen(text, static_cast<size_t>(length));
 }
 
+// The length of the decimal number at the start of text: blanks, sign, digits with an optional
+// point, and an exponent. Hexadecimal numbers, "inf" and "nan" are not decimal numbers.
+size_t DecimalPrefix(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  size_t digits = 0;
+  while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
+  }
+  if (digits == 0) return 0;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    size_t e = i + 1;
+    if (e < text.size() && (text[e] == '+' || text[e] == '-')) ++e;
+    if (e < text.size() && IsDigit(text[e])) {
+      while (e < text.size() && IsDigit(text[e])) ++e;
+      i = e;
+    }
+  }
+  return i;
+}
+
 }  // namespace
 
 double ParseDouble(const char* text) {
   if (!text) return 0.0;
-  return ParseDoubleC(std::string_view(text, strnlen(text, 99)));
+  std::string_view head(text, strnlen(text, 99));
+  size_t n = DecimalPrefix(head);
+  return n == 0 ? 0.0 : ParseDoubleC(head.substr(0, n));
 }
 
 int ExtractNumber(const char* text, char startChar) {

@@ -3,8 +3,8 @@
 
 // Numbers, names and numerals. Parsing and formatting ignore the process locale.
 
-// The decimal number at the start of the first 99 bytes (leading blanks skipped); 0.0 when
-// nothing converts.
+// The decimal number at the start of the first 99 bytes (leading blanks, sign, digits, point,
+// exponent); 0.0 when nothing converts, also for hexadecimal, "inf" and "nan".
 double ParseDouble(const char* text);
 // The first run of digits (at most 99 read) at or after the first startChar (anywhere for 0),
 // clamped to the range of int; -1 for a null or empty text or when there is no such run.

@@ -1,7 +1,9 @@
 #include "platform/dialogs/message_box.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QString>
+#include <QThread>
 
 #include <mutex>
 
@@ -62,6 +64,10 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT flags) {
   ModalRequest request{"message box", text ? text : "", caption ? caption : "", flags, owner};
   int answer = 0;
   if (AskModalHook(request, &answer)) return answer;
+  // A widget needs the application object and its thread; anywhere else the box cannot be shown,
+  // and 0 is the failure answer rather than an abort.
+  auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+  if (!app || QThread::currentThread() != app->thread()) return 0;
   // The window layer owns the mapping from handles to widgets; an owned box is centred by Qt on
   // the active window, so the handle is not needed here.
   QMessageBox box(IconOf(flags), QString::fromUtf8(request.caption.c_str()),

@@ -21,7 +21,8 @@ constexpr int IDCANCEL = 2;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
 
-// Shows a modal box and returns the id of the button that closed it. owner may be null.
+// Shows a modal box and returns the id of the button that closed it. owner may be null. 0 when
+// the box cannot be shown (no application object, or called outside its thread).
 int MessageBox(HWND owner, const char* text, const char* caption, UINT flags);
 
 // What a modal hook is asked.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -66,6 +67,11 @@ TEST(ReadFileToString, ReadsExactBytesAndLeavesTheStringOnFailure) {
   EXPECT_EQ(ReadFileToString((dir / "pipe").c_str(), kept), 0);
   EXPECT_EQ(ReadFileToString("/dev/zero", kept), 0);
   EXPECT_EQ(ReadFileToString(nullptr, kept), 0);
+  // A (sparse) file too large for a string fails without being read.
+  std::string huge = dir / "huge";
+  if (truncate(dir.Write("huge", "").c_str(), 3LL << 30) == 0) {
+    EXPECT_EQ(ReadFileToString(huge.c_str(), kept), 0);
+  }
   EXPECT_TRUE(kept.Equals("kept"));
 }
 

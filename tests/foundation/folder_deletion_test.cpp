@@ -79,6 +79,16 @@ TEST_F(FolderDeletion, RefusesEverythingOutsideTheRoot) {
   EXPECT_FALSE(DeleteTree(nullptr));
 }
 
+TEST_F(FolderDeletion, ARootThatIsALinkAllowsNothing) {
+  std::string victim = dir.Write("outside/Temp/file.txt", "keep");
+  std::string linkRoot = dir / "LinkedRoot";
+  fs::create_directory_symlink(dir / "outside", linkRoot);
+  SetDeletionSafety({{linkRoot}, {}});
+  EXPECT_FALSE(DeleteTree((linkRoot + "/Temp").c_str()));
+  DeleteFilesInFolder((linkRoot + "/Temp").c_str());
+  EXPECT_TRUE(fs::exists(victim));
+}
+
 TEST_F(FolderDeletion, TheDefaultRuleProtectsTheSystemFolders) {
   ResetDeletionSafety();
   for (const char* path : {"/", "/usr", "/etc", "/tmp", "/tmp/", "//"})

@@ -16,7 +16,9 @@ TEST(ParseDouble, ReadsTheLeadingNumberWhateverTheLocale) {
     double value;
   };
   for (const Row& r : std::vector<Row>{
-           {" \t-1.5e2px", -150.0}, {"1.5", 1.5}, {"abc", 0.0}, {"", 0.0}, {".25", 0.25}}) {
+           {" \t-1.5e2px", -150.0}, {"1.5", 1.5}, {"abc", 0.0}, {"", 0.0}, {".25", 0.25},
+           {"2e", 2.0}, {"3e+x", 3.0}, {"-.", 0.0}, {"0x1A", 0.0}, {"nan", 0.0},
+           {"inf", 0.0}, {"-infinity", 0.0}}) {
     EXPECT_DOUBLE_EQ(ParseDouble(r.in), r.value) << r.in;
   }
   // Only the first 99 bytes are read.

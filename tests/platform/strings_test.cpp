@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
+#include <limits>
 
 #include "platform/bstr.h"
 #include "platform/c_locale.h"
 #include "platform/collections.h"
 #include "platform/cstring.h"
 #include "platform/text_encoding.h"
+#include "platform/variant.h"
 
 TEST(TextEncoding, Utf8AndUtf16RoundTripLosslessly) {
   const std::string text = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80";  // a é € 😀
@@ -89,4 +92,13 @@ TEST(Collections, MapLookup) {
   EXPECT_TRUE(map.Lookup("a", value));
   EXPECT_EQ(value, "1");
   EXPECT_FALSE(map.Lookup("b", value));
+}
+
+TEST(Variant, DoublesOutsideTheRangeOfLongConvertToItsEnds) {
+  EXPECT_EQ(Variant(2.9).ToLong(), 2);
+  EXPECT_EQ(Variant(-2.9).ToLong(), -2);
+  EXPECT_EQ(Variant(1e300).ToLong(), std::numeric_limits<long>::max());
+  EXPECT_EQ(Variant(-1e300).ToLong(), std::numeric_limits<long>::min());
+  EXPECT_EQ(Variant(std::nan("")).ToLong(), 0);
+  EXPECT_TRUE(Variant(HUGE_VAL).ToBool());
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "platform/dialogs/message_box.h"
 #include "platform/system/known_folders.h"
@@ -88,4 +89,11 @@ TEST(MessageBox, TheModalHookAnswersWithoutShowing) {
   EXPECT_EQ(seen.caption, "Quillnote");
   EXPECT_EQ(seen.flags, MB_YESNO | MB_ICONQUESTION);
   EXPECT_FALSE(AskModalHook(seen, nullptr));
+}
+
+TEST(MessageBox, OutsideTheApplicationThreadItFailsInsteadOfShowing) {
+  int answer = -1;
+  std::thread worker([&] { answer = MessageBox(nullptr, "text", "caption", MB_OK); });
+  worker.join();
+  EXPECT_EQ(answer, 0);
 }
