@@ -504,9 +504,7 @@ int StrBuf::ReplaceAll(const char* search, const char* replacement, int exact) {
 }
 
 bool StrBuf::HasQuestionOrExclamation() const {
-  for (int i = 0; i < length_; ++i)
-    if (buffer_[i] == '?' || buffer_[i] == '!') return true;
-  return false;
+  return buffer_ && HasRightToLeftChars(std::string_view(buffer_, static_cast<size_t>(length_)));
 }
 
 int StrBuf::FindDirectionChange(int* index) const {

@@ -70,7 +70,8 @@ class StrBuf {
   void XmlEscape();
   int ReplaceAll(const char* search, const char* replacement, int exact);
 
-  // Marks are "?" and "!".
+  // Whether the text holds right-to-left marks: characters of a right-to-left script (in an
+  // 8-bit code page they read as "?", hence the name).
   bool HasQuestionOrExclamation() const;
   // 1: marks first, then ordinary text; 2: ordinary text, then a mark; 0: no change. *index gets
   // the byte index of the character that changes the kind.

@@ -2,7 +2,6 @@
 
 #include "foundation/internal_error.h"
 #include "layout/element.h"
-#include "layout/right_to_left_text.h"
 #include "layout/tag_codes.h"
 #include "layout/tree_walk.h"
 
@@ -18,8 +17,7 @@ void AppendWithDescendants(Element* top, std::vector<Element*>& list) {
 }
 
 bool IsRightToLeftRun(const Element* e) {
-  return e->tagCode == tag_code::kText &&
-         HasRightToLeftChars({e->text.GetBuffer(), static_cast<size_t>(e->text.GetLength())});
+  return e->tagCode == tag_code::kText && e->text.HasQuestionOrExclamation();
 }
 
 }  // namespace

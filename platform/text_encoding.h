@@ -18,6 +18,13 @@ void AppendUtf8(std::string& out, char32_t cp);
 int Utf8SequenceLength(std::string_view text);
 bool IsValidUtf8(std::string_view text);
 
+// Right-to-left text is text holding a character of a right-to-left script: Hebrew, Arabic,
+// Syriac, Thaana, N'Ko and their neighbours, their presentation forms, and the right-to-left
+// scripts of the supplementary planes.
+bool IsRightToLeftCodePoint(char32_t c);
+// Whether the UTF-8 text holds such a character. Bytes outside a valid sequence are passed over.
+bool HasRightToLeftChars(std::string_view text);
+
 // Full Unicode lower case and case folding (the length in bytes may change).
 std::string Utf8ToLower(std::string_view text);
 std::string Utf8FoldCase(std::string_view text);

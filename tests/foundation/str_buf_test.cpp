@@ -198,8 +198,10 @@ TEST(StrBuf, FindDirectionChange) {
     EXPECT_EQ(StrBuf(c.text).FindDirectionChange(&index), c.result) << c.text;
     EXPECT_EQ(index, c.index) << c.text;
   }
-  EXPECT_TRUE(StrBuf("why?").HasQuestionOrExclamation());
-  EXPECT_FALSE(StrBuf("why").HasQuestionOrExclamation());
+  // Right-to-left marks are characters of a right-to-left script, not "?" and "!".
+  EXPECT_TRUE(StrBuf("ab \xD7\xA9").HasQuestionOrExclamation());
+  EXPECT_FALSE(StrBuf("why?!").HasQuestionOrExclamation());
+  EXPECT_FALSE(StrBuf(0).HasQuestionOrExclamation());
 }
 
 TEST(StrBuf, XmlEscapeKeepsTheApostrophe) {

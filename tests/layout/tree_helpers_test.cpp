@@ -8,9 +8,9 @@
 #include "element_fixture.h"
 #include "layout/empty_content.h"
 #include "layout/paragraph_wrapping.h"
-#include "layout/right_to_left_text.h"
 #include "layout/selection_tests.h"
 #include "layout/tree_helpers.h"
+#include "platform/text_encoding.h"
 
 namespace {
 
