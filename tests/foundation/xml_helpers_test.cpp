@@ -108,6 +108,8 @@ TEST(XmlHelpers, SelectionAndNodeTexts) {
   EXPECT_EQ(list.length(), 0);
   EXPECT_FALSE(SelectNodesChecked(XmlNode(), "//item", list));
   EXPECT_FALSE(SelectNodes(doc, "//item[", list));
+  EXPECT_FALSE(SelectNodesChecked(doc, "//item[", list));  // no list: not a success
+  EXPECT_EQ(list.length(), 0);
 
   XmlNode child;
   EXPECT_TRUE(FindXmlChildNode(doc.documentElement(), "n", child));  // the local name
