@@ -236,6 +236,11 @@ TEST(FilterXMLByLanguage, KeepsTheLanguageAndDropsTheRest) {
             "<t><a>Oui</a><a>Ouais</a><a id=\"k\">Neutre</a><x:n xmlns:x=\"urn:x\"/></t>");
   EXPECT_EQ(before.childNodes().length(), 5);  // old handles keep the old tree
 
+  // Text that internal entities stand for is kept.
+  XmlDocument entities = Load("<!DOCTYPE t [<!ENTITY n \"Oui\">]><t><a xml:lang=\"fr\" title=\"&n;\">&n;!</a></t>");
+  ASSERT_TRUE(FilterXMLByLanguage(entities, "fr"));
+  EXPECT_EQ(entities.documentElement().xml(), "<t><a title=\"Oui\">Oui!</a></t>");
+
   XmlDocument german = Load("<t xml:lang=\"de\"><a>Ja</a></t>");
   EXPECT_FALSE(FilterXMLByLanguage(german, "fr"));
   EXPECT_FALSE(german.documentElement());
