@@ -97,10 +97,15 @@ bool Localization::LoadDocument(const char* text, const char* language, bool noF
       localPath = address;
       fetched = true;
     } else {
-      // The control keeps no proxy settings yet: no proxy, port 80, its own identity.
+      // The owner's proxy while it is in use; none and port 80 otherwise.
+      const bool proxy = owner_ && owner_->IsProxyInUse();
+      const CString noPassword;
       fetched = SendHttpRequest(owner_, address, localPath, nullptr, -1,
                                 cachePath.IsEmpty() ? nullptr : cachePath.GetString(), nullptr,
-                                nullptr, 80, nullptr, CString(), nullptr, nullptr,
+                                proxy ? owner_->GetEffectiveProxy().GetString() : nullptr,
+                                proxy ? owner_->GetEffectiveProxyPort() : 80,
+                                proxy ? owner_->ProxyUser.GetString() : nullptr,
+                                proxy ? owner_->GetProxyPassword() : noPassword, nullptr, nullptr,
                                 "application/soap+xml", nullptr) == 1;
     }
     parsed = fetched && doc.load(localPath.str());

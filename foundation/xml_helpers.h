@@ -26,6 +26,8 @@ BOOL SelectSingleNode(const XmlNode& node, const char* xpath, XmlNode& out);
 BOOL SelectSingleNodeChecked(const XmlNode& node, const char* xpath, XmlNode& out);
 // 1 when the expression gives a node list (possibly empty); 0 for a bad expression.
 BOOL SelectNodes(const XmlNode& node, const char* xpath, XmlNodeList& out);
+// 0 for a null node, else as SelectNodes: a bad expression gives no list, and answering 1 for it
+// would tell the caller the query worked.
 BOOL SelectNodesChecked(const XmlNode& node, const char* xpath, XmlNodeList& out);
 
 // The first child whose local name equals name exactly; 1 when found.

@@ -16,6 +16,7 @@
 #include <unordered_set>
 
 #include "platform/text_encoding.h"
+#include "platform/xml/entity_expansion.h"
 
 namespace qnxml {
 namespace {
@@ -324,7 +325,11 @@ void DropWhitespaceText(xmlDocPtr doc) {
 xmlDocPtr CopyAsDocument(const XmlNode& node) {
   xmlNodePtr raw = node.raw();
   if (!raw || node.rawNamespace()) return nullptr;
-  if (raw->type == XML_DOCUMENT_NODE) return xmlCopyDoc(reinterpret_cast<xmlDocPtr>(raw), 1);
+  if (raw->type == XML_DOCUMENT_NODE) {
+    xmlDocPtr doc = xmlCopyDoc(reinterpret_cast<xmlDocPtr>(raw), 1);
+    ExpandEntityReferences(doc, reinterpret_cast<xmlDocPtr>(raw));
+    return doc;
+  }
   if (raw->type != XML_ELEMENT_NODE) return nullptr;
   xmlDocPtr doc = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
   if (!doc) return nullptr;
@@ -334,6 +339,7 @@ xmlDocPtr CopyAsDocument(const XmlNode& node) {
     return nullptr;
   }
   xmlDocSetRootElement(doc, copy);
+  ExpandEntityReferences(doc, raw->doc);
   return doc;
 }
 

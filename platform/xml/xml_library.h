@@ -58,7 +58,8 @@ xmlDocPtr ParseSafely(std::string_view bytes, const char* encoding, XmlParseErro
 void DropWhitespaceText(xmlDocPtr doc);
 
 // A document to run a transform on: a copy of the document a node belongs to, or a new
-// document holding a copy of the node as its root. Null when the node cannot be copied.
+// document holding a copy of the node as its root, with the references to internal entities
+// replaced by what they stand for. Null when the node cannot be copied.
 xmlDocPtr CopyAsDocument(const XmlNode& node);
 
 // Collects what libxml2 and libxslt report on this thread while it lives (captures nest).

@@ -15,7 +15,8 @@ struct CompiledStylesheet;
 // access forbidden: document() of anything but the stylesheet itself, xsl:import and
 // xsl:include of other files, and every output document are refused, and a refusal fails the
 // transform. EXSLT is not registered. Parameters are string values, never evaluated as
-// expressions. The output is the serialised result tree as the
+// expressions. References to internal entities, in the stylesheet and in the source, count as
+// the text and markup they stand for. The output is the serialised result tree as the
 // stylesheet's xsl:output asks, always encoded as UTF-8.
 
 class XslProcessor;

@@ -245,6 +245,10 @@ TEST(Localization, BuiltInTablesShareTheEnglishKeys) {
       {"attributes/common-attributes/direction-items", "ltr=Left to Right;rtl=Right to left"},
       {"attributes/img/alt", "Alternate Text"},
       {"library-dialog/button-Upload", "Upload"},
+      {"message-box/upload-not-allowed", "upload failed."},
+      {"pop-up-menu/list", "List"},
+      {"tag-list-dialog/title", "Edit tag's properties"},
+      {"progress-dialog/title", "Searching..."},
   };
   for (const Expect& e : expected) EXPECT_EQ(english.GetString(e.key, ""), e.text) << e.key;
 

@@ -108,6 +108,8 @@ TEST(XmlHelpers, SelectionAndNodeTexts) {
   EXPECT_EQ(list.length(), 0);
   EXPECT_FALSE(SelectNodesChecked(XmlNode(), "//item", list));
   EXPECT_FALSE(SelectNodes(doc, "//item[", list));
+  EXPECT_FALSE(SelectNodesChecked(doc, "//item[", list));  // no list: not a success
+  EXPECT_EQ(list.length(), 0);
 
   XmlNode child;
   EXPECT_TRUE(FindXmlChildNode(doc.documentElement(), "n", child));  // the local name
@@ -233,6 +235,11 @@ TEST(FilterXMLByLanguage, KeepsTheLanguageAndDropsTheRest) {
   EXPECT_EQ(doc.documentElement().xml(),
             "<t><a>Oui</a><a>Ouais</a><a id=\"k\">Neutre</a><x:n xmlns:x=\"urn:x\"/></t>");
   EXPECT_EQ(before.childNodes().length(), 5);  // old handles keep the old tree
+
+  // Text that internal entities stand for is kept.
+  XmlDocument entities = Load("<!DOCTYPE t [<!ENTITY n \"Oui\">]><t><a xml:lang=\"fr\" title=\"&n;\">&n;!</a></t>");
+  ASSERT_TRUE(FilterXMLByLanguage(entities, "fr"));
+  EXPECT_EQ(entities.documentElement().xml(), "<t><a title=\"Oui\">Oui!</a></t>");
 
   XmlDocument german = Load("<t xml:lang=\"de\"><a>Ja</a></t>");
   EXPECT_FALSE(FilterXMLByLanguage(german, "fr"));

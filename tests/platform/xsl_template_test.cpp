@@ -151,3 +151,28 @@ TEST(XslTemplate, TransformNodeLeavesTheSourceAlone) {
   ASSERT_TRUE(source.selectSingleNode("//a").transformNode(sheet.documentElement(), output, &error)) << error;
   EXPECT_EQ(output, "<a>1</a>\n");
 }
+
+TEST(XslTemplate, InternalEntitiesCountAsWhatTheyStandFor) {
+  const std::string entities =
+      "[<!ENTITY nbsp \"&#160;\"><!ENTITY c \"C\"><!ENTITY m \"x<i>&c;</i>y\"><!ENTITY n \"N&c;\">]>";
+  // In the stylesheet: literal text, a literal attribute and an expression.
+  XmlDocument sheet = Parse("<!DOCTYPE xsl:stylesheet " + entities + kHead +
+                            "<xsl:output method=\"xml\" omit-xml-declaration=\"yes\"/>"
+                            "<xsl:template match=\"/\"><o t=\"a&nbsp;b\">[&m;]<xsl:value-of select=\"'&n;'\"/>"
+                            "<xsl:copy-of select=\"r\"/>|<xsl:value-of select=\"r/@v\"/></o></xsl:template>"
+                            "</xsl:stylesheet>");
+  XmlDocument source = Parse("<!DOCTYPE r " + entities + "<r v=\"&n;&c;\">&n; and &m;</r>");
+  XslTemplate xslt = XslTemplate::Create();
+  std::string error;
+  ASSERT_TRUE(xslt.setStylesheet(sheet, &error)) << error;
+  XslProcessor processor = xslt.createProcessor();
+  processor.setInput(source);
+  ASSERT_TRUE(processor.transform()) << processor.error();
+  EXPECT_EQ(processor.output(),
+            "<o t=\"a\xC2\xA0" "b\">[x<i>C</i>y]NC<r v=\"NCC\">NC and x<i>C</i>y</r>|NCC</o>\n");
+  // An element of the document is copied with what its references stand for.
+  std::string output;
+  ASSERT_TRUE(source.documentElement().transformNode(sheet, output, &error)) << error;
+  EXPECT_NE(output.find("<r v=\"NCC\">NC and x<i>C</i>y</r>"), std::string::npos) << output;
+  EXPECT_NE(source.xml().find("&n; and &m;"), std::string::npos);  // the source keeps them
+}
