@@ -15,11 +15,11 @@
 namespace {
 
 std::string OpaquePng(int width, int height) {
-  PngSpec spec;
-  spec.width = width;
-  spec.height = height;
-  spec.rows.assign(static_cast<size_t>(width) * height * 4, 0xFF);
-  std::vector<std::uint8_t> bytes = WritePng(spec);
+  PngImage image;
+  image.width = width;
+  image.height = height;
+  image.rows.assign(static_cast<size_t>(width) * height * 4, 0xFF);
+  std::vector<std::uint8_t> bytes = WritePng(image);
   return {bytes.begin(), bytes.end()};
 }
 

@@ -44,11 +44,11 @@ Bytes RgbaRows(const std::vector<Rgba>& pixels) {
 }
 
 Bytes SolidPng(int width, int height, Rgba colour) {
-  PngSpec spec;
-  spec.width = width;
-  spec.height = height;
-  spec.rows = RgbaRows(std::vector<Rgba>(static_cast<size_t>(width) * height, colour));
-  return WritePng(spec);
+  PngImage image;
+  image.width = width;
+  image.height = height;
+  image.rows = RgbaRows(std::vector<Rgba>(static_cast<size_t>(width) * height, colour));
+  return WritePng(image);
 }
 
 Bytes QtEncoded(const QImage& image, const char* format) {
@@ -124,11 +124,11 @@ Bytes IconHolding(const Bytes& image) {
 }  // namespace
 
 TEST(Picture, PngKeepsItsTransparency) {
-  PngSpec spec;
-  spec.width = 4;
-  spec.rows = RgbaRows({{0, 0, 0, 0}, {255, 0, 0, 128}, {1, 2, 3, 255}, {10, 200, 30, 255}});
+  PngImage image;
+  image.width = 4;
+  image.rows = RgbaRows({{0, 0, 0, 0}, {255, 0, 0, 128}, {1, 2, 3, 255}, {10, 200, 30, 255}});
   Picture p;
-  ASSERT_EQ(Load(p, WritePng(spec)), 1);
+  ASSERT_EQ(Load(p, WritePng(image)), 1);
   EXPECT_EQ(p.GetWidth(), 4);
   EXPECT_EQ(p.GetHeight(), 1);
   EXPECT_EQ(DrawnPixel(p, 0, 0, kBlue), kBlue);  // transparent, not a black box
@@ -141,21 +141,21 @@ TEST(Picture, PngKeepsItsTransparency) {
 TEST(Picture, PngVariantsDecodeToTheSamePixels) {
   const std::vector<Rgba> reference = {{255, 0, 0, 255}, {0, 255, 0, 0},   {0, 0, 255, 255},
                                        {50, 60, 70, 255}, {255, 255, 255, 255}, {0, 0, 0, 255}};
-  PngSpec plain;
+  PngImage plain;
   plain.width = 3;
   plain.height = 2;
   plain.rows = RgbaRows(reference);
 
-  PngSpec interlaced = plain;
+  PngImage interlaced = plain;
   interlaced.interlaced = true;
 
-  PngSpec deep = plain;
+  PngImage deep = plain;
   deep.bitDepth = 16;
   deep.rows.clear();
   for (const Rgba& p : reference)
     for (std::uint8_t v : {p.r, p.g, p.b, p.a}) deep.rows.insert(deep.rows.end(), {v, v});
 
-  PngSpec indexed = plain;
+  PngImage indexed = plain;
   indexed.colourType = 3;  // palette
   indexed.palette = {255, 0, 0, 0, 255, 0, 0, 0, 255, 50, 60, 70, 255, 255, 255, 0, 0, 0};
   indexed.alphas = {255, 0};
@@ -163,7 +163,7 @@ TEST(Picture, PngVariantsDecodeToTheSamePixels) {
 
   Picture expected;
   ASSERT_EQ(Load(expected, WritePng(plain)), 1);
-  for (const PngSpec* variant : {&interlaced, &deep, &indexed}) {
+  for (const PngImage* variant : {&interlaced, &deep, &indexed}) {
     Picture p;
     ASSERT_EQ(Load(p, WritePng(*variant)), 1);
     ASSERT_EQ(p.GetWidth(), 3);
@@ -175,7 +175,7 @@ TEST(Picture, PngVariantsDecodeToTheSamePixels) {
   EXPECT_EQ(DrawnPixel(expected, 1, 0, kBlue), kBlue);
 
   // Grey of 2 bits becomes grey colour.
-  PngSpec grey;
+  PngImage grey;
   grey.width = 4;
   grey.colourType = 0;
   grey.bitDepth = 2;
@@ -343,13 +343,13 @@ TEST(Picture, DrawFitsIntoTheTargetAnchoredTopLeft) {
 }
 
 TEST(Picture, SourceRectangleTakesTheTopLeftPartUpright) {
-  PngSpec spec;
-  spec.width = 4;
-  spec.height = 2;
-  spec.rows = RgbaRows({{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {9, 9, 9, 255},
+  PngImage image;
+  image.width = 4;
+  image.height = 2;
+  image.rows = RgbaRows({{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {9, 9, 9, 255},
                         {1, 1, 1, 255}, {7, 7, 7, 255}, {8, 8, 8, 255}, {6, 6, 6, 255}});
   Picture p;
-  ASSERT_EQ(Load(p, WritePng(spec)), 1);
+  ASSERT_EQ(Load(p, WritePng(image)), 1);
   Canvas c(8, 4);
   RECT target{0, 0, 2, 1};
   RECT source{2, 1, 4, 2};  // only its size counts
@@ -361,13 +361,13 @@ TEST(Picture, SourceRectangleTakesTheTopLeftPartUpright) {
 }
 
 TEST(Picture, RenderToBitmapGreysOrFillsWithTheColour) {
-  PngSpec spec;
-  spec.width = 7;
-  spec.rows = RgbaRows({{200, 100, 50, 255}, {215, 215, 215, 255}, {214, 214, 214, 255},
+  PngImage image;
+  image.width = 7;
+  image.rows = RgbaRows({{200, 100, 50, 255}, {215, 215, 215, 255}, {214, 214, 214, 255},
                         {255, 250, 240, 255}, {0, 0, 0, 255}, {255, 255, 255, 255},
                         {0, 0, 0, 0}});
   Picture p;
-  ASSERT_EQ(Load(p, WritePng(spec)), 1);
+  ASSERT_EQ(Load(p, WritePng(image)), 1);
   CDC screen;
   screen.CreateCompatibleDC(nullptr);
   const COLORREF background = RGB(0, 128, 0);

@@ -15,16 +15,16 @@ void Append(png_structp png, png_bytep data, png_size_t length) {
 void Flush(png_structp) {}
 
 // Only trivially destructible locals here: libpng may longjmp back.
-bool Encode(png_structp png, png_infop info, const PngSpec* spec, png_bytepp rows) {
+bool Encode(png_structp png, png_infop info, const PngImage* image, png_bytepp rows) {
   if (setjmp(png_jmpbuf(png))) return false;
-  png_set_IHDR(png, info, spec->width, spec->height, spec->bitDepth, spec->colourType,
-               spec->interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, image->width, image->height, image->bitDepth, image->colourType,
+               image->interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  if (!spec->palette.empty())
-    png_set_PLTE(png, info, reinterpret_cast<png_const_colorp>(spec->palette.data()),
-                 static_cast<int>(spec->palette.size() / 3));
-  if (!spec->alphas.empty())
-    png_set_tRNS(png, info, spec->alphas.data(), static_cast<int>(spec->alphas.size()), nullptr);
+  if (!image->palette.empty())
+    png_set_PLTE(png, info, reinterpret_cast<png_const_colorp>(image->palette.data()),
+                 static_cast<int>(image->palette.size() / 3));
+  if (!image->alphas.empty())
+    png_set_tRNS(png, info, image->alphas.data(), static_cast<int>(image->alphas.size()), nullptr);
   png_write_info(png, info);
   png_write_image(png, rows);
   png_write_end(png, nullptr);
@@ -44,16 +44,16 @@ void PutChunk(std::vector<std::uint8_t>& out, const char* type, const std::vecto
 
 }  // namespace
 
-std::vector<std::uint8_t> WritePng(const PngSpec& spec) {
+std::vector<std::uint8_t> WritePng(const PngImage& image) {
   std::vector<std::uint8_t> out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   png_set_write_fn(png, &out, Append, Flush);
-  std::vector<png_bytep> rows(static_cast<size_t>(spec.height));
-  size_t rowBytes = spec.rows.size() / static_cast<size_t>(spec.height);
-  for (int y = 0; y < spec.height; ++y)
-    rows[static_cast<size_t>(y)] = const_cast<png_bytep>(spec.rows.data()) + y * rowBytes;
-  if (!Encode(png, info, &spec, rows.data())) out.clear();
+  std::vector<png_bytep> rows(static_cast<size_t>(image.height));
+  size_t rowBytes = image.rows.size() / static_cast<size_t>(image.height);
+  for (int y = 0; y < image.height; ++y)
+    rows[static_cast<size_t>(y)] = const_cast<png_bytep>(image.rows.data()) + y * rowBytes;
+  if (!Encode(png, info, &image, rows.data())) out.clear();
   png_destroy_write_struct(&png, &info);
   return out;
 }
