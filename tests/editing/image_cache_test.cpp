@@ -15,7 +15,7 @@
 namespace {
 
 std::string OpaquePng(int width, int height) {
-  PngImage image;
+  PngFixture image;
   image.width = width;
   image.height = height;
   image.rows.assign(static_cast<size_t>(width) * height * 4, 0xFF);

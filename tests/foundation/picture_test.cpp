@@ -44,7 +44,7 @@ Bytes RgbaRows(const std::vector<Rgba>& pixels) {
 }
 
 Bytes SolidPng(int width, int height, Rgba colour) {
-  PngImage image;
+  PngFixture image;
   image.width = width;
   image.height = height;
   image.rows = RgbaRows(std::vector<Rgba>(static_cast<size_t>(width) * height, colour));
@@ -124,7 +124,7 @@ Bytes IconHolding(const Bytes& image) {
 }  // namespace
 
 TEST(Picture, PngKeepsItsTransparency) {
-  PngImage image;
+  PngFixture image;
   image.width = 4;
   image.rows = RgbaRows({{0, 0, 0, 0}, {255, 0, 0, 128}, {1, 2, 3, 255}, {10, 200, 30, 255}});
   Picture p;
@@ -141,21 +141,21 @@ TEST(Picture, PngKeepsItsTransparency) {
 TEST(Picture, PngVariantsDecodeToTheSamePixels) {
   const std::vector<Rgba> reference = {{255, 0, 0, 255}, {0, 255, 0, 0},   {0, 0, 255, 255},
                                        {50, 60, 70, 255}, {255, 255, 255, 255}, {0, 0, 0, 255}};
-  PngImage plain;
+  PngFixture plain;
   plain.width = 3;
   plain.height = 2;
   plain.rows = RgbaRows(reference);
 
-  PngImage interlaced = plain;
+  PngFixture interlaced = plain;
   interlaced.interlaced = true;
 
-  PngImage deep = plain;
+  PngFixture deep = plain;
   deep.bitDepth = 16;
   deep.rows.clear();
   for (const Rgba& p : reference)
     for (std::uint8_t v : {p.r, p.g, p.b, p.a}) deep.rows.insert(deep.rows.end(), {v, v});
 
-  PngImage indexed = plain;
+  PngFixture indexed = plain;
   indexed.colourType = 3;  // palette
   indexed.palette = {255, 0, 0, 0, 255, 0, 0, 0, 255, 50, 60, 70, 255, 255, 255, 0, 0, 0};
   indexed.alphas = {255, 0};
@@ -163,7 +163,7 @@ TEST(Picture, PngVariantsDecodeToTheSamePixels) {
 
   Picture expected;
   ASSERT_EQ(Load(expected, WritePng(plain)), 1);
-  for (const PngImage* variant : {&interlaced, &deep, &indexed}) {
+  for (const PngFixture* variant : {&interlaced, &deep, &indexed}) {
     Picture p;
     ASSERT_EQ(Load(p, WritePng(*variant)), 1);
     ASSERT_EQ(p.GetWidth(), 3);
@@ -175,7 +175,7 @@ TEST(Picture, PngVariantsDecodeToTheSamePixels) {
   EXPECT_EQ(DrawnPixel(expected, 1, 0, kBlue), kBlue);
 
   // Grey of 2 bits becomes grey colour.
-  PngImage grey;
+  PngFixture grey;
   grey.width = 4;
   grey.colourType = 0;
   grey.bitDepth = 2;
@@ -343,7 +343,7 @@ TEST(Picture, DrawFitsIntoTheTargetAnchoredTopLeft) {
 }
 
 TEST(Picture, SourceRectangleTakesTheTopLeftPartUpright) {
-  PngImage image;
+  PngFixture image;
   image.width = 4;
   image.height = 2;
   image.rows = RgbaRows({{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {9, 9, 9, 255},
@@ -361,7 +361,7 @@ TEST(Picture, SourceRectangleTakesTheTopLeftPartUpright) {
 }
 
 TEST(Picture, RenderToBitmapGreysOrFillsWithTheColour) {
-  PngImage image;
+  PngFixture image;
   image.width = 7;
   image.rows = RgbaRows({{200, 100, 50, 255}, {215, 215, 215, 255}, {214, 214, 214, 255},
                         {255, 250, 240, 255}, {0, 0, 0, 255}, {255, 255, 255, 255},

@@ -15,7 +15,7 @@ void Append(png_structp png, png_bytep data, png_size_t length) {
 void Flush(png_structp) {}
 
 // Only trivially destructible locals here: libpng may longjmp back.
-bool Encode(png_structp png, png_infop info, const PngImage* image, png_bytepp rows) {
+bool Encode(png_structp png, png_infop info, const PngFixture* image, png_bytepp rows) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_IHDR(png, info, image->width, image->height, image->bitDepth, image->colourType,
                image->interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
@@ -44,7 +44,7 @@ void PutChunk(std::vector<std::uint8_t>& out, const char* type, const std::vecto
 
 }  // namespace
 
-std::vector<std::uint8_t> WritePng(const PngImage& image) {
+std::vector<std::uint8_t> WritePng(const PngFixture& image) {
   std::vector<std::uint8_t> out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);

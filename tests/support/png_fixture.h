@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-struct PngImage {
+struct PngFixture {
   int width = 1;
   int height = 1;
   int colourType = 6;  // PNG_COLOR_TYPE_RGB_ALPHA
@@ -14,6 +14,6 @@ struct PngImage {
   std::vector<std::uint8_t> alphas;   // tRNS entries of the palette
 };
 
-std::vector<std::uint8_t> WritePng(const PngImage& image);
+std::vector<std::uint8_t> WritePng(const PngFixture& image);
 // A signature, an IHDR claiming the size, and IEND: no pixel data at all.
 std::vector<std::uint8_t> ForgedPngHeader(std::uint32_t width, std::uint32_t height);
