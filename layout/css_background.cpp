@@ -8,6 +8,7 @@
 #include "layout/css_text.h"
 #include "layout/style_block.h"
 #include "platform/cstring.h"
+#include "platform/text_encoding.h"
 
 namespace {
 
@@ -48,13 +49,13 @@ bool ParseImage(StyleBlock& block, std::string_view value) {
 
 bool ParseRepeat(StyleBlock& block, std::string_view value) {
   int word;
-  if (EqualsNoCase(value, "repeat")) {
+  if (AsciiEqualsNoCase(value, "repeat")) {
     word = kRepeat;
-  } else if (EqualsNoCase(value, "repeat-x")) {
+  } else if (AsciiEqualsNoCase(value, "repeat-x")) {
     word = kRepeatX;
-  } else if (EqualsNoCase(value, "repeat-y")) {
+  } else if (AsciiEqualsNoCase(value, "repeat-y")) {
     word = kRepeatY;
-  } else if (EqualsNoCase(value, "no-repeat")) {
+  } else if (AsciiEqualsNoCase(value, "no-repeat")) {
     word = kNoRepeat;
   } else {
     return false;

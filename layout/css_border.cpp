@@ -7,6 +7,7 @@
 #include "layout/css_length.h"
 #include "layout/css_text.h"
 #include "layout/style_block.h"
+#include "platform/text_encoding.h"
 
 namespace {
 
@@ -165,7 +166,7 @@ int ParseBorderStyle(std::string_view text) {
       {"outset", kBorderOutset}, {"none", kBorderNone},     {"hidden", kBorderNone},
   };
   for (const auto& s : kStyles) {
-    if (EqualsNoCase(text, s.name)) return s.code;
+    if (AsciiEqualsNoCase(text, s.name)) return s.code;
   }
   return kBorderStyleUnknown;
 }

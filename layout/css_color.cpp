@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "layout/css_text.h"
+#include "platform/text_encoding.h"
 
 namespace {
 
@@ -231,7 +232,7 @@ int SearchValue(const std::string& text) {
 }  // namespace
 
 int ParseCssColor(std::string_view text, int search) {
-  std::string lower = LowerAscii(text);
+  std::string lower = AsciiLower(text);
   return search ? SearchValue(lower) : WholeValue(lower);
 }
 

@@ -13,6 +13,7 @@
 #include "layout/css_length.h"
 #include "layout/css_text.h"
 #include "layout/style_block.h"
+#include "platform/text_encoding.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ void ParseMarkerColor(StyleBlock& block, int index, std::string_view value) {
 int KeywordCode(std::string_view value,
                 std::initializer_list<std::pair<const char*, int>> table) {
   for (const auto& [name, code] : table) {
-    if (EqualsNoCase(value, name)) return code;
+    if (AsciiEqualsNoCase(value, name)) return code;
   }
   return -1;
 }
@@ -134,13 +135,13 @@ void SetKeywordValue(StyleValue& target, int code) {
 void ParseTextDecoration(StyleBlock& block, std::string_view value) {
   block.fontSet = 1;
   block.fontOrigin = 3;
-  if (EqualsNoCase(value, "underline")) {
+  if (AsciiEqualsNoCase(value, "underline")) {
     block.underline = 1;
     block.givenFlags.underline = 1;
-  } else if (EqualsNoCase(value, "line-through")) {
+  } else if (AsciiEqualsNoCase(value, "line-through")) {
     block.lineThrough = 1;
     block.givenFlags.lineThrough = 1;
-  } else if (EqualsNoCase(value, "none")) {
+  } else if (AsciiEqualsNoCase(value, "none")) {
     block.noDecoration = 1;
   }
 }
@@ -160,7 +161,7 @@ void ParseSize(StyleBlock& block, bool width, std::string_view value) {
 }
 
 void ParseTextAlign(StyleBlock& block, std::string_view value) {
-  if (EqualsNoCase(value, "justify")) return;
+  if (AsciiEqualsNoCase(value, "justify")) return;
   int code = KeywordCode(value, {{"left", 0x10}, {"center", 0x20}, {"right", 0x40}});
   if (code < 0) return;
   block.textAlignSet = 1;
@@ -235,7 +236,7 @@ void ParseListStyleType(StyleBlock& block, std::string_view value, std::string_v
 }
 
 int ParseCssDeclaration(std::string_view rawName, std::string_view value, StyleBlock& block) {
-  const std::string name = LowerAscii(rawName);
+  const std::string name = AsciiLower(rawName);
   const Property* property = Lookup(name);
   if (!property) return 1;
   switch (*property) {

@@ -6,6 +6,7 @@
 #include "layout/css_length.h"
 #include "layout/css_text.h"
 #include "layout/style_block.h"
+#include "platform/text_encoding.h"
 
 namespace {
 
@@ -17,12 +18,12 @@ void MarkFontSet(StyleBlock& block) {
 }
 
 bool ParseFontStyle(StyleBlock& block, std::string_view value) {
-  if (EqualsNoCase(value, "italic")) {
+  if (AsciiEqualsNoCase(value, "italic")) {
     block.italic = 1;
     block.givenFlags.italic = 1;
     return true;
   }
-  if (EqualsNoCase(value, "normal") || EqualsNoCase(value, "oblique")) {
+  if (AsciiEqualsNoCase(value, "normal") || AsciiEqualsNoCase(value, "oblique")) {
     block.italic = 0;
     block.givenFlags.italic = 1;
     block.styleGivenAsNormal = 1;
@@ -34,11 +35,11 @@ bool ParseFontStyle(StyleBlock& block, std::string_view value) {
 bool ParseFontWeight(StyleBlock& block, std::string_view value) {
   int weight = 0;
   bool reset = false;
-  if (EqualsNoCase(value, "bold")) {
+  if (AsciiEqualsNoCase(value, "bold")) {
     weight = 700;
-  } else if (EqualsNoCase(value, "bolder")) {
+  } else if (AsciiEqualsNoCase(value, "bolder")) {
     weight = 900;
-  } else if (EqualsNoCase(value, "normal")) {
+  } else if (AsciiEqualsNoCase(value, "normal")) {
     weight = 400;
     reset = true;
   } else {

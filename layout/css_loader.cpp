@@ -11,6 +11,7 @@
 #include "layout/style_rule.h"
 #include "net/send_http_request.h"
 #include "platform/system/file_system.h"
+#include "platform/text_encoding.h"
 
 namespace {
 
@@ -69,8 +70,8 @@ bool IsScreenMedia(std::string_view selector) {
   lines.Rewind();
   StrBuf key, value;
   if (!lines.Next(key, value)) return false;
-  return EqualsNoCase(View(key), "@media") &&
-         (EqualsNoCase(View(value), "all") || EqualsNoCase(View(value), "screen"));
+  return AsciiEqualsNoCase(View(key), "@media") &&
+         (AsciiEqualsNoCase(View(value), "all") || AsciiEqualsNoCase(View(value), "screen"));
 }
 
 void ParseRules(StyleSheet& target, const std::string& text, bool nested) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/number_helpers.h"
+#include "platform/text_encoding.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ std::string Trimmed(const std::string& text) {
   return text.substr(first, last - first);
 }
 
-bool EqualsNoCase(const std::string& a, const char* b) {
+bool AsciiEqualsNoCase(const std::string& a, const char* b) {
   size_t n = std::strlen(b);
   if (a.size() != n) return false;
   for (size_t i = 0; i < n; ++i) {
@@ -105,7 +106,7 @@ bool ParsePseudo(const std::string& text, size_t i, SelectorComponent& out, size
                   {"first-letter", kSelectorFirstLetter}, {"before", kSelectorBefore},
                   {"after", kSelectorAfter}};
   if (i < text.size() && text[i] == ':') return false;  // "::" pseudo-elements are not accepted
-  if (EqualsNoCase(text.substr(i, 5), "lang(")) {
+  if (AsciiEqualsNoCase(text.substr(i, 5), "lang(")) {
     size_t close = text.find(')', i + 5);
     if (close == std::string::npos) return false;
     out.kind = kSelectorLang;
@@ -117,7 +118,7 @@ bool ParsePseudo(const std::string& text, size_t i, SelectorComponent& out, size
   size_t end = FindMarker(text, i);
   std::string name = text.substr(i, end - i);
   for (const auto& pseudo : kPseudos) {
-    if (EqualsNoCase(name, pseudo.name)) {
+    if (AsciiEqualsNoCase(name, pseudo.name)) {
       out.kind = pseudo.kind;
       out.name = pseudo.name;
       *next = end;

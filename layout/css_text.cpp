@@ -9,12 +9,8 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 }  // namespace
 
-std::string LowerAscii(std::string_view text) { return AsciiLower(text); }
-
-bool EqualsNoCase(std::string_view a, std::string_view b) { return AsciiEqualsNoCase(a, b); }
-
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
+  return text.size() >= prefix.size() && AsciiEqualsNoCase(text.substr(0, prefix.size()), prefix);
 }
 
 size_t FindNoCase(std::string_view text, std::string_view needle, size_t from) {
@@ -22,7 +18,8 @@ size_t FindNoCase(std::string_view text, std::string_view needle, size_t from) {
   if (needle.size() > text.size()) return std::string_view::npos;
   const char first = AsciiToLower(needle[0]);
   for (size_t i = from; i + needle.size() <= text.size(); ++i) {
-    if (AsciiToLower(text[i]) == first && EqualsNoCase(text.substr(i, needle.size()), needle)) {
+    if (AsciiToLower(text[i]) == first &&
+        AsciiEqualsNoCase(text.substr(i, needle.size()), needle)) {
       return i;
     }
   }

@@ -3,10 +3,9 @@
 #include <string_view>
 #include <vector>
 
-// Small text jobs of the CSS reader. CSS names and keywords fold ASCII case only.
+// Small text jobs of the CSS reader. CSS names and keywords fold ASCII case only
+// (AsciiLower and AsciiEqualsNoCase of platform/text_encoding.h).
 
-std::string LowerAscii(std::string_view text);
-bool EqualsNoCase(std::string_view a, std::string_view b);
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);
 // The first position of needle in text without regard to ASCII case, or npos.
 size_t FindNoCase(std::string_view text, std::string_view needle, size_t from = 0);

@@ -1,4 +1,5 @@
 #include "layout/element.h"
+#include "platform/text_encoding.h"
 
 // Editing the inline "style" attribute as text.
 
@@ -10,12 +11,12 @@ bool IsNameStart(const std::string& text, size_t pos) {
   return c == ' ' || c == '\t' || c == ';';
 }
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 
 bool MatchesAt(const std::string& text, size_t pos, const std::string& name) {
   if (pos + name.size() > text.size()) return false;
   for (size_t i = 0; i < name.size(); ++i) {
-    if (LowerAscii(text[pos + i]) != LowerAscii(name[i])) return false;
+    if (AsciiLower(text[pos + i]) != AsciiLower(name[i])) return false;
   }
   return true;
 }
