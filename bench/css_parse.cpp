@@ -5,10 +5,10 @@
 #include <string>
 
 #include "control/tarvo_xeditor_ctrl.h"
-#include "layout/css_declaration.h"
-#include "layout/css_loader.h"
-#include "layout/style_block.h"
-#include "layout/style_rule.h"
+#include "layout/css/css_declaration.h"
+#include "layout/css/css_loader.h"
+#include "layout/css/style_rule.h"
+#include "layout/style/style_block.h"
 
 namespace {
 

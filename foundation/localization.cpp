@@ -8,7 +8,7 @@
 #include "foundation/str_buf.h"
 #include "foundation/xml_helpers.h"
 #include "foundation/xml_transform.h"
-#include "net/send_http_request.h"
+#include "net/http/send_http_request.h"
 #include "platform/system/file_system.h"
 #include "platform/xml/xml_document.h"
 

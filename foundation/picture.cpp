@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "net/send_http_request.h"
+#include "net/http/send_http_request.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdi_constants.h"

@@ -1,0 +1,52 @@
+#include "editing/document/document.h"
+
+#include <utility>
+
+#include "editing/window/xhtml.h"
+#include "foundation/internal_error.h"
+#include "layout/css/css_loader.h"
+#include "layout/css/style_rule.h"
+#include "layout/tree/element.h"
+
+DOCUMENT::~DOCUMENT() {
+  DeleteDeferredElements();
+  delete root;
+  root = nullptr;
+  cursorElement = nullptr;
+  FreeStyleClass(0);
+}
+
+void DOCUMENT::DeleteDeferredElements() {
+  // An element's destructor may defer more deletions; take the list first.
+  while (!deferredDeletes.IsEmpty()) {
+    CPtrList pending;
+    pending.swap(deferredDeletes);
+    for (void* p : pending) {
+      auto* element = static_cast<Element*>(p);
+      delete element;
+    }
+  }
+  // The caret may have been inside a deleted subtree.
+  if (cursorElement && !registry.Contains(cursorElement)) cursorElement = nullptr;
+}
+
+void DOCUMENT::LoadStyleSheet(const char* text, int mode, int resolve, int editor) {
+  try {
+    StyleSheet*& target = editor ? editorRules : activeRules;
+    if (!target) target = new StyleSheet;
+    CTarvoXEditorCtrl* control = owner ? owner->control : nullptr;
+    ::LoadStyleSheet(*target, text, mode, resolve, StyleSheetFetchOf(control, requestInfo));
+  } catch (...) {
+    ReportInternalError("DOCUMENT::LoadStyleSheet");
+  }
+}
+
+void DOCUMENT::FreeStyleClass(int which) {
+  try {
+    if (which == 0 || which == 1) delete std::exchange(activeRules, nullptr);
+    if (which == 0 || which == 2) delete std::exchange(masterRules, nullptr);
+    if (which == 0 || which == 3) delete std::exchange(editorRules, nullptr);
+  } catch (...) {
+    ReportInternalError("DOCUMENT::FreeStyleClass");
+  }
+}

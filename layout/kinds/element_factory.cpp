@@ -1,0 +1,205 @@
+#include "layout/kinds/element_factory.h"
+
+#include <memory>
+#include <new>
+
+#include "control/tarvo_xeditor_ctrl.h"
+#include "editing/window/xhtml.h"
+#include "layout/kinds/img_element.h"
+#include "layout/kinds/list_kinds.h"
+#include "layout/kinds/small_kinds.h"
+#include "layout/kinds/table_kinds.h"
+#include "layout/kinds/text_run.h"
+#include "layout/tree/element.h"
+#include "layout/tree/element_names.h"
+
+namespace {
+
+enum class Kind { Plain, A, BR, Img, Div, HR, Table, TR, TD, TBody, Center, UL, LI, Script, DL, Q,
+                  Icon, Comment };
+
+enum Flag : unsigned {
+  kBlock = 1u << 0,
+  kInline = 1u << 1,
+  kBreakable = 1u << 2,
+  kNoSplit = 1u << 3,  // split-when-empty 0
+  kOwnLine = 1u << 4,
+  kContainer = 1u << 5,
+  kTablePart = 1u << 6,
+  kCell = 1u << 7,
+  kList = 1u << 8,
+  kDefinitionList = 1u << 9,
+  kHeading = 1u << 10,
+  kEndsLine = 1u << 11,
+  kSelfClosing = 1u << 12,
+  kCursor0 = 1u << 13,
+  kDrawsOwnText = 1u << 14,
+};
+
+constexpr unsigned kFormatting = kInline | kBreakable | kNoSplit;
+constexpr int S = -1;  // the base font height plus 3
+
+struct TagEntry {
+  const char* name;
+  LONG code;
+  Kind kind;
+  unsigned flags;
+  int left, top, right, bottom;
+  int icon;  // bitmap resource, 0 for none
+};
+
+const TagEntry kTags[] = {
+    {"body", 1, Kind::Plain, kBlock, 0, 0, 0, 0, 0},
+    {"a", 3, Kind::A, kInline | kBreakable, 0, 0, 0, 0, 0},
+    {"span", 4, Kind::Plain, kFormatting, 0, 0, 0, 0, 0},
+    {"br", 6, Kind::BR, kEndsLine | kSelfClosing, 0, 0, 0, 0, 0},
+    {"img", 7, Kind::Img, kContainer, 0, 0, 0, 0, 0},
+    {"p", 8, Kind::Plain, kBlock | kOwnLine, 0, S, 0, S, 0},
+    {"div", 9, Kind::Div, kBlock | kOwnLine | kContainer, 0, 0, 0, 0, 0},
+    {"form", 53, Kind::Div, kBlock | kOwnLine | kContainer, 0, 0, 0, 0, 0},
+    {"fieldset", 54, Kind::Div, kBlock | kOwnLine | kContainer, 0, 0, 0, 0, 0},
+    {"hr", 10, Kind::HR, kBlock | kContainer, 0, 0, 0, 0, 0},
+    {"table", 11, Kind::Table, kBlock | kTablePart | kContainer, 0, 0, 0, 0, 0},
+    {"colgroup", 12, Kind::Plain, kNoSplit, 0, 0, 0, 0, 0},
+    {"col", 13, Kind::Plain, 0, 0, 0, 0, 0, 0},
+    {"tr", 14, Kind::TR, kBlock | kTablePart, 0, 0, 0, 0, 0},
+    {"td", 15, Kind::TD, kBlock | kTablePart | kCell, 0, 0, 0, 0, 0},
+    {"th", 16, Kind::TD, kBlock | kTablePart | kCell, 0, 0, 0, 0, 0},
+    {"tbody", 17, Kind::TBody, kBlock | kTablePart, 0, 0, 0, 0, 0},
+    {"thead", 18, Kind::TBody, kBlock | kTablePart, 0, 0, 0, 0, 0},
+    {"tfoot", 19, Kind::TBody, kBlock | kTablePart, 0, 0, 0, 0, 0},
+    {"caption", 20, Kind::Plain, kBlock | kTablePart | kOwnLine, 0, 0, 0, 8, 0},
+    {"center", 21, Kind::Center, kOwnLine, 0, 0, 0, 0, 0},
+    {"ul", 24, Kind::UL, kBlock | kList | kContainer, 50, S, 0, S, 0},
+    {"ol", 25, Kind::UL, kBlock | kList | kContainer, 50, S, 0, S, 0},
+    {"li", 26, Kind::LI, kBlock, 0, 0, 0, 0, 0},
+    {"strong", 27, Kind::Plain, kFormatting, 0, 0, 0, 0, 0},
+    {"em", 28, Kind::Plain, kFormatting, 0, 0, 0, 0, 0},
+    {"b", 29, Kind::Plain, kFormatting, 0, 0, 0, 0, 0},
+    {"i", 30, Kind::Plain, kFormatting, 0, 0, 0, 0, 0},
+    {"sub", 32, Kind::Plain, kFormatting, 0, 0, 0, 0, 0},
+    {"sup", 33, Kind::Plain, kFormatting, 0, 0, 0, 0, 0},
+    {"h1", 34, Kind::Plain, kBlock | kOwnLine | kHeading, 0, S, 0, S, 0},
+    {"h2", 35, Kind::Plain, kBlock | kOwnLine | kHeading, 0, S, 0, S, 0},
+    {"h3", 36, Kind::Plain, kBlock | kOwnLine | kHeading, 0, S, 0, S, 0},
+    {"h4", 37, Kind::Plain, kBlock | kOwnLine | kHeading, 0, S, 0, S, 0},
+    {"h5", 38, Kind::Plain, kBlock | kOwnLine | kHeading, 0, S, 0, S, 0},
+    {"h6", 39, Kind::Plain, kBlock | kOwnLine | kHeading, 0, S, 0, S, 0},
+    {"address", 40, Kind::Plain, kBlock | kOwnLine, 0, 0, 0, 0, 0},
+    {"blockquote", 42, Kind::Plain, kBlock | kOwnLine | kContainer, 40, S, 40, S, 0},
+    {"script", 43, Kind::Script, kFormatting, 0, 0, 0, 0, 269},
+    {"noscript", 44, Kind::Script, kFormatting, 0, 0, 0, 0, 270},
+    {"abbr", 45, Kind::Plain, kFormatting, 0, 0, 0, 0, 0},
+    {"acronym", 46, Kind::Plain, kFormatting, 0, 0, 0, 0, 0},
+    {"cite", 47, Kind::Plain, kFormatting, 0, 0, 0, 0, 0},
+    {"code", 48, Kind::Plain, kFormatting, 0, 0, 0, 0, 0},
+    {"dfn", 49, Kind::Plain, kFormatting, 0, 0, 0, 0, 0},
+    {"kbd", 50, Kind::Plain, kFormatting, 0, 0, 0, 0, 0},
+    {"samp", 51, Kind::Plain, kFormatting, 0, 0, 0, 0, 0},
+    {"var", 52, Kind::Plain, kFormatting, 0, 0, 0, 0, 0},
+    {"bdo", 55, Kind::Plain, kFormatting, 0, 0, 0, 0, 0},
+    {"dl", 56, Kind::DL, kBlock | kDefinitionList | kContainer, 0, S, 0, S, 0},
+    {"dd", 57, Kind::Plain, kBlock | kEndsLine | kCursor0, 40, 0, 0, 0, 0},
+    {"dt", 58, Kind::Plain, kBlock | kEndsLine | kCursor0, 0, 0, 0, 0, 0},
+    {"q", 60, Kind::Q, kInline | kBreakable | kDrawsOwnText, 0, 0, 0, 0, 0},
+    {"map", 61, Kind::Icon, kInline | kNoSplit, 0, 0, 0, 0, 294},
+    {"object", 62, Kind::Icon, kInline | kNoSplit, 0, 0, 0, 0, 293},
+    {"_comment_", 65, Kind::Comment, kFormatting, 0, 0, 0, 0, 272},
+};
+
+const TagEntry* FindTag(const CString& name) {
+  for (const TagEntry& entry : kTags) {
+    if (name == entry.name) return &entry;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+Element* CreateElement(const CString& tagName, void* context, Element* root, CXHTML* owner) {
+  Element* element = nullptr;
+  const TagEntry* entry = nullptr;
+  try {
+    if (tagName.IsEmpty()) {
+      element = new Text(context);
+    } else if ((entry = FindTag(tagName))) {
+      switch (entry->kind) {
+        case Kind::Plain: element = new Element(context); break;
+        case Kind::A: element = new CAElement(context); break;
+        case Kind::BR: element = new CBRElement(context); break;
+        case Kind::Img: element = new CImgElement(context); break;
+        case Kind::Div: element = new CDivElement(context); break;
+        case Kind::HR: element = new CHRElement(context); break;
+        case Kind::Table: element = new CTableElement(context); break;
+        case Kind::TR: element = new CTRElement(context); break;
+        case Kind::TD: element = new CTDElement(context); break;
+        case Kind::TBody: element = new CTBodyElement(context); break;
+        case Kind::Center: element = new CCenterElement(context); break;
+        case Kind::UL: element = new CULElement(context); break;
+        case Kind::LI: element = new CLIElement(context); break;
+        case Kind::Script: element = new CScriptElement(context); break;
+        case Kind::DL: element = new CDLElement(context); break;
+        case Kind::Q: element = new CQElement(context); break;
+        case Kind::Icon: element = new CIconElement(context); break;
+        case Kind::Comment: element = new CCommentElement(context); break;
+      }
+    } else {
+      element = new CCustomElement(context);
+    }
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+
+  if (entry) {
+    unsigned f = entry->flags;
+    element->tagCode = entry->code;
+    if (f & kBlock) element->isBlock = TRUE;
+    if (f & kInline) element->isInline = TRUE;
+    if (f & kBreakable) element->breakable = TRUE;
+    if (f & kNoSplit) element->splitWhenEmpty = FALSE;
+    if (f & kOwnLine) element->ownLine = TRUE;
+    if (f & kContainer) element->containerKind = TRUE;
+    if (f & kTablePart) element->isTablePart = TRUE;
+    if (f & kCell) element->isCell = TRUE;
+    if (f & kList) element->isList = TRUE;
+    if (f & kDefinitionList) element->isDefinitionList = TRUE;
+    if (f & kHeading) element->isHeading = TRUE;
+    if (f & kEndsLine) element->endsLine = TRUE;
+    if (f & kSelfClosing) element->selfClosing = TRUE;
+    if (f & kCursor0) element->cursorKind = 0;
+    if (f & kDrawsOwnText) element->drawsOwnText = TRUE;
+    const LONG s = CTarvoXEditorCtrl::baseFontHeight + 3;
+    element->SetBoxSpacing(entry->left == S ? s : entry->left, entry->top == S ? s : entry->top,
+                           entry->right == S ? s : entry->right,
+                           entry->bottom == S ? s : entry->bottom);
+    if (entry->icon) static_cast<CIconKind*>(element)->iconResource = entry->icon;
+  } else if (!tagName.IsEmpty()) {
+    auto* custom = static_cast<CCustomElement*>(element);
+    const CTarvoXEditorCtrl* control = owner ? owner->control : nullptr;
+    if (control &&
+        CTarvoXEditorCtrl::IsListedElement(control->GetNormalizedCustomEmptyElements(), tagName))
+      custom->emptyElement = TRUE;
+    if (!element_names::IsXhtmlName(tagName) || element_names::IsInlineName(tagName)) {
+      if (control &&
+          CTarvoXEditorCtrl::IsListedElement(control->GetNormalizedCustomBlockElements(), tagName)) {
+        custom->isBlock = TRUE;
+        custom->ownLine = TRUE;
+      } else {
+        custom->isInline = TRUE;
+        custom->breakable = TRUE;
+      }
+      custom->splitWhenEmpty = FALSE;
+    }
+  }
+  ApplyDefaultTagStyle(tagName, element);
+
+  if (element->tagCode == 1) {
+    element->baseURL = std::make_unique<CString>();
+    root = element;
+  }
+  element->root = root;
+  element->owner = owner;
+  element->SetTagName(tagName, TRUE);
+  if (owner) owner->document.registry.Enter(element);
+  return element;
+}

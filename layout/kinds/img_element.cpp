@@ -1,0 +1,10 @@
+#include "layout/kinds/img_element.h"
+
+CImgElement::CImgElement(void* context) : Element(context) {
+  tagCode = 7;
+  cursorKind = 0;
+  splitWhenEmpty = FALSE;
+  resizingState = 0;
+  selectionUnit = TRUE;
+  selfClosing = TRUE;
+}

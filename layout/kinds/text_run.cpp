@@ -1,0 +1,10 @@
+#include "layout/kinds/text_run.h"
+
+Text::Text(void* context) : Element(context) {
+  tagCode = 5;
+  breakable = TRUE;
+  selectionUnit = TRUE;
+  splitWhenEmpty = FALSE;
+}
+
+BOOL Text::CanHoldCaret() { return TRUE; }
