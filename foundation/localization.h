@@ -4,7 +4,7 @@
 #include "platform/collections.h"
 #include "platform/cstring.h"
 
-class CTarvoXEditorCtrl;
+class ControlServices;
 
 // The table of user-interface texts. A key is the path of element names below the root of a
 // localisation document ("message-box/button-ok" is <localization><message-box><button-ok>);
@@ -22,7 +22,7 @@ class Localization {
  public:
   // Loads `text` at once when it is given (see Load).
   explicit Localization(const char* text = nullptr, const char* language = "",
-                        CTarvoXEditorCtrl* owner = nullptr, bool noFilter = false);
+                        ControlServices* owner = nullptr, bool noFilter = false);
   virtual ~Localization();
   Localization(const Localization&) = delete;
   Localization& operator=(const Localization&) = delete;
@@ -48,7 +48,7 @@ class Localization {
   bool LoadDocument(const char* text, const char* language, bool noFilter);
 
   bool loaded_ = false;
-  CTarvoXEditorCtrl* owner_ = nullptr;
+  ControlServices* owner_ = nullptr;
   CStringList keys_;
   CStringList texts_;
   std::unique_ptr<Localization> fallback_;

@@ -11,7 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
   StyleSheet sheet;
-  LoadStyleSheet(sheet, text.c_str(), 0, 0, StyleSheetFetch{});
+  LoadStyleSheet(sheet, text.c_str(), 0, 0, nullptr);
   StyleBlock block{};
   InitRuleBlock(block);
   ParseInlineStyle(text.c_str(), block);

@@ -139,6 +139,23 @@ bool AsciiEqualsNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+bool AsciiStartsWithNoCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && AsciiEqualsNoCase(text.substr(0, prefix.size()), prefix);
+}
+
+size_t AsciiFindNoCase(std::string_view text, std::string_view needle, size_t from) {
+  if (needle.empty()) return from <= text.size() ? from : std::string_view::npos;
+  if (needle.size() > text.size()) return std::string_view::npos;
+  const char first = AsciiToLower(needle[0]);
+  for (size_t i = from; i + needle.size() <= text.size(); ++i) {
+    if (AsciiToLower(text[i]) == first &&
+        AsciiEqualsNoCase(text.substr(i, needle.size()), needle)) {
+      return i;
+    }
+  }
+  return std::string_view::npos;
+}
+
 bool IsRightToLeftCodePoint(char32_t c) {
   return (c >= 0x0590 && c <= 0x08FF) ||    // Hebrew to Arabic Extended-A
          (c >= 0xFB1D && c <= 0xFDFF) ||    // Hebrew and Arabic presentation forms

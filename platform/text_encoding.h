@@ -36,3 +36,6 @@ char AsciiToLower(char c);
 char AsciiToUpper(char c);
 std::string AsciiLower(std::string_view text);
 bool AsciiEqualsNoCase(std::string_view a, std::string_view b);
+bool AsciiStartsWithNoCase(std::string_view text, std::string_view prefix);
+// The first position of needle in text at or after from, ASCII case ignored, or npos.
+size_t AsciiFindNoCase(std::string_view text, std::string_view needle, size_t from = 0);

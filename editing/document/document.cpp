@@ -34,8 +34,7 @@ void DOCUMENT::LoadStyleSheet(const char* text, int mode, int resolve, int edito
   try {
     StyleSheet*& target = editor ? editorRules : activeRules;
     if (!target) target = new StyleSheet;
-    CTarvoXEditorCtrl* control = owner ? owner->control : nullptr;
-    ::LoadStyleSheet(*target, text, mode, resolve, StyleSheetFetchOf(control, requestInfo));
+    ::LoadStyleSheet(*target, text, mode, resolve, owner ? owner->control : nullptr, requestInfo);
   } catch (...) {
     ReportInternalError("DOCUMENT::LoadStyleSheet");
   }

@@ -2,7 +2,7 @@
 #include "editing/document/document.h"
 #include "platform/windows_types.h"
 
-class CTarvoXEditorCtrl;
+class ControlServices;
 
 // The editing window. It embeds the document and points back to its control; the window itself
 // and its handlers arrive with the editing window's own operations.
@@ -13,7 +13,8 @@ class CXHTML {
   CXHTML& operator=(const CXHTML&) = delete;
 
   DOCUMENT document;
-  CTarvoXEditorCtrl* control = nullptr;
+  // The control, as what the window and its elements ask of it; null without one.
+  ControlServices* control = nullptr;
   // The control's Options word, read at every use.
   const DWORD* options = nullptr;
 

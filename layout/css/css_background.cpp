@@ -17,7 +17,7 @@ bool ParseImage(StyleBlock& block, std::string_view value) {
     block.backgroundImageSet = 0;
     return true;
   }
-  if (!StartsWithNoCase(value, "url(")) return false;
+  if (!AsciiStartsWithNoCase(value, "url(")) return false;
   std::string_view address = value.substr(4);
   if (!address.empty() && address.back() == ')') address.remove_suffix(1);
   address = TrimBlanks(address);  // CSS allows blanks inside the parentheses
@@ -139,7 +139,7 @@ std::string JoinUrlParts(std::string_view value) {
   out.reserve(value.size());
   size_t pos = 0;
   while (pos < value.size()) {
-    size_t url = FindNoCase(value, "url(", pos);
+    size_t url = AsciiFindNoCase(value, "url(", pos);
     if (url == std::string_view::npos) {
       out.append(value.substr(pos));
       break;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "control/tarvo_xeditor_ctrl.h"
+#include "foundation/services/process_values.h"
 #include "layout/css/css_length.h"
 #include "layout/css/css_text.h"
 #include "layout/style/style_block.h"
@@ -89,7 +89,7 @@ bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 void SetFontFamilyMapper(FontFamilyMapper mapper) { familyMapper = mapper; }
 
 bool ParseFontSizeValue(StyleBlock& block, std::string_view value) {
-  const int b = CTarvoXEditorCtrl::baseFontHeight;
+  const int b = ProcessValues::baseFontHeight;
   struct Keyword {
     const char* name;
     int size;

@@ -4,7 +4,7 @@
 #include <climits>
 #include <cmath>
 
-#include "control/tarvo_xeditor_ctrl.h"
+#include "foundation/services/process_values.h"
 #include "platform/c_locale.h"
 
 namespace {
@@ -41,7 +41,7 @@ int ReadInteger(std::string_view text) {
                                      static_cast<long long>(INT_MAX)));
 }
 
-double PixelsPerInch() { return CTarvoXEditorCtrl::screenPixelsPerInch; }
+double PixelsPerInch() { return ProcessValues::screenPixelsPerInch; }
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 #include "layout/css/css_loader.h"
 
-#include "control/tarvo_xeditor_ctrl.h"
 #include "foundation/file_helpers.h"
+#include "foundation/services/fetch.h"
 #include "foundation/str_buf.h"
 #include "foundation/text_helpers.h"
 #include "foundation/token_list.h"
@@ -9,7 +9,6 @@
 #include "layout/css/css_rule_parser.h"
 #include "layout/css/css_text.h"
 #include "layout/css/style_rule.h"
-#include "net/http/send_http_request.h"
 #include "platform/system/file_system.h"
 #include "platform/text_encoding.h"
 
@@ -109,48 +108,17 @@ void RewriteKeptUrl(KeptDeclaration& kept, const std::string& address) {
 
 // The sheet's text by URL; false when it cannot be fetched or read. cacheFile receives the
 // download-cache name the text was stored under, if any.
-bool FetchSheet(const char* url, const StyleSheetFetch& fetch, StrBuf& text,
+bool FetchSheet(const char* url, ControlServices* control, RequestInfo* requestInfo, StrBuf& text,
                 CString& cacheFile) {
-  CString path(url);
-  bool cached = fetch.control && fetch.control->GetCachedPath(path, cacheFile);
-  if (!cached) {
-    static const CString kNoPassword;
-    CString localPath;
-    const bool proxy = fetch.enableProxy;
-    int result = SendHttpRequest(
-        fetch.control, url, localPath, nullptr, -1,
-        cacheFile.IsEmpty() ? nullptr : cacheFile.GetString(), fetch.requestInfo,
-        proxy ? fetch.proxyHost : nullptr, proxy ? fetch.proxyPort : 80,
-        proxy ? fetch.proxyUser : nullptr,
-        proxy && fetch.proxyPassword ? *fetch.proxyPassword : kNoPassword, nullptr, nullptr,
-        "application/soap+xml", nullptr);
-    if (result != 1) {
-      if (!cacheFile.IsEmpty()) DeleteFile(cacheFile.str());
-      return false;
-    }
-    path = localPath;
-  }
+  CString path;
+  if (FetchToLocalFile(control, url, path, &cacheFile, requestInfo) != 1) return false;
   return ReadFileToString(path.GetString(), text) == 1;
 }
 
 }  // namespace
 
-StyleSheetFetch StyleSheetFetchOf(CTarvoXEditorCtrl* control, RequestInfo* requestInfo) {
-  StyleSheetFetch fetch;
-  fetch.control = control;
-  fetch.requestInfo = requestInfo;
-  if (control && control->IsProxyInUse()) {
-    fetch.enableProxy = true;
-    fetch.proxyHost = control->GetEffectiveProxy().GetString();
-    fetch.proxyPort = control->GetEffectiveProxyPort();
-    fetch.proxyUser = control->ProxyUser.GetString();
-    fetch.proxyPassword = &control->GetProxyPassword();
-  }
-  return fetch;
-}
-
 bool IsWebPage(std::string_view text) {
-  size_t at = FindNoCase(text.substr(0, 499 + 5), "<html");
+  size_t at = AsciiFindNoCase(text.substr(0, 499 + 5), "<html");
   return at != std::string_view::npos;
 }
 
@@ -205,7 +173,7 @@ void ResolveBackgroundUrls(StyleRule* first, std::string_view sheetUrl) {
 }
 
 void LoadStyleSheet(StyleSheet& target, const char* text, int mode, int resolve,
-                    const StyleSheetFetch& fetch) {
+                    ControlServices* control, RequestInfo* requestInfo) {
   if (!text) return;
   if (mode == kSheetDecide) mode = std::string_view(text).find('{') == std::string_view::npos
                                        ? kSheetUrl
@@ -214,7 +182,7 @@ void LoadStyleSheet(StyleSheet& target, const char* text, int mode, int resolve,
   CString cacheFile;
   if (mode == kSheetUrl) {
     StrBuf fetched;
-    if (!FetchSheet(text, fetch, fetched, cacheFile)) return;
+    if (!FetchSheet(text, control, requestInfo, fetched, cacheFile)) return;
     // Text up to a zero byte, as a C string would hold it.
     sheet.assign(fetched.GetBuffer() ? fetched.GetBuffer() : "");
     if (sheet.compare(0, 3, "\xEF\xBB\xBF") == 0) sheet.erase(0, 3);  // a UTF-8 byte-order mark

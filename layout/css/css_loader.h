@@ -4,25 +4,10 @@
 
 #include "platform/cstring.h"
 
-class CTarvoXEditorCtrl;
+class ControlServices;
 class StyleSheet;
 struct RequestInfo;
 struct StyleRule;
-
-// What a sheet given by URL is fetched with: the control's download cache, the identity block
-// and the proxy. The password is only referred to, never copied.
-struct StyleSheetFetch {
-  CTarvoXEditorCtrl* control = nullptr;
-  RequestInfo* requestInfo = nullptr;
-  bool enableProxy = false;
-  const char* proxyHost = nullptr;
-  int proxyPort = 80;
-  const char* proxyUser = nullptr;
-  const CString* proxyPassword = nullptr;
-};
-
-// The fetch settings of a control: its download cache, and its proxy while one is in use.
-StyleSheetFetch StyleSheetFetchOf(CTarvoXEditorCtrl* control, RequestInfo* requestInfo);
 
 // Source modes of LoadStyleSheet.
 enum StyleSheetMode { kSheetText = 0, kSheetUrl = 1, kSheetDecide = 2 };
@@ -30,9 +15,10 @@ enum StyleSheetMode { kSheetText = 0, kSheetUrl = 1, kSheetDecide = 2 };
 // Appends the rules of a sheet to the target list. mode kSheetDecide takes a text holding "{"
 // as CSS and any other as a URL. With resolve, relative background addresses of the rules this
 // load added are resolved against the folder of the sheet's URL. A sheet that cannot be fetched
-// or read, or that is a web page, adds nothing.
+// or read, or that is a web page, adds nothing. A URL is fetched through the control (its
+// download cache, its proxy, and requestInfo as the identity), or locally without one.
 void LoadStyleSheet(StyleSheet& target, const char* text, int mode, int resolve,
-                    const StyleSheetFetch& fetch);
+                    ControlServices* control, RequestInfo* requestInfo = nullptr);
 
 // The rules of a sheet's text appended to the target list; returns the first rule added, or
 // null when none was.

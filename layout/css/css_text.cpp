@@ -9,23 +9,6 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 }  // namespace
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && AsciiEqualsNoCase(text.substr(0, prefix.size()), prefix);
-}
-
-size_t FindNoCase(std::string_view text, std::string_view needle, size_t from) {
-  if (needle.empty()) return from <= text.size() ? from : std::string_view::npos;
-  if (needle.size() > text.size()) return std::string_view::npos;
-  const char first = AsciiToLower(needle[0]);
-  for (size_t i = from; i + needle.size() <= text.size(); ++i) {
-    if (AsciiToLower(text[i]) == first &&
-        AsciiEqualsNoCase(text.substr(i, needle.size()), needle)) {
-      return i;
-    }
-  }
-  return std::string_view::npos;
-}
-
 std::string_view TrimBlanks(std::string_view text) {
   size_t start = 0;
   while (start < text.size() && IsBlank(text[start])) ++start;

@@ -4,11 +4,8 @@
 #include <vector>
 
 // Small text jobs of the CSS reader. CSS names and keywords fold ASCII case only
-// (AsciiLower and AsciiEqualsNoCase of platform/text_encoding.h).
+// (the Ascii... helpers of platform/text_encoding.h).
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix);
-// The first position of needle in text without regard to ASCII case, or npos.
-size_t FindNoCase(std::string_view text, std::string_view needle, size_t from = 0);
 // Without leading and trailing space, tab, CR and LF.
 std::string_view TrimBlanks(std::string_view text);
 // The longest start of the text of at most maxBytes bytes that does not end inside a UTF-8

@@ -3,8 +3,9 @@
 #include <memory>
 #include <new>
 
-#include "control/tarvo_xeditor_ctrl.h"
 #include "editing/window/xhtml.h"
+#include "foundation/services/control_services.h"
+#include "foundation/services/process_values.h"
 #include "layout/kinds/img_element.h"
 #include "layout/kinds/list_kinds.h"
 #include "layout/kinds/small_kinds.h"
@@ -168,20 +169,20 @@ Element* CreateElement(const CString& tagName, void* context, Element* root, CXH
     if (f & kSelfClosing) element->selfClosing = TRUE;
     if (f & kCursor0) element->cursorKind = 0;
     if (f & kDrawsOwnText) element->drawsOwnText = TRUE;
-    const LONG s = CTarvoXEditorCtrl::baseFontHeight + 3;
+    const LONG s = ProcessValues::baseFontHeight + 3;
     element->SetBoxSpacing(entry->left == S ? s : entry->left, entry->top == S ? s : entry->top,
                            entry->right == S ? s : entry->right,
                            entry->bottom == S ? s : entry->bottom);
     if (entry->icon) static_cast<CIconKind*>(element)->iconResource = entry->icon;
   } else if (!tagName.IsEmpty()) {
     auto* custom = static_cast<CCustomElement*>(element);
-    const CTarvoXEditorCtrl* control = owner ? owner->control : nullptr;
+    const ControlServices* control = owner ? owner->control : nullptr;
     if (control &&
-        CTarvoXEditorCtrl::IsListedElement(control->GetNormalizedCustomEmptyElements(), tagName))
+        ControlServices::IsListedElement(control->GetNormalizedCustomEmptyElements(), tagName))
       custom->emptyElement = TRUE;
     if (!element_names::IsXhtmlName(tagName) || element_names::IsInlineName(tagName)) {
       if (control &&
-          CTarvoXEditorCtrl::IsListedElement(control->GetNormalizedCustomBlockElements(), tagName)) {
+          ControlServices::IsListedElement(control->GetNormalizedCustomBlockElements(), tagName)) {
         custom->isBlock = TRUE;
         custom->ownLine = TRUE;
       } else {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "control/tarvo_xeditor_ctrl.h"
 #include "editing/document/document.h"
 #include "editing/window/xhtml.h"
+#include "foundation/services/control_services.h"
 #include "layout/css/css_declaration.h"
 #include "layout/css/selector_match.h"
 #include "layout/css/style_rule.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "control/tarvo_xeditor_ctrl.h"
 #include "editing/window/xhtml.h"
+#include "foundation/services/process_values.h"
 #include "layout/tree/element_id.h"
 #include "layout/tree/element_names.h"
 #include "layout/tree/element_registry.h"
@@ -44,7 +44,7 @@ bool Element::IsLiveElement(const Element* element) const {
 bool Element::IsKnownInlineTag() const { return element_names::IsInlineName(tagName_); }
 
 void Element::ReportException(const char*) {
-  if (!CTarvoXEditorCtrl::debug) return;
+  if (!ProcessValues::debug) return;
   try {
     MessageBox(nullptr, "Exception occured(Element)!", "Internal Error", MB_OK | MB_ICONERROR);
   } catch (...) {

@@ -1,6 +1,5 @@
 #include "layout/tree/image_cache.h"
 
-#include "control/tarvo_xeditor_ctrl.h"
 #include "editing/window/xhtml.h"
 #include "foundation/internal_error.h"
 #include "foundation/picture.h"
@@ -67,19 +66,12 @@ Picture* ImageCache::FindKey(const std::string& key) const {
   return nullptr;
 }
 
-Picture* ImageCache::Get(std::string_view url, CDC* dc, CTarvoXEditorCtrl* control) {
+Picture* ImageCache::Get(std::string_view url, CDC* dc, ControlServices* control) {
   std::string key = ImageCacheKey(url);
   if (Picture* cached = FindKey(key)) return cached;
   if (key.empty() || !dc) return nullptr;
   auto picture = std::make_unique<Picture>();
   picture->owner = control;
-  if (control && control->IsProxyInUse()) {
-    picture->useProxy = 1;
-    picture->proxyHost = control->GetEffectiveProxy();
-    picture->proxyPort = control->GetEffectiveProxyPort();
-    picture->proxyUser = control->ProxyUser;
-    picture->proxyPassword = control->GetProxyPassword();
-  }
   // A failed load is kept too: the URL is not asked for again while the document lives.
   picture->LoadFromURL(std::string(Trimmed(url)).c_str(), dc);
   entries_.push_back({std::move(key), std::move(picture)});

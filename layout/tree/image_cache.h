@@ -5,7 +5,7 @@
 #include <vector>
 
 class CDC;
-class CTarvoXEditorCtrl;
+class ControlServices;
 class Element;
 class Picture;
 
@@ -31,9 +31,9 @@ class ImageCache {
   // The cached picture, or null.
   Picture* Find(std::string_view url) const;
   // The cached picture; on a miss, with a device context, a new picture loaded from the URL as
-  // written (trimmed), with the control as its owner and the control's proxy when one is in use.
+  // written (trimmed), with the control as its owner (it fetches through the control).
   // Null for an empty URL, or on a miss without a device context.
-  Picture* Get(std::string_view url, CDC* dc, CTarvoXEditorCtrl* control);
+  Picture* Get(std::string_view url, CDC* dc, ControlServices* control);
   // The next Get of the URL loads it again.
   void Invalidate(std::string_view url);
   void Clear();

@@ -3,6 +3,7 @@
 
 #include "control/tarvo_xeditor_ctrl.h"
 #include "editing/window/xhtml.h"
+#include "foundation/services/process_values.h"
 #include "layout/kinds/element_factory.h"
 #include "layout/tree/element.h"
 #include "layout/tree/tag_codes.h"
@@ -15,7 +16,7 @@ class TestDocument {
     window.control = &control;
     window.options = &control.Options;
   }
-  ~TestDocument() { CTarvoXEditorCtrl::ResetProcessValues(); }
+  ~TestDocument() { ProcessValues::Reset(); }
   TestDocument(const TestDocument&) = delete;
   TestDocument& operator=(const TestDocument&) = delete;
 

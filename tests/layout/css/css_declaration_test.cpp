@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "control/tarvo_xeditor_ctrl.h"
+#include "foundation/services/process_values.h"
 #include "layout/css/css_declaration.h"
 #include "layout/css/css_font.h"
 #include "layout/style/style_block.h"
@@ -13,11 +13,11 @@ namespace {
 class CssDeclarationTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CTarvoXEditorCtrl::ResetProcessValues();
-    CTarvoXEditorCtrl::screenPixelsPerInch = 96;
-    CTarvoXEditorCtrl::baseFontHeight = 16;
+    ProcessValues::Reset();
+    ProcessValues::screenPixelsPerInch = 96;
+    ProcessValues::baseFontHeight = 16;
   }
-  void TearDown() override { CTarvoXEditorCtrl::ResetProcessValues(); }
+  void TearDown() override { ProcessValues::Reset(); }
 
   static StyleBlock Parse(const char* name, const char* value, int* result = nullptr) {
     StyleBlock block;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "control/tarvo_xeditor_ctrl.h"
+#include "foundation/services/process_values.h"
 #include "layout/css/css_length.h"
 
 namespace {
@@ -8,10 +8,10 @@ namespace {
 class CssLengthTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CTarvoXEditorCtrl::ResetProcessValues();
-    CTarvoXEditorCtrl::screenPixelsPerInch = 96;
+    ProcessValues::Reset();
+    ProcessValues::screenPixelsPerInch = 96;
   }
-  void TearDown() override { CTarvoXEditorCtrl::ResetProcessValues(); }
+  void TearDown() override { ProcessValues::Reset(); }
 };
 
 struct LengthCase {
@@ -42,7 +42,7 @@ TEST_F(CssLengthTest, StrictLengths) {
 }
 
 TEST_F(CssLengthTest, AbsoluteUnitsNeedTheScreenResolution) {
-  CTarvoXEditorCtrl::screenPixelsPerInch = 0;  // before the control window exists
+  ProcessValues::screenPixelsPerInch = 0;  // before the control window exists
   int unit = -1, value = -1;
   ASSERT_TRUE(ParseCssLengthValue("12pt", unit, value));
   EXPECT_EQ(value, 0);

@@ -5,29 +5,22 @@
 #include <string>
 
 #include "control/tarvo_xeditor_ctrl.h"
-#include "foundation/encoders.h"
+#include "foundation/services/process_values.h"
 #include "layout/css/css_loader.h"
 #include "layout/css/css_rule_parser.h"
 #include "layout/css/style_rule.h"
+#include "tests/support/md5_of.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
 
-std::string Md5Of(const char* text) {
-  char* digest = Md5Hex(text, static_cast<int>(std::strlen(text)));
-  std::string result = digest;
-  delete[] digest;
-  return result;
-}
-
 class CssLoaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CTarvoXEditorCtrl::ResetProcessValues();
+    ProcessValues::Reset();
     control.cacheFolder = dir.path();
-    fetch.control = &control;
   }
-  void TearDown() override { CTarvoXEditorCtrl::ResetProcessValues(); }
+  void TearDown() override { ProcessValues::Reset(); }
 
   void LoadText(const char* css) { LoadStyleSheet(sheet, css, kSheetText, 0, fetch); }
 
@@ -43,7 +36,7 @@ class CssLoaderTest : public ::testing::Test {
 
   ScratchFolder dir;
   CTarvoXEditorCtrl control;
-  StyleSheetFetch fetch;
+  ControlServices* fetch = &control;
   StyleSheet sheet;
 };
 
@@ -225,27 +218,6 @@ TEST_F(CssLoaderTest, ABinaryFileIsReadUpToItsFirstZeroByte) {
   std::string path = dir.Write("bin.css", bytes);
   LoadStyleSheet(sheet, path.c_str(), kSheetUrl, 0, fetch);
   EXPECT_EQ(Selectors(), "p");
-}
-
-TEST_F(CssLoaderTest, FetchSettingsReferToTheControlsPassword) {
-  control.EnableProxy = TRUE;
-  control.Proxy = "proxy.local";
-  control.ProxyPort = 3128;
-  control.ProxyUser = "u";
-  control.SetProxyPassword("secret");
-  control.ReadSystemProxySettings();
-  StyleSheetFetch withProxy = StyleSheetFetchOf(&control, nullptr);
-  EXPECT_TRUE(withProxy.enableProxy);
-  EXPECT_STREQ(withProxy.proxyHost, "proxy.local");
-  EXPECT_EQ(withProxy.proxyPort, 3128);
-  EXPECT_EQ(withProxy.proxyPassword, &control.GetProxyPassword());
-
-  control.EnableProxy = FALSE;
-  control.ReadSystemProxySettings();
-  StyleSheetFetch direct = StyleSheetFetchOf(&control, nullptr);
-  EXPECT_FALSE(direct.enableProxy);
-  EXPECT_EQ(direct.proxyPort, 80);
-  EXPECT_EQ(direct.proxyPassword, nullptr);
 }
 
 TEST_F(CssLoaderTest, ManyRulesAreFreedWithoutRecursion) {

@@ -1,3 +1,4 @@
+#include "foundation/services/process_values.h"
 #include "layout/kinds/list_kinds.h"
 #include "layout/kinds/small_kinds.h"
 #include "layout/kinds/table_kinds.h"
@@ -35,7 +36,7 @@ std::string Flags(const Element* e) {
 }
 
 TEST_F(FactoryTest, TagTable) {
-  CTarvoXEditorCtrl::baseFontHeight = 20;  // s = 23
+  ProcessValues::baseFontHeight = 20;  // s = 23
   MakeBody();
   struct Case {
     const char* tag;

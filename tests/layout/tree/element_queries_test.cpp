@@ -1,3 +1,4 @@
+#include "foundation/services/process_values.h"
 #include "platform/dialogs/message_box.h"
 #include "tests/support/element_fixture.h"
 
@@ -285,7 +286,7 @@ TEST_F(QueryTest, ReportExceptionShowsTheBoxOnlyWithDebug) {
   });
   Element::ReportException("Element::DeleteElement");
   EXPECT_TRUE(shown.empty());
-  CTarvoXEditorCtrl::debug = true;
+  ProcessValues::debug = true;
   Element::ReportException("Element::DeleteElement");
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].caption, "Internal Error");

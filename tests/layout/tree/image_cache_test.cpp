@@ -103,27 +103,33 @@ TEST_F(ImageCacheTest, MissesWithoutAContextAndBlankUrlsGiveNull) {
   EXPECT_EQ(cache.GetCount(), 0);
 }
 
-TEST_F(ImageCacheTest, PicturesTakeTheControlAndItsProxy) {
-  control.Proxy = " proxy.local ";
-  control.ProxyPort = 3128;
-  control.ProxyUser = "ann";
-  control.SetProxyPassword("secret");
-  control.ReadSystemProxySettings();
-  Picture* picture = cache.Get(folder.Write("p.png", OpaquePng(1, 1)), &dc, &control);
+// A control that notes the proxy password each fetch of a picture finds, and whether it asked
+// for the download cache.
+class NotingControl : public CTarvoXEditorCtrl {
+ public:
+  int Fetch(const char* url, CString& localPath, CString* cacheFile,
+            RequestInfo* requestInfo) override {
+    seen.push_back(GetProxyPassword().str() + (cacheFile ? " cached" : ""));
+    return CTarvoXEditorCtrl::Fetch(url, localPath, cacheFile, requestInfo);
+  }
+  std::vector<std::string> seen;
+};
+
+TEST_F(ImageCacheTest, PicturesFetchThroughTheControlWithItsPasswordOfTheMoment) {
+  NotingControl owner;
+  owner.Proxy = "proxy.local";
+  owner.SetProxyPassword("first");
+  owner.ReadSystemProxySettings();
+  std::string path = folder.Write("p.png", OpaquePng(1, 1));
+  Picture* picture = cache.Get(path, &dc, &owner);
   ASSERT_NE(picture, nullptr);
-  EXPECT_EQ(picture->owner, &control);
-  EXPECT_EQ(picture->useProxy, 1);
-  EXPECT_STREQ(picture->proxyHost, "proxy.local");
-  EXPECT_EQ(picture->proxyPort, 3128);
-  EXPECT_STREQ(picture->proxyUser, "ann");
-  EXPECT_STREQ(picture->proxyPassword, "secret");
+  EXPECT_EQ(picture->owner, &owner);
   EXPECT_EQ(picture->GetWidth(), 1);
 
-  control.EnableProxy = FALSE;
-  control.ReadSystemProxySettings();
-  Picture* direct = cache.Get(folder.Write("q.png", OpaquePng(1, 1)), &dc, &control);
-  EXPECT_EQ(direct->useProxy, 0);
-  EXPECT_TRUE(direct->proxyPassword.IsEmpty());
+  owner.SetProxyPassword("second");  // held by the control only: the next fetch sees it
+  cache.Invalidate(path);
+  cache.Get(path, &dc, &owner);
+  EXPECT_EQ(owner.seen, (std::vector<std::string>{"first", "second"}));
 }
 
 // --- through the document ---

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "control/tarvo_xeditor_ctrl.h"
 #include "foundation/encoders.h"
+#include "foundation/services/process_values.h"
 #include "platform/cstring.h"
 #include "platform/system/thread_id.h"
 #include "tests/support/scratch_folder.h"
@@ -51,7 +51,7 @@ TEST(SendHttpRequest, FileUrlsAndLocalPathsNeedNoRequest) {
 
 TEST(SendHttpRequest, WebUrlsFailUntilThereIsATransport) {
   ScratchFolder dir;
-  CTarvoXEditorCtrl::tempFolder = dir.path();
+  ProcessValues::tempFolder = dir.path();
   const char* url = "http://example.test/a.css";
   char* digest = Md5Hex(url, static_cast<int>(std::strlen(url)));
   std::string tempName = dir / (std::to_string(GetCurrentThreadId()) + digest);
@@ -69,5 +69,5 @@ TEST(SendHttpRequest, WebUrlsFailUntilThereIsATransport) {
   EXPECT_EQ(Fetch("HTTPS://example.test/b.css", path, target.c_str()), 0);
   EXPECT_EQ(path, target.c_str());
   EXPECT_FALSE(std::filesystem::exists(target));
-  CTarvoXEditorCtrl::ResetProcessValues();
+  ProcessValues::Reset();
 }
