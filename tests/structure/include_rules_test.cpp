@@ -1,5 +1,5 @@
-// Which way includes go between the platform's and the engine's folders. A new upward edge is a decision written
-// down in DESIGN.md and here, never an accident.
+// Which way includes go between the platform's and the engine's folders. A new upward edge is a
+// decision written down in DESIGN.md and here, never an accident.
 #include <gtest/gtest.h>
 
 #include <filesystem>
