@@ -2,10 +2,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "layout/style/style_block.h"
+
 // CSS colours as 0x00BBGGRR. Whole-value mode (search 0) is the style sheets'; search mode (1)
 // finds a colour inside a longer text, as the control's colour properties do.
-constexpr int kColorNone = -1;
-constexpr int kColorTransparent = -2;
 
 // The colour, kColorNone when the text is no colour, kColorTransparent for transparent.
 int ParseCssColor(std::string_view text, int search = 0);

@@ -162,21 +162,22 @@ void ParseSize(StyleBlock& block, bool width, std::string_view value) {
 
 void ParseTextAlign(StyleBlock& block, std::string_view value) {
   if (AsciiEqualsNoCase(value, "justify")) return;
-  int code = KeywordCode(value, {{"left", 0x10}, {"center", 0x20}, {"right", 0x40}});
+  int code =
+      KeywordCode(value, {{"left", kAlignLeft}, {"center", kAlignCenter}, {"right", kAlignRight}});
   if (code < 0) return;
   block.textAlignSet = 1;
   block.textAlignOrigin = 3;
-  block.alignment = (block.alignment & 0x0Fu) | static_cast<unsigned>(code);
+  block.alignment = (block.alignment & kAlignVertical) | static_cast<unsigned>(code);
 }
 
-// The vertical nibble takes the keyword's own code (1 top, 2 middle, 4 bottom), the value the
-// attribute hint and layout use.
+// The vertical nibble takes the keyword's own code, the value the attribute hint and layout use.
 void ParseVerticalAlign(StyleBlock& block, std::string_view value) {
-  int code = KeywordCode(value, {{"top", 1}, {"middle", 2}, {"bottom", 4}});
+  int code = KeywordCode(value,
+                         {{"top", kAlignTop}, {"middle", kAlignMiddle}, {"bottom", kAlignBottom}});
   if (code < 0) return;
   block.verticalAlignSet = 1;
   block.verticalAlignOrigin = 3;
-  block.alignment = (block.alignment & ~0x0Fu) | static_cast<unsigned>(code);
+  block.alignment = (block.alignment & ~kAlignVertical) | static_cast<unsigned>(code);
 }
 
 void SetBoxValue(StyleValue& target, int unit, int value) {
@@ -253,7 +254,7 @@ int ParseCssDeclaration(std::string_view rawName, std::string_view value, StyleB
     case Property::kFontPart: ParseFontProperty(block, value, name); break;
     case Property::kFont: return ParseFontShorthand(block, value);
     case Property::kDirection:
-      SetKeywordValue(block.direction, KeywordCode(value, {{"rtl", 64}, {"ltr", 16}}));
+      SetKeywordValue(block.direction, KeywordCode(value, {{"rtl", kDirectionRtl}, {"ltr", kDirectionLtr}}));
       break;
     case Property::kTextDecoration: ParseTextDecoration(block, value); break;
     case Property::kBackgroundPart: ParseBackgroundProperty(block, value, name); break;
@@ -264,12 +265,15 @@ int ParseCssDeclaration(std::string_view rawName, std::string_view value, StyleB
     case Property::kTextAlign: ParseTextAlign(block, value); break;
     case Property::kVerticalAlign: ParseVerticalAlign(block, value); break;
     case Property::kFloat:
-      SetKeywordValue(block.floatValue,
-                      KeywordCode(value, {{"left", 16}, {"right", 64}, {"none", 0}}));
+      SetKeywordValue(block.floatValue, KeywordCode(value, {{"left", kFloatLeft},
+                                                            {"right", kFloatRight},
+                                                            {"none", kFloatNone}}));
       break;
     case Property::kClear:
-      SetKeywordValue(block.clear, KeywordCode(value, {{"left", 16}, {"right", 64},
-                                                       {"both", 80}, {"none", 0}}));
+      SetKeywordValue(block.clear, KeywordCode(value, {{"left", kFloatLeft},
+                                                       {"right", kFloatRight},
+                                                       {"both", kClearBoth},
+                                                       {"none", kFloatNone}}));
       break;
     case Property::kTextIndent: {
       int unit = 0, length = 0;

@@ -8,6 +8,7 @@
 #include "layout/css/css_text.h"
 #include "layout/css/selector_match.h"
 #include "layout/css/style_rule.h"
+#include "platform/text_encoding.h"
 
 namespace {
 

@@ -17,14 +17,6 @@ std::string_view TrimBlanks(std::string_view text) {
   return text.substr(start, end - start);
 }
 
-std::string_view CutUtf8(std::string_view text, size_t maxBytes) {
-  if (text.size() <= maxBytes) return text;
-  size_t end = maxBytes;
-  // Step back over continuation bytes to the start of the cut sequence.
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  return text.substr(0, end);
-}
-
 std::vector<std::string_view> SplitAtSpaces(std::string_view text) {
   std::vector<std::string_view> items;
   size_t pos = 0;

@@ -8,9 +8,6 @@
 
 // Without leading and trailing space, tab, CR and LF.
 std::string_view TrimBlanks(std::string_view text);
-// The longest start of the text of at most maxBytes bytes that does not end inside a UTF-8
-// sequence.
-std::string_view CutUtf8(std::string_view text, size_t maxBytes);
 // The text split at every run of spaces; no empty items.
 std::vector<std::string_view> SplitAtSpaces(std::string_view text);
 // Decodes CSS escapes: a backslash and 1 to 6 hexadecimal digits (one blank after them is part

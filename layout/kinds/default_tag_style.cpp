@@ -48,7 +48,7 @@ void ApplyDefaultTagStyle(const CString& tagName, Element* element) {
       side.color = 0xC0C0C0;
     }
     style.borderTagDefault = 1;
-    style.alignment = (style.alignment & ~0xF0u) | 0x20;
+    style.alignment = (style.alignment & ~kAlignHorizontal) | kAlignCenter;
     style.textAlignInherited = 1;
   } else if (tagName == "th") {
     // Counts as inherited, so a rule may replace it.
@@ -57,7 +57,7 @@ void ApplyDefaultTagStyle(const CString& tagName, Element* element) {
     style.textAlignInherited = 1;
     style.verticalAlignInherited = 1;
   } else if (tagName == "bdo") {
-    style.direction.value = 64;
+    style.direction.value = kDirectionRtl;
     style.direction.set = 1;
     style.rtl = 1;
   } else {

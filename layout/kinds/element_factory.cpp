@@ -13,6 +13,7 @@
 #include "layout/kinds/text_run.h"
 #include "layout/tree/element.h"
 #include "layout/tree/element_names.h"
+#include "layout/tree/tag_codes.h"
 
 namespace {
 
@@ -49,64 +50,71 @@ struct TagEntry {
   int icon;  // bitmap resource, 0 for none
 };
 
+using namespace tag_code;
+
+// The one place a tag's code is set.
 const TagEntry kTags[] = {
-    {"body", 1, Kind::Plain, kBlock, 0, 0, 0, 0, 0},
-    {"a", 3, Kind::A, kInline | kBreakable, 0, 0, 0, 0, 0},
-    {"span", 4, Kind::Plain, kFormatting, 0, 0, 0, 0, 0},
-    {"br", 6, Kind::BR, kEndsLine | kSelfClosing, 0, 0, 0, 0, 0},
-    {"img", 7, Kind::Img, kContainer, 0, 0, 0, 0, 0},
-    {"p", 8, Kind::Plain, kBlock | kOwnLine, 0, S, 0, S, 0},
-    {"div", 9, Kind::Div, kBlock | kOwnLine | kContainer, 0, 0, 0, 0, 0},
-    {"form", 53, Kind::Div, kBlock | kOwnLine | kContainer, 0, 0, 0, 0, 0},
-    {"fieldset", 54, Kind::Div, kBlock | kOwnLine | kContainer, 0, 0, 0, 0, 0},
-    {"hr", 10, Kind::HR, kBlock | kContainer, 0, 0, 0, 0, 0},
-    {"table", 11, Kind::Table, kBlock | kTablePart | kContainer, 0, 0, 0, 0, 0},
-    {"colgroup", 12, Kind::Plain, kNoSplit, 0, 0, 0, 0, 0},
-    {"col", 13, Kind::Plain, 0, 0, 0, 0, 0, 0},
-    {"tr", 14, Kind::TR, kBlock | kTablePart, 0, 0, 0, 0, 0},
-    {"td", 15, Kind::TD, kBlock | kTablePart | kCell, 0, 0, 0, 0, 0},
-    {"th", 16, Kind::TD, kBlock | kTablePart | kCell, 0, 0, 0, 0, 0},
-    {"tbody", 17, Kind::TBody, kBlock | kTablePart, 0, 0, 0, 0, 0},
-    {"thead", 18, Kind::TBody, kBlock | kTablePart, 0, 0, 0, 0, 0},
-    {"tfoot", 19, Kind::TBody, kBlock | kTablePart, 0, 0, 0, 0, 0},
-    {"caption", 20, Kind::Plain, kBlock | kTablePart | kOwnLine, 0, 0, 0, 8, 0},
-    {"center", 21, Kind::Center, kOwnLine, 0, 0, 0, 0, 0},
-    {"ul", 24, Kind::UL, kBlock | kList | kContainer, 50, S, 0, S, 0},
-    {"ol", 25, Kind::UL, kBlock | kList | kContainer, 50, S, 0, S, 0},
-    {"li", 26, Kind::LI, kBlock, 0, 0, 0, 0, 0},
-    {"strong", 27, Kind::Plain, kFormatting, 0, 0, 0, 0, 0},
-    {"em", 28, Kind::Plain, kFormatting, 0, 0, 0, 0, 0},
-    {"b", 29, Kind::Plain, kFormatting, 0, 0, 0, 0, 0},
-    {"i", 30, Kind::Plain, kFormatting, 0, 0, 0, 0, 0},
-    {"sub", 32, Kind::Plain, kFormatting, 0, 0, 0, 0, 0},
-    {"sup", 33, Kind::Plain, kFormatting, 0, 0, 0, 0, 0},
-    {"h1", 34, Kind::Plain, kBlock | kOwnLine | kHeading, 0, S, 0, S, 0},
-    {"h2", 35, Kind::Plain, kBlock | kOwnLine | kHeading, 0, S, 0, S, 0},
-    {"h3", 36, Kind::Plain, kBlock | kOwnLine | kHeading, 0, S, 0, S, 0},
-    {"h4", 37, Kind::Plain, kBlock | kOwnLine | kHeading, 0, S, 0, S, 0},
-    {"h5", 38, Kind::Plain, kBlock | kOwnLine | kHeading, 0, S, 0, S, 0},
-    {"h6", 39, Kind::Plain, kBlock | kOwnLine | kHeading, 0, S, 0, S, 0},
-    {"address", 40, Kind::Plain, kBlock | kOwnLine, 0, 0, 0, 0, 0},
-    {"blockquote", 42, Kind::Plain, kBlock | kOwnLine | kContainer, 40, S, 40, S, 0},
-    {"script", 43, Kind::Script, kFormatting, 0, 0, 0, 0, 269},
-    {"noscript", 44, Kind::Script, kFormatting, 0, 0, 0, 0, 270},
-    {"abbr", 45, Kind::Plain, kFormatting, 0, 0, 0, 0, 0},
-    {"acronym", 46, Kind::Plain, kFormatting, 0, 0, 0, 0, 0},
-    {"cite", 47, Kind::Plain, kFormatting, 0, 0, 0, 0, 0},
-    {"code", 48, Kind::Plain, kFormatting, 0, 0, 0, 0, 0},
-    {"dfn", 49, Kind::Plain, kFormatting, 0, 0, 0, 0, 0},
-    {"kbd", 50, Kind::Plain, kFormatting, 0, 0, 0, 0, 0},
-    {"samp", 51, Kind::Plain, kFormatting, 0, 0, 0, 0, 0},
-    {"var", 52, Kind::Plain, kFormatting, 0, 0, 0, 0, 0},
-    {"bdo", 55, Kind::Plain, kFormatting, 0, 0, 0, 0, 0},
-    {"dl", 56, Kind::DL, kBlock | kDefinitionList | kContainer, 0, S, 0, S, 0},
-    {"dd", 57, Kind::Plain, kBlock | kEndsLine | kCursor0, 40, 0, 0, 0, 0},
-    {"dt", 58, Kind::Plain, kBlock | kEndsLine | kCursor0, 0, 0, 0, 0, 0},
-    {"q", 60, Kind::Q, kInline | kBreakable | kDrawsOwnText, 0, 0, 0, 0, 0},
-    {"map", 61, Kind::Icon, kInline | kNoSplit, 0, 0, 0, 0, 294},
-    {"object", 62, Kind::Icon, kInline | kNoSplit, 0, 0, 0, 0, 293},
-    {"_comment_", 65, Kind::Comment, kFormatting, 0, 0, 0, 0, 272},
+    {"body", kBody, Kind::Plain, kBlock, 0, 0, 0, 0, 0},
+    {"a", kA, Kind::A, kInline | kBreakable, 0, 0, 0, 0, 0},
+    {"span", kSpan, Kind::Plain, kFormatting, 0, 0, 0, 0, 0},
+    {"br", kBr, Kind::BR, kEndsLine | kSelfClosing, 0, 0, 0, 0, 0},
+    {"img", kImg, Kind::Img, kContainer, 0, 0, 0, 0, 0},
+    {"p", kP, Kind::Plain, kBlock | kOwnLine, 0, S, 0, S, 0},
+    {"div", kDiv, Kind::Div, kBlock | kOwnLine | kContainer, 0, 0, 0, 0, 0},
+    {"form", kForm, Kind::Div, kBlock | kOwnLine | kContainer, 0, 0, 0, 0, 0},
+    {"fieldset", kFieldset, Kind::Div, kBlock | kOwnLine | kContainer, 0, 0, 0, 0, 0},
+    {"hr", kHr, Kind::HR, kBlock | kContainer, 0, 0, 0, 0, 0},
+    {"table", kTable, Kind::Table, kBlock | kTablePart | kContainer, 0, 0, 0, 0, 0},
+    {"colgroup", kColgroup, Kind::Plain, kNoSplit, 0, 0, 0, 0, 0},
+    {"col", kCol, Kind::Plain, 0, 0, 0, 0, 0, 0},
+    {"tr", kTr, Kind::TR, kBlock | kTablePart, 0, 0, 0, 0, 0},
+    {"td", kTd, Kind::TD, kBlock | kTablePart | kCell, 0, 0, 0, 0, 0},
+    {"th", kTh, Kind::TD, kBlock | kTablePart | kCell, 0, 0, 0, 0, 0},
+    {"tbody", kTbody, Kind::TBody, kBlock | kTablePart, 0, 0, 0, 0, 0},
+    {"thead", kThead, Kind::TBody, kBlock | kTablePart, 0, 0, 0, 0, 0},
+    {"tfoot", kTfoot, Kind::TBody, kBlock | kTablePart, 0, 0, 0, 0, 0},
+    {"caption", kCaption, Kind::Plain, kBlock | kTablePart | kOwnLine, 0, 0, 0, 8, 0},
+    {"center", kCenter, Kind::Center, kOwnLine, 0, 0, 0, 0, 0},
+    {"ul", kUl, Kind::UL, kBlock | kList | kContainer, 50, S, 0, S, 0},
+    {"ol", kOl, Kind::UL, kBlock | kList | kContainer, 50, S, 0, S, 0},
+    {"li", kLi, Kind::LI, kBlock, 0, 0, 0, 0, 0},
+    {"strong", kStrong, Kind::Plain, kFormatting, 0, 0, 0, 0, 0},
+    {"em", kEm, Kind::Plain, kFormatting, 0, 0, 0, 0, 0},
+    {"b", kB, Kind::Plain, kFormatting, 0, 0, 0, 0, 0},
+    {"i", kI, Kind::Plain, kFormatting, 0, 0, 0, 0, 0},
+    {"sub", kSub, Kind::Plain, kFormatting, 0, 0, 0, 0, 0},
+    {"sup", kSup, Kind::Plain, kFormatting, 0, 0, 0, 0, 0},
+    {"h1", kH1, Kind::Plain, kBlock | kOwnLine | kHeading, 0, S, 0, S, 0},
+    {"h2", kH2, Kind::Plain, kBlock | kOwnLine | kHeading, 0, S, 0, S, 0},
+    {"h3", kH3, Kind::Plain, kBlock | kOwnLine | kHeading, 0, S, 0, S, 0},
+    {"h4", kH4, Kind::Plain, kBlock | kOwnLine | kHeading, 0, S, 0, S, 0},
+    {"h5", kH5, Kind::Plain, kBlock | kOwnLine | kHeading, 0, S, 0, S, 0},
+    {"h6", kH6, Kind::Plain, kBlock | kOwnLine | kHeading, 0, S, 0, S, 0},
+    {"address", kAddress, Kind::Plain, kBlock | kOwnLine, 0, 0, 0, 0, 0},
+    {"blockquote", kBlockquote, Kind::Plain, kBlock | kOwnLine | kContainer, 40, S, 40, S, 0},
+    {"script", kScript, Kind::Script, kFormatting, 0, 0, 0, 0, 269},
+    {"noscript", kNoscript, Kind::Script, kFormatting, 0, 0, 0, 0, 270},
+    {"abbr", kAbbr, Kind::Plain, kFormatting, 0, 0, 0, 0, 0},
+    {"acronym", kAcronym, Kind::Plain, kFormatting, 0, 0, 0, 0, 0},
+    {"cite", kCite, Kind::Plain, kFormatting, 0, 0, 0, 0, 0},
+    {"code", kCode, Kind::Plain, kFormatting, 0, 0, 0, 0, 0},
+    {"dfn", kDfn, Kind::Plain, kFormatting, 0, 0, 0, 0, 0},
+    {"kbd", kKbd, Kind::Plain, kFormatting, 0, 0, 0, 0, 0},
+    {"samp", kSamp, Kind::Plain, kFormatting, 0, 0, 0, 0, 0},
+    {"var", kVar, Kind::Plain, kFormatting, 0, 0, 0, 0, 0},
+    {"bdo", kBdo, Kind::Plain, kFormatting, 0, 0, 0, 0, 0},
+    {"dl", kDl, Kind::DL, kBlock | kDefinitionList | kContainer, 0, S, 0, S, 0},
+    {"dd", kDd, Kind::Plain, kBlock | kEndsLine | kCursor0, 40, 0, 0, 0, 0},
+    {"dt", kDt, Kind::Plain, kBlock | kEndsLine | kCursor0, 0, 0, 0, 0, 0},
+    {"q", kQ, Kind::Q, kInline | kBreakable | kDrawsOwnText, 0, 0, 0, 0, 0},
+    {"map", kMap, Kind::Icon, kInline | kNoSplit, 0, 0, 0, 0, 294},
+    {"object", kObject, Kind::Icon, kInline | kNoSplit, 0, 0, 0, 0, 293},
+    {"_comment_", kComment, Kind::Comment, kFormatting, 0, 0, 0, 0, 272},
 };
+// The empty name makes a text run, and a name the table lacks a custom element; their flags
+// are set below.
+const TagEntry kTextEntry = {"", kText, Kind::Plain, 0, 0, 0, 0, 0, 0};
+const TagEntry kCustomEntry = {"", kCustom, Kind::Plain, 0, 0, 0, 0, 0, 0};
 
 const TagEntry* FindTag(const CString& name) {
   for (const TagEntry& entry : kTags) {
@@ -151,9 +159,10 @@ Element* CreateElement(const CString& tagName, void* context, Element* root, CXH
     return nullptr;
   }
 
+  const TagEntry& given = entry ? *entry : tagName.IsEmpty() ? kTextEntry : kCustomEntry;
+  element->tagCode = given.code;
   if (entry) {
     unsigned f = entry->flags;
-    element->tagCode = entry->code;
     if (f & kBlock) element->isBlock = TRUE;
     if (f & kInline) element->isInline = TRUE;
     if (f & kBreakable) element->breakable = TRUE;
@@ -194,7 +203,7 @@ Element* CreateElement(const CString& tagName, void* context, Element* root, CXH
   }
   ApplyDefaultTagStyle(tagName, element);
 
-  if (element->tagCode == 1) {
+  if (element->tagCode == kBody) {
     element->baseURL = std::make_unique<CString>();
     root = element;
   }

@@ -1,7 +1,6 @@
 #include "layout/kinds/img_element.h"
 
 CImgElement::CImgElement(void* context) : Element(context) {
-  tagCode = 7;
   cursorKind = 0;
   splitWhenEmpty = FALSE;
   resizingState = 0;

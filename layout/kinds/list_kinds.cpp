@@ -1,14 +1,12 @@
 #include "layout/kinds/list_kinds.h"
 
 CULElement::CULElement(void* context) : Element(context) {
-  tagCode = 24;
   ownLine = TRUE;
   splitWhenEmpty = FALSE;
   cursorKind = 0;
 }
 
 CLIElement::CLIElement(void* context) : Element(context) {
-  tagCode = 26;
   endsLine = TRUE;
   cursorKind = 0;
 }
@@ -22,7 +20,6 @@ int CLIElement::GetIndex() {
 }
 
 CDLElement::CDLElement(void* context) : Element(context) {
-  tagCode = 56;
   ownLine = TRUE;
   splitWhenEmpty = FALSE;
   cursorKind = 0;

@@ -9,49 +9,42 @@ constexpr int kUnknownObjectBitmap = 271;
 constexpr int kScriptBitmap = 269;
 }  // namespace
 
-CAElement::CAElement(void* context) : CIconKind(context, kAnchorBitmap) { tagCode = 3; }
+CAElement::CAElement(void* context) : CIconKind(context, kAnchorBitmap) {}
 
 CBRElement::CBRElement(void* context) : CIconKind(context, kLineBreakBitmap) {
-  tagCode = 6;
   selectionUnit = TRUE;
   splitWhenEmpty = FALSE;
   cursorKind = 0;
 }
 
 CCommentElement::CCommentElement(void* context) : CIconKind(context, kCommentBitmap) {
-  tagCode = 65;
   selectionUnit = TRUE;
   isScriptOrComment = TRUE;
   cursorKind = 0;
 }
 
 CIconElement::CIconElement(void* context) : CIconKind(context, kUnknownObjectBitmap) {
-  tagCode = 61;
   selectionUnit = TRUE;
   cursorKind = 0;
 }
 
 CScriptElement::CScriptElement(void* context) : CIconKind(context, kScriptBitmap) {
-  tagCode = 43;
   selectionUnit = TRUE;
   isScriptOrComment = TRUE;
   cursorKind = 0;
 }
 
 CCustomElement::CCustomElement(void* context) : Element(context) {
-  tagCode = 64;
   selectionUnit = TRUE;
   cursorKind = 0;
 }
 
 CDivElement::CDivElement(void* context) : Element(context) {
-  tagCode = 9;
   selectionUnit = TRUE;
   cursorKind = 0;
 }
 
 CHRElement::CHRElement(void* context) : Element(context) {
-  tagCode = 10;
   ownLine = TRUE;
   selfClosing = TRUE;
   centred = 0x20;
@@ -62,11 +55,9 @@ CHRElement::CHRElement(void* context) : Element(context) {
 }
 
 CCenterElement::CCenterElement(void* context) : Element(context) {
-  tagCode = 21;
   cursorKind = 0;
 }
 
 CQElement::CQElement(void* context) : Element(context) {
-  tagCode = 60;
   cursorKind = 0;
 }

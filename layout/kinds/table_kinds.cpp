@@ -16,7 +16,6 @@ void SetThinBorders(StyleBlock& style) {
 }  // namespace
 
 CTableElement::CTableElement(void* context) : Element(context) {
-  tagCode = 11;
   cursorKind = 0;
   splitWhenEmpty = FALSE;
   ownLine = TRUE;
@@ -26,25 +25,22 @@ CTableElement::CTableElement(void* context) : Element(context) {
     padding.set = 1;
   }
   style.cellSpacing = 2;
-  style.clear.value = 80;
+  style.clear.value = kClearBoth;
   style.clear.set = 1;
 }
 
 CTBodyElement::CTBodyElement(void* context) : Element(context) {
-  tagCode = 17;
   isTablePart = TRUE;
   cursorKind = 0;
   splitWhenEmpty = FALSE;
 }
 
 CTRElement::CTRElement(void* context) : Element(context) {
-  tagCode = 14;
   cursorKind = 0;
   splitWhenEmpty = FALSE;
 }
 
 CTDElement::CTDElement(void* context) : Element(context) {
-  tagCode = 15;
   cursorKind = 0;
   SetThinBorders(style);
   style.verticalAlignSet = 1;

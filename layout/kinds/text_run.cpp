@@ -1,7 +1,6 @@
 #include "layout/kinds/text_run.h"
 
 Text::Text(void* context) : Element(context) {
-  tagCode = 5;
   breakable = TRUE;
   selectionUnit = TRUE;
   splitWhenEmpty = FALSE;

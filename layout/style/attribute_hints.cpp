@@ -76,24 +76,24 @@ void Element::ApplyAttributeHint(const CString& name, const CString& value) {
     }
   } else if (Is(name, "align")) {
     style.textAlignOrigin = kAttributeOrigin;
-    style.alignment &= ~0xF0u;
+    style.alignment &= ~kAlignHorizontal;
     style.textAlignSet = 1;
-    if (Is(value, "left")) style.alignment |= 0x10;
-    else if (Is(value, "center")) style.alignment |= 0x20;
-    else if (Is(value, "right")) style.alignment |= 0x40;
+    if (Is(value, "left")) style.alignment |= kAlignLeft;
+    else if (Is(value, "center")) style.alignment |= kAlignCenter;
+    else if (Is(value, "right")) style.alignment |= kAlignRight;
   } else if (Is(name, "valign")) {
     style.verticalAlignOrigin = kAttributeOrigin;
-    style.alignment &= ~0x0Fu;
+    style.alignment &= ~kAlignVertical;
     style.verticalAlignSet = 1;
-    if (Is(value, "top")) style.alignment |= 1;
-    else if (Is(value, "middle")) style.alignment |= 2;
-    else if (Is(value, "bottom")) style.alignment |= 4;
+    if (Is(value, "top")) style.alignment |= kAlignTop;
+    else if (Is(value, "middle")) style.alignment |= kAlignMiddle;
+    else if (Is(value, "bottom")) style.alignment |= kAlignBottom;
   } else if (Is(name, "dir")) {
     int direction = 0;
-    if (Is(value, "rtl")) direction = 64;
-    else if (Is(value, "ltr")) direction = 16;
+    if (Is(value, "rtl")) direction = kDirectionRtl;
+    else if (Is(value, "ltr")) direction = kDirectionLtr;
     else return;
-    style.rtl = direction == 64;
+    style.rtl = direction == kDirectionRtl;
     style.direction.value = direction;
     style.direction.set = 1;
     style.direction.origin = kSheetOrigin;

@@ -5,9 +5,6 @@
 
 namespace {
 
-constexpr int kWithdrawnColor = 0x808080;
-constexpr std::uint32_t kHorizontalNibble = 0xF0;
-constexpr std::uint32_t kVerticalNibble = 0x0F;
 
 int Rank(StyleOrigin origin) { return origin == kOriginAttribute ? 0 : origin == kOriginRule ? 1 : 2; }
 
@@ -68,7 +65,7 @@ void Withdraw(Element& element, const StyleBlock& b, StyleOrigin origin) {
   if (b.fontSet && s.fontOrigin == origin) WithdrawFont(element);
   if (b.colorSet && s.colorOrigin == origin) {
     s.colorSet = 0;
-    s.color = kWithdrawnColor;
+    s.color = kWithdrawnTextColor;
     s.colorInherited = 0;
   }
   if (b.verticalAlignSet && s.verticalAlignOrigin == origin) s.verticalAlignSet = 0;
@@ -149,7 +146,7 @@ void Apply(StyleBlock& s, const StyleBlock& b, StyleOrigin origin) {
   // Each alignment property owns its nibble of the word: neither clears the other.
   if (Takes(b.textAlignSet, s.textAlignOrigin, origin)) {
     s.textAlignSet = b.textAlignSet;
-    SetNibble(s.alignment, b.alignment, kHorizontalNibble);
+    SetNibble(s.alignment, b.alignment, kAlignHorizontal);
   }
   if (Takes(b.backgroundColorSet, s.backgroundColorOrigin, origin)) {
     s.backgroundColorSet = b.backgroundColorSet;
@@ -172,7 +169,7 @@ void Apply(StyleBlock& s, const StyleBlock& b, StyleOrigin origin) {
   }
   if (Takes(b.verticalAlignSet, s.verticalAlignOrigin, origin)) {
     s.verticalAlignSet = b.verticalAlignSet;
-    SetNibble(s.alignment, b.alignment, kVerticalNibble);
+    SetNibble(s.alignment, b.alignment, kAlignVertical);
   }
   if (Takes(b.widthSet, s.widthOrigin, origin)) {
     s.widthSet = b.widthSet;
@@ -235,7 +232,7 @@ void ApplyStyleDeclarations(Element& element, const StyleBlock& block, StyleOrig
     // The flag follows the direction the element ends up with, not the block's: a weaker
     // origin that was refused must not turn the text around.
     if (s.direction.set)
-      s.rtl = s.direction.value == 64;
+      s.rtl = s.direction.value == kDirectionRtl;
     else
       s.rtl = element.parent ? element.parent->style.rtl : 0;
   }

@@ -5,7 +5,7 @@
 // The style records shared by the CSS reader, the cascade and layout. One StyleBlock is both an
 // element's computed style and the declaration block of a rule or a style attribute. Flags are
 // 32-bit integers used as booleans; origins are 0 nothing, 1 presentational attribute, 3 style
-// sheet, 2 style attribute; colours are 0x00BBGGRR with -2 for transparent and -1 for none.
+// sheet, 2 style attribute; colours are 0x00BBGGRR, kColorTransparent or kColorNone.
 
 using StyleOrigin = std::uint8_t;
 
@@ -53,6 +53,32 @@ enum BorderStyleCode {
   kBorderNone = 106,
   kBorderStyleUnknown = 0xFFFF
 };
+
+// Values of StyleBlock::direction.
+constexpr int kDirectionLtr = 16;
+constexpr int kDirectionRtl = 64;
+// Values of StyleBlock::floatValue and StyleBlock::clear.
+constexpr int kFloatNone = 0;
+constexpr int kFloatLeft = 16;
+constexpr int kFloatRight = 64;
+constexpr int kClearBoth = 80;
+// Colour values beside the 0x00BBGGRR colours.
+constexpr int kColorNone = -1;
+constexpr int kColorTransparent = -2;
+constexpr int kWhite = 0xFFFFFF;
+// The grey a withdrawn or re-inherited text colour falls back to.
+constexpr int kWithdrawnTextColor = 0x808080;
+// The weight a withdrawn or re-inherited weight falls back to.
+constexpr int kWeightThin = 100;
+// StyleBlock::alignment: the high nibble horizontal, the low nibble vertical.
+constexpr std::uint32_t kAlignLeft = 0x10;
+constexpr std::uint32_t kAlignCenter = 0x20;
+constexpr std::uint32_t kAlignRight = 0x40;
+constexpr std::uint32_t kAlignHorizontal = 0xF0;
+constexpr std::uint32_t kAlignTop = 0x01;
+constexpr std::uint32_t kAlignMiddle = 0x02;
+constexpr std::uint32_t kAlignBottom = 0x04;
+constexpr std::uint32_t kAlignVertical = 0x0F;
 
 // One length-like or keyword property.
 struct StyleValue {
@@ -108,7 +134,7 @@ struct StyleBlock {
   StyleOrigin backgroundImageOrigin = 0;   // also of the repeat and position fields
 
   StyleValue textIndent;
-  StyleValue direction;  // 64 right to left, 16 left to right
+  StyleValue direction;  // kDirectionRtl, kDirectionLtr
   int rtl = 0;           // computed: the element runs right to left
   int bidiOverride = 0;
   StyleValue margins[4];  // BoxSide order
@@ -142,12 +168,10 @@ struct StyleBlock {
   int verticalAlignSet = 0;
   int verticalAlignInherited = 0;
   StyleOrigin verticalAlignOrigin = 0;
-  // High nibble horizontal: 0x10 left, 0x20 centre, 0x40 right; low nibble vertical: 1 top,
-  // 2 middle, 4 bottom.
-  std::uint32_t alignment = 0;
+  std::uint32_t alignment = 0;  // kAlign... bits
 
-  StyleValue floatValue;  // 16 left, 64 right, 0 none
-  StyleValue clear;       // 16 left, 64 right, 80 both, 0 none
+  StyleValue floatValue;  // kFloatNone, kFloatLeft, kFloatRight
+  StyleValue clear;       // kFloatNone, kFloatLeft, kFloatRight, kClearBoth
 
   int borderSet = 0;
   BorderSide borders[4];  // BorderIndex order

@@ -5,6 +5,7 @@
 
 #include "editing/document/document.h"
 #include "editing/window/xhtml.h"
+#include "foundation/internal_error.h"
 #include "foundation/services/control_services.h"
 #include "layout/css/css_declaration.h"
 #include "layout/css/selector_match.h"
@@ -14,6 +15,7 @@
 #include "layout/style/style_queries.h"
 #include "layout/tree/element.h"
 #include "layout/tree/tag_codes.h"
+#include "layout/tree/tree_walk.h"
 
 namespace cascade {
 namespace {
@@ -135,11 +137,11 @@ void InheritFontAndColour(StyleBlock& s, const StyleBlock& p, bool heading) {
 // A paragraph in a cell takes the cell's alignment where it has none of its own.
 void InheritCellAlignment(StyleBlock& s, const StyleBlock& cell) {
   if (!s.textAlignSet && (cell.textAlignSet || cell.textAlignInherited)) {
-    s.alignment = (s.alignment & ~0xF0u) | (cell.alignment & 0xF0u);
+    s.alignment = (s.alignment & ~kAlignHorizontal) | (cell.alignment & kAlignHorizontal);
     s.textAlignInherited = 1;
   }
   if (!s.verticalAlignSet && (cell.verticalAlignSet || cell.verticalAlignInherited)) {
-    s.alignment = (s.alignment & ~0x0Fu) | (cell.alignment & 0x0Fu);
+    s.alignment = (s.alignment & ~kAlignVertical) | (cell.alignment & kAlignVertical);
     s.verticalAlignInherited = 1;
   }
 }
@@ -154,9 +156,12 @@ void ApplyStyleAttribute(Element& element) {
 
 // The label text the marker shows: the tag name, an attribute's value or the label itself.
 void ComputeMarkerLabel(Element& element) {
-  static const LONG kLabelCodes[] = {3,  4,  7,  8,  9,  11, 24, 25, 27, 28, 32, 33, 34, 35, 36,
-                                     37, 38, 39, 40, 42, 45, 46, 47, 48, 49, 50, 51, 52, 56, 60,
-                                     62, 64};
+  using namespace tag_code;
+  static const LONG kLabelCodes[] = {kA,    kSpan,    kImg,   kP,          kDiv,  kTable,   kUl,
+                                     kOl,   kStrong,  kEm,    kSub,        kSup,  kH1,      kH2,
+                                     kH3,   kH4,      kH5,    kH6,         kAddress, kBlockquote,
+                                     kAbbr, kAcronym, kCite,  kCode,       kDfn,  kKbd,     kSamp,
+                                     kVar,  kDl,      kQ,     kObject,     kCustom};
   const std::string& label = element.style.markerLabel;
   std::string text;
   if (label == "element-name") {
@@ -171,7 +176,7 @@ void ComputeMarkerLabel(Element& element) {
   if (text.empty()) text.assign(1, ' ');
   bool kept = std::find(std::begin(kLabelCodes), std::end(kLabelCodes), element.tagCode) !=
               std::end(kLabelCodes);
-  if (element.tagCode == 64 && IsOneOf(element.GetTagName(), {"small", "big", "tt", "label"}))
+  if (element.tagCode == tag_code::kCustom && IsOneOf(element.GetTagName(), {"small", "big", "tt", "label"}))
     kept = false;
   if (!kept) text.clear();
   element.markerLabel = CString(text);
@@ -228,7 +233,7 @@ int DoInheritStyle(Element& e, Element* parent, int mode) {
   if (!parent) return 0;
   StyleBlock& s = e.style;
   const StyleBlock& p = parent->style;
-  if (p.rtl && !(s.direction.set && s.direction.value == 16)) s.rtl = 1;
+  if (p.rtl && !(s.direction.set && s.direction.value == kDirectionLtr)) s.rtl = 1;
   s.bidiOverride = p.bidiOverride || e.tagCode == tag_code::kBdo;
 
   // Bit 4 asks for the areas alone, as they stand after the element's own style was applied.
@@ -239,7 +244,7 @@ int DoInheritStyle(Element& e, Element* parent, int mode) {
     if (parent->tagCode == tag_code::kA) {
       CString href;
       parent->GetAttribute("href", href);
-      e.linkKind = href.IsEmpty() ? 1 : 2;
+      e.linkKind = href.IsEmpty() ? Element::kLinkAnchor : Element::kLinkHref;
     }
     skipAreas = e.tagCode == tag_code::kCenter &&
                 !IsOneOf(parent->GetTagName(),
@@ -263,71 +268,66 @@ void DoResetStyle(Element& element, int emptySpecifiedBox) {
   ApplyDefaultTagStyle(element.GetTagName(), &element);
 }
 
-void DoStyleChanged(Element& element, int kind) {
-  if (kind == 1 || kind == 2) {
-    ResetStyle(element, element.tagCode == tag_code::kBody ? 0 : 1);
-    if (element.parent) {
-      if (ShowsRightToLeftPage(element)) {
-        element.style.direction.value = 64;
-        element.style.direction.inherited = 1;
-        element.style.rtl = 1;
-      }
-      Inherit(element, element.parent, 1);
+// Kinds 1 and 2: the element's own restyle.
+void RestyleElement(Element& element) {
+  ResetStyle(element, element.tagCode == tag_code::kBody ? 0 : 1);
+  if (element.parent) {
+    if (ShowsRightToLeftPage(element)) {
+      element.style.direction.value = kDirectionRtl;
+      element.style.direction.inherited = 1;
+      element.style.rtl = 1;
     }
-    ApplyOwnStyle(element);
-    // The label reflects the style just applied; one no rule gives any more is dropped.
-    if (element.style.markerLabelSet) {
-      ComputeMarkerLabel(element);
-    } else {
-      element.markerLabel = CString();
-      element.markerLabelLength = 0;
-    }
-    if (element.tagCode == tag_code::kUl || element.tagCode == tag_code::kOl) {
-      bool rtl = element.style.rtl != 0;
-      element.defaultSpacing.left = rtl ? 0 : kListSpacing;
-      element.defaultSpacing.right = rtl ? kListSpacing : 0;
-    }
-    Inherit(element, element.parent, 4);
-    if (kind == 2) return;
+    Inherit(element, element.parent, 1);
   }
-  for (Element* child = element.firstChild; child; child = child->nextSibling) {
-    if (kind == 0) {
-      ResetStyle(*child, 1);
-      Inherit(*child, &element, 1);
-      ApplyOwnStyle(*child);
-      Inherit(*child, &element, 4);
-    }
-    child->StyleChanged(kind);
+  ApplyOwnStyle(element);
+  // The label reflects the style just applied; one no rule gives any more is dropped.
+  if (element.style.markerLabelSet) {
+    ComputeMarkerLabel(element);
+  } else {
+    element.markerLabel = CString();
+    element.markerLabelLength = 0;
   }
+  if (element.tagCode == tag_code::kUl || element.tagCode == tag_code::kOl) {
+    bool rtl = element.style.rtl != 0;
+    element.defaultSpacing.left = rtl ? 0 : kListSpacing;
+    element.defaultSpacing.right = rtl ? kListSpacing : 0;
+  }
+  Inherit(element, element.parent, 4);
 }
 
-int DoReapplyStyle(Element& element, int mode) {
-  if (element.parent) {
-    StyleBlock& s = element.style;
-    if (mode == 1) {
-      s.fontInherited = 0;
-      if (s.inheritedFlags.weight && !element.isHeading) {
-        s.weight = 100;
-        s.inheritedFlags.weight = 0;
-      }
-      if (s.inheritedFlags.italic) {
-        s.italic = 0;
-        s.inheritedFlags.italic = 0;
-      }
-      if (s.inheritedFlags.underline) {
-        s.underline = 0;
-        s.inheritedFlags.underline = 0;
-      }
-      if (s.colorInherited) {
-        s.colorInherited = 0;
-        if (!s.colorSet) s.color = 0x808080;
-      }
+// Kind 0: a descendant restyled by its parent's walk (no marker label, no right-to-left page
+// rule, no list spacing).
+void RestyleChild(Element& child) {
+  ResetStyle(child, 1);
+  Inherit(child, child.parent, 1);
+  ApplyOwnStyle(child);
+  Inherit(child, child.parent, 4);
+}
+
+// Mode 1 drops the inherited font and colour values before the element inherits again.
+void Reinherit(Element& element, int mode) {
+  if (!element.parent) return;
+  StyleBlock& s = element.style;
+  if (mode == 1) {
+    s.fontInherited = 0;
+    if (s.inheritedFlags.weight && !element.isHeading) {
+      s.weight = kWeightThin;
+      s.inheritedFlags.weight = 0;
     }
-    Inherit(element, element.parent, mode);
+    if (s.inheritedFlags.italic) {
+      s.italic = 0;
+      s.inheritedFlags.italic = 0;
+    }
+    if (s.inheritedFlags.underline) {
+      s.underline = 0;
+      s.inheritedFlags.underline = 0;
+    }
+    if (s.colorInherited) {
+      s.colorInherited = 0;
+      if (!s.colorSet) s.color = kWithdrawnTextColor;
+    }
   }
-  for (Element* child = element.firstChild; child; child = child->nextSibling)
-    child->ReapplyStyle(mode);
-  return 1;
+  Inherit(element, element.parent, mode);
 }
 
 void DoWithdrawStyle(Element& element, const StyleBlock& b) {
@@ -336,20 +336,20 @@ void DoWithdrawStyle(Element& element, const StyleBlock& b) {
   if (b.backgroundColorSet || b.backgroundInherited) {
     s.backgroundColorSet = 0;
     s.backgroundInherited = 0;
-    s.backgroundColor = 0xFFFFFF;
+    s.backgroundColor = kWhite;
   }
   if (b.textAlignSet) {
     s.textAlignSet = 0;
-    s.alignment &= ~0xF0u;
+    s.alignment &= ~kAlignHorizontal;
   }
   if (b.verticalAlignSet) {
     s.verticalAlignSet = 0;
-    s.alignment &= ~0x0Fu;
+    s.alignment &= ~kAlignVertical;
   }
   if (b.backgroundImageSet || b.backgroundInherited) s.backgroundImageSet = 0;
   if (b.givenFlags.weight || b.inheritedFlags.weight) {
     s.givenFlags.weight = s.inheritedFlags.weight = 0;
-    s.weight = 100;
+    s.weight = kWeightThin;
   }
   if (b.givenFlags.italic || b.inheritedFlags.italic) {
     s.givenFlags.italic = s.inheritedFlags.italic = 0;
@@ -361,61 +361,56 @@ void DoWithdrawStyle(Element& element, const StyleBlock& b) {
   }
   if (b.colorSet || b.colorInherited) {
     s.colorSet = s.colorInherited = 0;
-    s.color = 0x808080;
+    s.color = kWithdrawnTextColor;
   }
 }
 
 }  // namespace
 
-// Every entry point reports a failure and leaves the element as far as it got.
+// Every entry point reports a failure and leaves the element as far as it got. The walks over a
+// subtree are loops: a tree's depth comes from the document and editing.
 void ApplyStyleSheets(Element& element) {
-  try {
-    DoApplyStyleSheets(element);
-  } catch (...) {
-    Element::ReportException("Element::ApplyStyleSheets");
-  }
+  Guarded("Element::ApplyStyleSheets", [&] { DoApplyStyleSheets(element); },
+          Element::ReportException);
 }
 
 int InheritStyle(Element& element, Element* parent, int mode) {
-  try {
-    return DoInheritStyle(element, parent, mode);
-  } catch (...) {
-    Element::ReportException("Element::InheritStyle");
-    return 0;
-  }
+  return Guarded("Element::InheritStyle", 0, [&] { return DoInheritStyle(element, parent, mode); },
+                 Element::ReportException);
 }
 
-void StyleChanged(Element& element, int kind) {
-  try {
-    DoStyleChanged(element, kind);
-  } catch (...) {
-    Element::ReportException("Element::StyleChanged");
+void StyleChanged(Element& top, int kind) {
+  auto step = [](auto&& body) { Guarded("Element::StyleChanged", body, Element::ReportException); };
+  if (kind == 1 || kind == 2) step([&] { RestyleElement(top); });
+  if (kind != 2) {
+    WalkSubtree(
+        &top,
+        [&](Element* e) {
+          if (kind == 0) step([&] { RestyleChild(*e); });
+          if (kind == 1) step([&] { RestyleElement(*e); });
+        },
+        [&](Element* e) { step([&] { e->AfterStyleChanged(kind); }); });
   }
+  step([&] { top.AfterStyleChanged(kind); });
 }
 
 void ResetStyle(Element& element, int emptySpecifiedBox) {
-  try {
-    DoResetStyle(element, emptySpecifiedBox);
-  } catch (...) {
-    Element::ReportException("Element::ResetStyle");
-  }
+  Guarded("Element::ResetStyle", [&] { DoResetStyle(element, emptySpecifiedBox); },
+          Element::ReportException);
 }
 
-int ReapplyStyle(Element& element, int mode) {
-  try {
-    return DoReapplyStyle(element, mode);
-  } catch (...) {
-    Element::ReportException("Element::ReapplyStyle");
-    return 1;
-  }
+int ReapplyStyle(Element& top, int mode) {
+  auto step = [&](Element* e) {
+    Guarded("Element::ReapplyStyle", [&] { Reinherit(*e, mode); }, Element::ReportException);
+  };
+  step(&top);
+  WalkSubtree(&top, step, [](Element*) {});
+  return 1;
 }
 
 void WithdrawStyle(Element& element, const StyleBlock& block) {
-  try {
-    DoWithdrawStyle(element, block);
-  } catch (...) {
-    Element::ReportException("Element::WithdrawStyle");
-  }
+  Guarded("Element::WithdrawStyle", [&] { DoWithdrawStyle(element, block); },
+          Element::ReportException);
 }
 
 }  // namespace cascade

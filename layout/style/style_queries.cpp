@@ -11,10 +11,9 @@
 #include "layout/tree/tag_codes.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/font.h"
+#include "platform/text_encoding.h"
 
 namespace {
-
-constexpr int kTransparent = -2;
 
 LONG WidthOf(const RECT& r) { return r.right - r.left; }
 
@@ -33,15 +32,7 @@ int MeasureFontHeight(const Element& element) {
   CFont font;
   const FontRequest& r = element.fontRequest;
   if (r.valid) {
-    LOGFONT request;
-    request.lfHeight = r.height;
-    request.lfWeight = r.weight;
-    request.lfItalic = r.italic ? 1 : 0;
-    request.lfUnderline = r.underline ? 1 : 0;
-    request.lfStrikeOut = r.strikeOut ? 1 : 0;
-    request.lfCharSet = r.charSet;
-    size_t n = std::min(r.faceName.size(), static_cast<size_t>(LF_FACESIZE - 1));
-    std::memcpy(request.lfFaceName, r.faceName.data(), n);
+    LOGFONT request = ToLogFont(r);
     if (font.CreateFontIndirect(&request)) dc.SelectObject(&font);
   }
   TEXTMETRIC metrics;
@@ -51,6 +42,19 @@ int MeasureFontHeight(const Element& element) {
 }
 
 }  // namespace
+
+LOGFONT ToLogFont(const FontRequest& r) {
+  LOGFONT font;
+  font.lfHeight = r.height;
+  font.lfWeight = r.weight;
+  font.lfItalic = r.italic ? 1 : 0;
+  font.lfUnderline = r.underline ? 1 : 0;
+  font.lfStrikeOut = r.strikeOut ? 1 : 0;
+  font.lfCharSet = r.charSet;
+  std::string_view face = CutUtf8(r.faceName, LF_FACESIZE - 1);
+  std::memcpy(font.lfFaceName, face.data(), face.size());
+  return font;
+}
 
 int GetPxValue(Element& element, int value, int unit, int usePixelSize, int base) {
   if (unit != kUnitPercent && unit != kUnitEm) return value;
@@ -78,11 +82,11 @@ Element* GetParentBlock(const Element& element) {
 }
 
 int ResolveInheritedValue(const Element* element, int color) {
-  if (color != kTransparent || !element) return color;
-  int fallback = kTransparent;
+  if (color != kColorTransparent || !element) return color;
+  int fallback = kColorTransparent;
   bool haveFallback = false;
   for (const Element* a = element->parent; a; a = a->parent) {
-    if (a->style.colorSet && a->style.color != kTransparent) return a->style.color;
+    if (a->style.colorSet && a->style.color != kColorTransparent) return a->style.color;
     if (a->tagCode == tag_code::kBody && a->parent && !haveFallback) {
       fallback = a->style.color;
       haveFallback = true;

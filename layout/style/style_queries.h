@@ -1,6 +1,8 @@
 #pragma once
+#include "platform/gdi/font.h"
 
 class Element;
+struct FontRequest;
 
 // Reading the computed style: lengths in pixels, inherited colours and the editing lock.
 
@@ -8,6 +10,9 @@ class Element;
 // the base when it is not 0, else (with usePixelSize) the element's pixel font size, else its
 // font's height. Integer arithmetic, truncating toward zero.
 int GetPxValue(Element& element, int value, int unit, int usePixelSize, int base);
+// The font record of the request. The face name is cut to fit the record on a character
+// boundary, so that the font asked for is never named by a broken character.
+LOGFONT ToLogFont(const FontRequest& request);
 // p percent of the first positive of the content area's, the containing area's and the
 // specified box's widths, asking the ancestors when the element has none; 0 at the root.
 int ResolvePercentage(const Element& element, int percentage);

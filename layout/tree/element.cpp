@@ -3,10 +3,13 @@
 #include <algorithm>
 
 #include "editing/window/xhtml.h"
+#include "foundation/internal_error.h"
 #include "foundation/services/process_values.h"
 #include "layout/tree/element_id.h"
 #include "layout/tree/element_names.h"
 #include "layout/tree/element_registry.h"
+#include "layout/tree/tag_codes.h"
+#include "layout/tree/tree_walk.h"
 #include "platform/dialogs/message_box.h"
 
 Element::Element(void* context) : creationContext(context), id_(element_id::Acquire()) {
@@ -17,12 +20,13 @@ Element::Element(void* context) : creationContext(context), id_(element_id::Acqu
 Element::~Element() {
   // Off the float list first: the root is known to live only while this element is registered.
   TakeOffFloatList();
-  if (registry) registry->Leave(this);
-  try {
-    Clear();
-  } catch (...) {
-    ReportException("Element::~Element");
+  // The document lives while its registry holds the element: the caret must not stay on it.
+  if (registry && owner && registry == &owner->document.registry &&
+      owner->document.cursorElement == this) {
+    owner->document.cursorElement = nullptr;
   }
+  if (registry) registry->Leave(this);
+  Guarded("Element::~Element", [&] { Clear(); }, ReportException);
   baseURL.reset();
   element_id::Release(id_);
 }
@@ -103,9 +107,10 @@ void Element::OnHoverEnter() { hover = TRUE; }
 BOOL Element::CanHoldCaret() { return FALSE; }
 
 BOOL Element::ResetChangedFlags() {
-  cellSelected = FALSE;
-  for (Element* c = firstChild; c; c = c->nextSibling) c->ResetChangedFlags();
+  for (Element* e = this; e; e = NextInSubtree(e, this)) e->cellSelected = FALSE;
   return TRUE;
 }
 
-bool Element::IsEmptyTextRun() const { return tagCode == 5 && text.GetLength() == 0; }
+void Element::AfterStyleChanged(int) {}
+
+bool Element::IsEmptyTextRun() const { return tagCode == tag_code::kText && text.GetLength() == 0; }

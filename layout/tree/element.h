@@ -67,7 +67,11 @@ class Element {
   POINT documentOrigin;
   BOOL needsRepaint = FALSE;
   RECT editRect;
+  // Inside an a element: kLinkHref with a non-empty href, kLinkAnchor without (an anchor); 0
+  // outside any. Text runs, anchor frames and images read it.
   LONG linkKind = 0;
+  static constexpr LONG kLinkHref = 1;
+  static constexpr LONG kLinkAnchor = 2;
   BOOL cellSelected = FALSE;
   BOOL floatOverlap = FALSE;
   std::unique_ptr<CString> baseURL;  // root only
@@ -123,6 +127,8 @@ class Element {
   virtual int GetIndex();
   // Takes inherited values from the parent; 0 without one.
   virtual int InheritStyle(Element* fromParent, int mode);
+  // Both refuse (FALSE, nothing changes) a child that still sits in a list, or that is this
+  // element or one of its ancestors: the lists stay whole and the tree without cycles.
   virtual BOOL AppendChild(Element* child);
   virtual BOOL InsertChild(Element* child, DWORD referenceId, BOOL after);
   virtual void Clear();
@@ -144,14 +150,16 @@ class Element {
   virtual BOOL SetStyleProperty(const CString& name, const CString& value);
   virtual BOOL CanHoldCaret();
   virtual BOOL BreakElementUpTo(Element*& piece, DWORD stopId, DWORD childId);
-  virtual BOOL ResetChangedFlags();
   virtual Element* Clone();
-  // The cascade's operations; kinds override them to add their own rules.
-  // Kind 1 restyles the element and its subtree, 2 the element only, 0 the subtree only.
-  virtual void StyleChanged(int kind);
+  // The cascade's operations. Kind 1 restyles the element and its subtree, 2 the element only,
+  // 0 the subtree only; the walk is a loop, and every element it reaches then gets
+  // AfterStyleChanged, where a kind adds its own rules.
+  void StyleChanged(int kind);
+  virtual void AfterStyleChanged(int kind);
   virtual int GetPxValue(int value, int unit, int usePixelSize, int base);
   virtual int ResolvePercentage(int percentage);
-  virtual int ReapplyStyle(int mode);
+  // Drops inherited font and colour values (mode 1) and inherits again, down the subtree.
+  int ReapplyStyle(int mode);
   virtual void ResetStyle(int emptySpecifiedBox);
   virtual void WithdrawStyle(const StyleBlock& block);
 
@@ -186,14 +194,22 @@ class Element {
   static BOOL GetStyleDeclaration(const CString& styleText, const CString& name, CString& value);
   static BOOL SetStyleDeclaration(CString& styleText, const CString& name, const CString& value);
 
+  // Clears the cell-selected mark through the subtree. Returns TRUE.
+  BOOL ResetChangedFlags();
+
   // --- tree links ---
+  // Whether the element sits in its parent's child list. A parent that is known to be gone is
+  // never read through.
+  bool IsLinked() const;
   void LinkLast(Element* child);
   void LinkFirst(Element* child);
   void LinkRelative(Element* child, Element* sibling, BOOL after);
   Element* UnlinkChild(Element* child);
   void RemoveChild(DWORD childId, BOOL destroy, BOOL deferred);
   void RemoveChildren(BOOL destroy);
+  // Empties the list; the children keep no sibling links.
   void DetachChildren();
+  // Takes the element out of its parent's list when it still sits there, then destroys it.
   BOOL DeleteElement(Element* child);
   DWORD MoveChildren(Element* target, DWORD referenceId, BOOL forward, int mode, DWORD stopId);
   void MoveCurrentElementTo(Element* newParent, DWORD referenceId, BOOL after);
@@ -231,8 +247,8 @@ class Element {
                                 CXHTML* owner);
   Element* FindChild(DWORD childId) const;
   void TakeOffFloatList();
-  void CollectInto(std::vector<Element*>& list, LONG excludedCode, BOOL onlySelected,
-                   LONG wantedCode, int mode);
+  bool CanTake(const Element* child) const;
+  void NormalizeOwnTextRuns(DOCUMENT* doc);
 
   DWORD id_ = 0;
   CString tagName_;

@@ -1,6 +1,10 @@
+#include <algorithm>
+
 #include "editing/window/xhtml.h"
+#include "foundation/internal_error.h"
 #include "layout/tree/element.h"
 #include "layout/tree/tag_codes.h"
+#include "layout/tree/tree_walk.h"
 
 Element* Element::GetFirstChild(BOOL skipFloats) const {
   if (!skipFloats) return firstChild;
@@ -20,12 +24,9 @@ int Element::GetChildCount(BOOL nonEmpty) const {
 }
 
 int Element::GetElementCountInParent() const {
-  try {
-    return parent ? parent->GetChildCount() : 0;
-  } catch (...) {
-    ReportException("Element::GetElementCountInParent");
-    return 0;
-  }
+  return Guarded(
+      "Element::GetElementCountInParent", 0, [&] { return parent ? parent->GetChildCount() : 0; },
+      ReportException);
 }
 
 int Element::GetIndexInParent() const {
@@ -69,79 +70,70 @@ Element* Element::GetSibling(BOOL forward, BOOL skipPieces, BOOL skipText) const
   return s;
 }
 
-void Element::CollectInto(std::vector<Element*>& list, LONG excludedCode, BOOL onlySelected,
-                          LONG wantedCode, int mode) {
-  for (Element* c = firstChild; c; c = c->nextSibling) {
-    if (c->tagCode == excludedCode) continue;
-    if (c->tagCode != tag_code::kDiv) {
-      bool wanted = wantedCode == 0 || wantedCode == c->tagCode || (wantedCode == -1 && c->IsFloat());
-      if (wanted && (!onlySelected || c->selected)) {
-        if (excludedCode == tag_code::kMarkerPlacement) {
-          c->paintedBox = box;
-          POINT origin;
-          c->ToDocumentPoint(origin);
-          c->documentOrigin = origin;
-          if (!onlySelected) list.push_back(c);
-        } else {
-          list.push_back(c);
-        }
-        if ((mode == 1 && !list.empty()) || (mode == 2 && list.size() >= 2)) return;
-      }
-    }
-    c->CollectInto(list, excludedCode, onlySelected, wantedCode, mode);
-    if ((mode == 1 && !list.empty()) || (mode == 2 && list.size() >= 2)) return;
-  }
-}
-
 void Element::GetAllChildren(std::vector<Element*>& list, LONG excludedCode, BOOL onlySelected,
                              LONG wantedCode, int mode) {
-  try {
-    CollectInto(list, excludedCode, onlySelected, wantedCode, mode);
-  } catch (...) {
-    ReportException("GetAllChildren");
-  }
+  auto done = [&] { return (mode == 1 && !list.empty()) || (mode == 2 && list.size() >= 2); };
+  Guarded(
+      "GetAllChildren",
+      [&] {
+        for (Element* c = NextInSubtree(this, this); c;) {
+          // An excluded element is passed over with its subtree.
+          if (c->tagCode == excludedCode) {
+            c = NextInSubtreeSkippingChildren(c, this);
+            continue;
+          }
+          bool wanted = wantedCode == 0 || wantedCode == c->tagCode ||
+                        (wantedCode == -1 && c->IsFloat());
+          if (c->tagCode != tag_code::kDiv && wanted && (!onlySelected || c->selected)) {
+            if (excludedCode == tag_code::kMarkerPlacement) {
+              c->paintedBox = c->parent->box;
+              POINT origin;
+              c->ToDocumentPoint(origin);
+              c->documentOrigin = origin;
+              if (!onlySelected) list.push_back(c);
+            } else {
+              list.push_back(c);
+            }
+            if (done()) return;
+          }
+          c = NextInSubtree(c, this);
+        }
+      },
+      ReportException);
 }
 
 void Element::CollectChildrenOfKinds(std::vector<Element*>& list,
                                      const std::vector<LONG>& codes) const {
   if (codes.empty()) return;
-  for (Element* c = firstChild; c; c = c->nextSibling) {
-    if (c->tagCode != tag_code::kDiv) {
-      for (LONG code : codes) {
-        if (code == c->tagCode) {
-          list.push_back(c);
-          break;
-        }
-      }
-    }
-    c->CollectChildrenOfKinds(list, codes);
+  for (Element* c = NextInSubtree(const_cast<Element*>(this), this); c; c = NextInSubtree(c, this)) {
+    if (c->tagCode == tag_code::kDiv) continue;
+    if (std::find(codes.begin(), codes.end(), c->tagCode) != codes.end()) list.push_back(c);
   }
 }
 
 BOOL Element::CountUntil(int& counter, DWORD targetId) const {
-  ++counter;
-  if (GetID() == targetId) return TRUE;
-  for (Element* c = firstChild; c; c = c->nextSibling) {
-    if (c->CountUntil(counter, targetId)) return TRUE;
+  for (const Element* e = this; e; e = NextInSubtree(const_cast<Element*>(e), this)) {
+    ++counter;
+    if (e->GetID() == targetId) return TRUE;
   }
   return FALSE;
 }
 
 Element* Element::GetElementAfter(DWORD targetId) {
-  try {
-    Element* top = root ? root : this;
-    DWORD wanted = targetId ? targetId : GetID();
-    std::vector<Element*> all;
-    top->GetAllChildren(all, 0, FALSE, 0, 0);
-    if (wanted == top->GetID()) return all.empty() ? nullptr : all.front();
-    for (size_t i = 0; i < all.size(); ++i) {
-      if (all[i]->GetID() == wanted) return i + 1 < all.size() ? all[i + 1] : nullptr;
-    }
-    return nullptr;
-  } catch (...) {
-    ReportException("GetElementAfter");
-    return nullptr;
-  }
+  return Guarded(
+      "GetElementAfter", nullptr,
+      [&]() -> Element* {
+        Element* top = root ? root : this;
+        DWORD wanted = targetId ? targetId : GetID();
+        std::vector<Element*> all;
+        top->GetAllChildren(all, 0, FALSE, 0, 0);
+        if (wanted == top->GetID()) return all.empty() ? nullptr : all.front();
+        for (size_t i = 0; i < all.size(); ++i) {
+          if (all[i]->GetID() == wanted) return i + 1 < all.size() ? all[i + 1] : nullptr;
+        }
+        return nullptr;
+      },
+      ReportException);
 }
 
 DWORD Element::GetPathKey() const {
@@ -168,8 +160,8 @@ bool Element::IsAtBlockStart(Element** block, BOOL skipEmpty, BOOL anyBlock) con
     if (block) *block = a;
     if (anyBlock) return true;
     switch (a->tagCode) {
-      case 11: case 14: case 15: case 16:  // table, tr, td, th
-      case 24: case 25: case 26:           // ul, ol, li
+      case tag_code::kTable: case tag_code::kTr: case tag_code::kTd: case tag_code::kTh:
+      case tag_code::kUl: case tag_code::kOl: case tag_code::kLi:
         return false;
       default:
         return true;
@@ -180,13 +172,21 @@ bool Element::IsAtBlockStart(Element** block, BOOL skipEmpty, BOOL anyBlock) con
 
 Element* Element::FindRtlAncestor(const Element* stop) {
   for (Element* e = this; e && e != stop; e = e->parent) {
-    if (e->style.direction.set && e->style.direction.value == 64) return e;
+    if (e->style.direction.set && e->style.direction.value == kDirectionRtl) return e;
   }
   return nullptr;
 }
 
 void Element::NormalizeTextRuns() {
   DOCUMENT* doc = GetDocument();
+  // Each list of the subtree in turn; only text runs (leaves) go, so the walk goes on below
+  // the list it just changed.
+  for (Element* e = this; e; e = NextInSubtree(e, this)) {
+    if (e->tagCode != tag_code::kText) e->NormalizeOwnTextRuns(doc);
+  }
+}
+
+void Element::NormalizeOwnTextRuns(DOCUMENT* doc) {
   auto remove = [&](Element* run, Element* replacement) {
     if (doc && doc->cursorElement == run) doc->cursorElement = replacement;
     UnlinkChild(run);
@@ -194,9 +194,7 @@ void Element::NormalizeTextRuns() {
   };
   for (Element* c = firstChild; c;) {
     Element* next = c->nextSibling;
-    if (c->tagCode != tag_code::kText) {
-      c->NormalizeTextRuns();
-    } else if (c->IsEmptyTextRun()) {
+    if (c->tagCode == tag_code::kText && c->IsEmptyTextRun()) {
       Element* prev = c->prevSibling;
       if (prev && prev->tagCode == tag_code::kText) {
         remove(c, prev);
@@ -235,4 +233,4 @@ BOOL Element::FromDocumentPoint(POINT& point) {
          point.y <= box.bottom;
 }
 
-bool Element::IsFloat() const { return style.floatValue.value != 0 && style.floatValue.set != 0; }
+bool Element::IsFloat() const { return style.floatValue.value != kFloatNone && style.floatValue.set != 0; }

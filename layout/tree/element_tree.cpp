@@ -2,7 +2,9 @@
 #include <vector>
 
 #include "editing/window/xhtml.h"
+#include "foundation/internal_error.h"
 #include "layout/tree/element.h"
+#include "layout/tree/element_registry.h"
 
 // Tree links: the child list is doubly linked and the count always equals its length.
 
@@ -76,8 +78,19 @@ Element* Element::UnlinkChild(Element* child) {
   return result;
 }
 
+bool Element::IsLinked() const {
+  if (!parent || (registry && !registry->Contains(parent))) return false;
+  return prevSibling || nextSibling || parent->firstChild == this;
+}
+
+bool Element::CanTake(const Element* child) const {
+  // Only an element with children can be an ancestor: appending a new leaf costs no walk.
+  return child && child != this && !(child->firstChild && IsDescendantOf(child)) &&
+         !child->IsLinked();
+}
+
 BOOL Element::AppendChild(Element* child) {
-  if (!child || child == this) return FALSE;
+  if (!CanTake(child)) return FALSE;
   child->parent = this;
   if (owner) child->owner = owner;
   child->InheritStyle(this, 1);
@@ -86,7 +99,7 @@ BOOL Element::AppendChild(Element* child) {
 }
 
 BOOL Element::InsertChild(Element* child, DWORD referenceId, BOOL after) {
-  if (!child || child == this) return FALSE;
+  if (!CanTake(child)) return FALSE;
   child->parent = this;
   if (owner) child->owner = owner;
   if (referenceId) {
@@ -113,17 +126,20 @@ void Element::RemoveChild(DWORD childId, BOOL destroy, BOOL deferred) {
 }
 
 void Element::RemoveChildren(BOOL destroy) {
-  Element* c = firstChild;
+  std::vector<Element*> children;
+  for (Element* c = firstChild; c; c = c->nextSibling) children.push_back(c);
   DetachChildren();
-  while (c) {
-    Element* next = c->nextSibling;
-    c->prevSibling = c->nextSibling = nullptr;
-    if (destroy) DeleteElement(c);
-    c = next;
+  if (destroy) {
+    for (Element* c : children) DeleteElement(c);
   }
 }
 
 void Element::DetachChildren() {
+  for (Element* c = firstChild; c;) {
+    Element* next = c->nextSibling;
+    c->prevSibling = c->nextSibling = nullptr;
+    c = next;
+  }
   firstChild = lastChild = nullptr;
   childCount = 0;
 }
@@ -141,14 +157,16 @@ void Element::TakeOffFloatList() {
 
 BOOL Element::DeleteElement(Element* child) {
   if (!child) return FALSE;
-  try {
-    child->TakeOffFloatList();
-    delete child;
-    return TRUE;
-  } catch (...) {
-    ReportException("Element::DeleteElement");
-    return FALSE;
-  }
+  return Guarded(
+      "Element::DeleteElement", FALSE,
+      [&] {
+        // No list may keep a pointer to a destroyed element.
+        if (child->IsLinked()) child->parent->UnlinkChild(child);
+        child->TakeOffFloatList();
+        delete child;
+        return TRUE;
+      },
+      ReportException);
 }
 
 void Element::Clear() {
@@ -171,12 +189,10 @@ void Element::Clear() {
 BOOL Element::UnwrapChild(DWORD childId) {
   Element* child = FindChild(childId);
   if (!child) return FALSE;
-  for (Element* g = child->firstChild; g;) {
-    Element* next = g->nextSibling;
+  while (Element* g = child->firstChild) {
+    child->UnlinkChild(g);
     InsertChild(g, childId, FALSE);
-    g = next;
   }
-  child->DetachChildren();
   UnlinkChild(child);
   DeleteElement(child);
   return TRUE;
@@ -206,16 +222,17 @@ DWORD Element::MoveChildren(Element* target, DWORD referenceId, BOOL forward, in
 }
 
 void Element::MoveCurrentElementTo(Element* newParent, DWORD referenceId, BOOL after) {
-  try {
-    // A move into itself or its own subtree would cut the subtree off in a cycle.
-    if (!newParent || newParent == this || newParent->IsDescendantOf(this)) return;
-    if (parent) parent->UnlinkChild(this);
-    newParent->InsertChild(this, referenceId, after);
-    InheritStyle(newParent, 1);
-    parent = newParent;
-  } catch (...) {
-    ReportException("Element::MoveCurrentElementTo");
-  }
+  Guarded(
+      "Element::MoveCurrentElementTo",
+      [&] {
+        // A move into itself or its own subtree would cut the subtree off in a cycle.
+        if (!newParent || newParent == this || newParent->IsDescendantOf(this)) return;
+        if (IsLinked()) parent->UnlinkChild(this);
+        newParent->InsertChild(this, referenceId, after);
+        InheritStyle(newParent, 1);
+        parent = newParent;
+      },
+      ReportException);
 }
 
 BOOL Element::BreakElementUpTo(Element*& piece, DWORD stopId, DWORD childId) {

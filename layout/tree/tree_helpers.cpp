@@ -132,13 +132,10 @@ Element* GetInnermostListItem(Element* li) {
 
 void ReverseChildren(Element* element) {
   if (!element || element->childCount < 2) return;
-  Element* c = element->firstChild;
+  std::vector<Element*> children;
+  for (Element* c = element->firstChild; c; c = c->nextSibling) children.push_back(c);
   element->DetachChildren();
-  while (c) {
-    Element* next = c->nextSibling;
-    element->LinkFirst(c);
-    c = next;
-  }
+  for (Element* c : children) element->LinkFirst(c);
 }
 
 bool IsOrContainsID(const Element* element, DWORD id) {

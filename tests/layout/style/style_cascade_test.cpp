@@ -9,6 +9,7 @@
 #include "layout/css/css_declaration.h"
 #include "layout/css/css_loader.h"
 #include "layout/css/style_rule.h"
+#include "layout/style/font_request.h"
 #include "layout/style/style_apply.h"
 #include "layout/style/style_queries.h"
 #include "platform/gdi/fixed_font_source.h"
@@ -428,6 +429,40 @@ TEST_F(StyleCascadeTest, DeepTreesRestyle) {
   Restyle();
   EXPECT_EQ(p->style.color, kRed);
   EXPECT_EQ(p->style.weight, 700);
+}
+
+TEST_F(StyleCascadeTest, TheLinkFlagTellsALinkFromAnAnchor) {
+  struct Case {
+    const char* href;  // null: no href attribute
+    LONG kind;
+  } cases[] = {
+      {"page.html", Element::kLinkHref},
+      {"", Element::kLinkAnchor},
+      {nullptr, Element::kLinkAnchor},
+  };
+  for (const Case& c : cases) {
+    Element* a = Add(body, "a");
+    if (c.href) a->attributes.Set("href", c.href);
+    Element* run = Add(a, "");
+    Element* deeper = Add(Add(a, "b"), "");
+    Restyle();
+    EXPECT_EQ(run->linkKind, c.kind) << (c.href ? c.href : "no href");
+    EXPECT_EQ(deeper->linkKind, c.kind) << (c.href ? c.href : "no href");
+  }
+  EXPECT_EQ(Add(body, "")->linkKind, 0);  // outside any a
+}
+
+TEST(FontRecord, AFaceNameIsCutOnACharacterBoundary) {
+  FontRequest request;
+  request.height = -12;
+  request.weight = 700;
+  request.faceName = std::string(28, 'a') + "\xC3\xA9\xC3\xA9";  // 31 bytes hold half the last
+  LOGFONT font = ToLogFont(request);
+  EXPECT_EQ(std::string(font.lfFaceName), std::string(28, 'a') + "\xC3\xA9");
+  EXPECT_EQ(font.lfHeight, -12);
+  EXPECT_EQ(font.lfWeight, 700);
+  request.faceName = "DejaVu Sans";
+  EXPECT_STREQ(ToLogFont(request).lfFaceName, "DejaVu Sans");
 }
 
 }  // namespace

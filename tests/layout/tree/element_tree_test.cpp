@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "tests/support/element_fixture.h"
 
 namespace {
@@ -303,6 +305,68 @@ TEST_F(TreeTest, CloneCopiesTheElementWithoutItsContent) {
   EXPECT_EQ(Children(body), "p");  // not linked
   EXPECT_TRUE(body->IsLiveElement(copy));
   delete copy;
+}
+
+TEST_F(TreeTest, AChildStillInAListOrAnAncestorIsRefused) {
+  MakeBody();
+  Element* p = Add(body, "p");
+  Element* q = Add(body, "div");
+  Element* run = Add(p, "");
+  Element* b = Add(q, "b");
+  Element* i = Add(b, "i");
+  // Still in p's list (as its only child): taking it would leave p's list pointing into q's.
+  EXPECT_FALSE(q->AppendChild(run));
+  EXPECT_FALSE(q->InsertChild(run, b->GetID(), TRUE));
+  EXPECT_FALSE(body->InsertChild(p, 0, FALSE));  // already in its parent's list
+  q->UnlinkChild(b);
+  // The element itself, or an ancestor of the new parent, would make a cycle.
+  EXPECT_FALSE(i->AppendChild(b));
+  EXPECT_FALSE(b->InsertChild(b, 0, TRUE));
+  EXPECT_TRUE(q->AppendChild(b));  // unlinked, it may go elsewhere
+  EXPECT_EQ(Children(body), "p div");
+  EXPECT_EQ(Children(p), "\"\"");
+  EXPECT_EQ(Children(q), "b");
+  EXPECT_EQ(Children(b), "i");
+  for (Element* e : {body, p, q, b}) ExpectConsistent(e);
+}
+
+TEST_F(TreeTest, DeletingAnElementTakesItOutOfItsParentsList) {
+  MakeBody();
+  Element* a = Add(body, "p");
+  Element* b = Add(body, "div");
+  Element* c = Add(body, "ul");
+  EXPECT_TRUE(body->DeleteElement(b));  // still linked: unlinked first
+  EXPECT_EQ(Children(body), "p ul");
+  ExpectConsistent(body);
+  EXPECT_TRUE(a->DeleteElement(c));  // whoever asks, the element leaves its own parent
+  EXPECT_EQ(Children(body), "p");
+  ExpectConsistent(body);
+}
+
+TEST_F(TreeTest, TheCaretElementIsForgottenWhenItIsDestroyed) {
+  MakeBody();
+  Element* p = Add(body, "p");
+  using Destroy = std::function<void(Element* holder, Element* run)>;
+  const std::pair<const char*, Destroy> ways[] = {
+      {"removed", [](Element* h, Element* r) { h->RemoveChild(r->GetID(), TRUE, FALSE); }},
+      {"deleted", [](Element* h, Element* r) { h->DeleteElement(r); }},
+      {"with its parent", [&](Element* h, Element*) { p->RemoveChild(h->GetID(), TRUE, FALSE); }},
+      {"with its siblings", [](Element* h, Element*) { h->RemoveChildren(TRUE); }},
+      {"cleared", [](Element* h, Element*) { h->Clear(); }},
+      {"unlinked", [](Element* h, Element* r) { delete (h->UnlinkChild(r), r); }},
+      {"deferred", [&](Element* h, Element* r) {
+         h->RemoveChild(r->GetID(), TRUE, TRUE);
+         window.document.DeleteDeferredElements();
+       }},
+  };
+  for (const auto& [way, destroy] : ways) {
+    Element* holder = Add(p, "b");
+    Element* run = Add(holder, "");
+    run->MakeCurrent();
+    ASSERT_EQ(window.document.cursorElement, run);
+    destroy(holder, run);
+    EXPECT_EQ(window.document.cursorElement, nullptr) << way;
+  }
 }
 
 }  // namespace

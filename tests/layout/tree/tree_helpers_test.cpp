@@ -423,6 +423,40 @@ TEST_F(DeepTreeTest, WalksNeverRecurse) {
   EXPECT_EQ(listed, chain.size());  // every span and the leaf
 }
 
+TEST_F(DeepTreeTest, ElementOperationsNeverRecurse) {
+  Element* top = chain.front();
+  Element* empty = T("");  // an empty run before the leaf goes
+  chain.back()->LinkFirst(empty);
+  empty->parent = chain.back();
+  leaf->cellSelected = TRUE;
+  leaf->MakeCurrent();
+  size_t all = 0, spans = 0;
+  int counted = 0;
+  Element* after = nullptr;
+  RunOnSmallStack([&] {
+    std::vector<Element*> list;
+    top->GetAllChildren(list, 0, FALSE, 0, 0);
+    all = list.size();
+    after = chain[kDepth - 1]->GetElementAfter(0);
+    list.clear();
+    top->CollectChildrenOfKinds(list, {tag_code::kSpan});
+    spans = list.size();
+    top->CountUntil(counted, leaf->GetID());
+    top->NormalizeTextRuns();
+    top->ResetChangedFlags();
+    top->StyleChanged(1);
+    top->StyleChanged(0);
+    top->ReapplyStyle(1);
+  });
+  EXPECT_EQ(all, chain.size() + 1);  // every span and both runs
+  EXPECT_EQ(after, chain.back());
+  EXPECT_EQ(spans, static_cast<size_t>(kDepth));
+  EXPECT_EQ(counted, kDepth + 3);  // the div, the spans, the empty run and the leaf
+  EXPECT_EQ(chain.back()->firstChild, leaf);
+  EXPECT_FALSE(leaf->cellSelected);
+  EXPECT_EQ(window.document.cursorElement, leaf);
+}
+
 TEST_F(DeepTreeTest, DeletingTheTreeNeverRecurses) {
   Element* top = chain.front();
   RunOnSmallStack([&] {
