@@ -6,6 +6,7 @@
 #include "foundation/resource_text.h"
 #include "foundation/services/fetch.h"
 #include "foundation/str_buf.h"
+#include "foundation/text_helpers.h"
 #include "foundation/xml_helpers.h"
 #include "foundation/xml_transform.h"
 #include "platform/system/file_system.h"
@@ -21,7 +22,7 @@ bool IsInlineDocument(const char* text) {
   static constexpr char kTag[] = "<localization";
   for (const char* at = std::strstr(text, kTag); at; at = std::strstr(at + 1, kTag)) {
     char next = at[sizeof kTag - 1];
-    if (next == '>' || next == '/' || next == ' ' || next == '\t' || next == '\r' || next == '\n')
+    if (next == '>' || next == '/' || IsBlank(next))
       return true;
   }
   return false;

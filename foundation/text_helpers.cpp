@@ -12,6 +12,21 @@ bool IsLineBreak(char c) { return c == '\r' || c == '\n' || c == '\t'; }
 
 }  // namespace
 
+std::string_view TrimBlanks(std::string_view text) {
+  size_t start = 0;
+  while (start < text.size() && IsBlank(text[start])) ++start;
+  size_t end = text.size();
+  while (end > start && IsBlank(text[end - 1])) --end;
+  return text.substr(start, end - start);
+}
+
+int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
 std::string MakeValidUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
@@ -143,8 +158,7 @@ void RemoveOpeningTag(CString& text, const char* name) {
   size_t at = s.find(name);
   if (at == std::string::npos || at == 0) return;
   size_t lt = at;
-  while (lt > 0 && (s[lt - 1] == ' ' || s[lt - 1] == '\t' || s[lt - 1] == '\r' || s[lt - 1] == '\n'))
-    --lt;
+  while (lt > 0 && IsBlank(s[lt - 1])) --lt;
   if (lt == 0 || s[lt - 1] != '<') return;
   --lt;
   size_t close = s.find_first_of("<>", at + std::strlen(name));

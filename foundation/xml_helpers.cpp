@@ -1,3 +1,4 @@
+#include "foundation/text_helpers.h"
 #include "foundation/xml_helpers.h"
 
 #include <string>
@@ -24,7 +25,6 @@ std::string EscapeAttribute(const std::string& value) {
   return out;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 }  // namespace
 

@@ -31,21 +31,17 @@ void DOCUMENT::DeleteDeferredElements() {
 }
 
 void DOCUMENT::LoadStyleSheet(const char* text, int mode, int resolve, int editor) {
-  try {
+  Guarded("DOCUMENT::LoadStyleSheet", [&] {
     StyleSheet*& target = editor ? editorRules : activeRules;
     if (!target) target = new StyleSheet;
     ::LoadStyleSheet(*target, text, mode, resolve, owner ? owner->control : nullptr, requestInfo);
-  } catch (...) {
-    ReportInternalError("DOCUMENT::LoadStyleSheet");
-  }
+  });
 }
 
 void DOCUMENT::FreeStyleClass(int which) {
-  try {
+  Guarded("DOCUMENT::FreeStyleClass", [&] {
     if (which == 0 || which == 1) delete std::exchange(activeRules, nullptr);
     if (which == 0 || which == 2) delete std::exchange(masterRules, nullptr);
     if (which == 0 || which == 3) delete std::exchange(editorRules, nullptr);
-  } catch (...) {
-    ReportInternalError("DOCUMENT::FreeStyleClass");
-  }
+  });
 }

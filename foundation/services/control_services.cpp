@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "foundation/text_helpers.h"
+
 CString ControlServices::NormalizeElementList(const CString& text) {
   std::string list;
   for (char c : text.str()) {
-    if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\v' && c != '\f') list += c;
+    if (!IsAsciiSpace(c)) list += c;
   }
   if (list.empty()) return CString();
   if (list.front() != ',') list.insert(list.begin(), ',');

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "foundation/text_helpers.h"
 #include "foundation/url_helpers.h"
 #include "layout/css/css_color.h"
 #include "layout/css/css_length.h"

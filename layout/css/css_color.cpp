@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "foundation/text_helpers.h"
 #include "layout/css/css_text.h"
 #include "platform/text_encoding.h"
 
@@ -87,27 +88,20 @@ const NamedColor kNamed[] = {
 };
 constexpr int kNamedCount = sizeof(kNamed) / sizeof(kNamed[0]);
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // "abc" or "aabbcc" (lower case) to a colour; kColorNone for any other text.
 int HexDigitsToColor(std::string_view digits) {
   for (char c : digits) {
-    if (HexDigit(c) < 0) return kColorNone;
+    if (HexDigitValue(c) < 0) return kColorNone;
   }
   int r, g, b;
   if (digits.size() == 3) {
-    r = HexDigit(digits[0]) * 17;
-    g = HexDigit(digits[1]) * 17;
-    b = HexDigit(digits[2]) * 17;
+    r = HexDigitValue(digits[0]) * 17;
+    g = HexDigitValue(digits[1]) * 17;
+    b = HexDigitValue(digits[2]) * 17;
   } else if (digits.size() == 6) {
-    r = HexDigit(digits[0]) * 16 + HexDigit(digits[1]);
-    g = HexDigit(digits[2]) * 16 + HexDigit(digits[3]);
-    b = HexDigit(digits[4]) * 16 + HexDigit(digits[5]);
+    r = HexDigitValue(digits[0]) * 16 + HexDigitValue(digits[1]);
+    g = HexDigitValue(digits[2]) * 16 + HexDigitValue(digits[3]);
+    b = HexDigitValue(digits[4]) * 16 + HexDigitValue(digits[5]);
   } else {
     return kColorNone;
   }
@@ -240,7 +234,7 @@ std::int64_t ParseHex(std::string_view text) {
   std::int64_t value = 0;
   int digits = 0;
   for (char c : text) {
-    int d = HexDigit(c);
+    int d = HexDigitValue(c);
     if (d < 0) continue;
     value = value * 16 + d;
     if (++digits == 8) break;

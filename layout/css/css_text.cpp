@@ -1,21 +1,8 @@
 #include "layout/css/css_text.h"
 
 #include "foundation/encoders.h"
+#include "foundation/text_helpers.h"
 #include "platform/text_encoding.h"
-
-namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-}  // namespace
-
-std::string_view TrimBlanks(std::string_view text) {
-  size_t start = 0;
-  while (start < text.size() && IsBlank(text[start])) ++start;
-  size_t end = text.size();
-  while (end > start && IsBlank(text[end - 1])) --end;
-  return text.substr(start, end - start);
-}
 
 std::vector<std::string_view> SplitAtSpaces(std::string_view text) {
   std::vector<std::string_view> items;

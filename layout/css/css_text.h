@@ -6,8 +6,6 @@
 // Small text jobs of the CSS reader. CSS names and keywords fold ASCII case only
 // (the Ascii... helpers of platform/text_encoding.h).
 
-// Without leading and trailing space, tab, CR and LF.
-std::string_view TrimBlanks(std::string_view text);
 // The text split at every run of spaces; no empty items.
 std::vector<std::string_view> SplitAtSpaces(std::string_view text);
 // Decodes CSS escapes: a backslash and 1 to 6 hexadecimal digits (one blank after them is part

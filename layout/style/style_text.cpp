@@ -11,14 +11,8 @@ bool IsNameStart(const std::string& text, size_t pos) {
   return c == ' ' || c == '\t' || c == ';';
 }
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-
 bool MatchesAt(const std::string& text, size_t pos, const std::string& name) {
-  if (pos + name.size() > text.size()) return false;
-  for (size_t i = 0; i < name.size(); ++i) {
-    if (AsciiLower(text[pos + i]) != AsciiLower(name[i])) return false;
-  }
-  return true;
+  return AsciiEqualsNoCase(std::string_view(text).substr(pos, name.size()), name);
 }
 
 // Finds the property: the position of its name and of its ":"; false when absent.

@@ -3,20 +3,13 @@
 #include "editing/window/xhtml.h"
 #include "foundation/internal_error.h"
 #include "foundation/picture.h"
+#include "foundation/text_helpers.h"
 #include "layout/tree/element.h"
 #include "platform/text_encoding.h"
 
 namespace {
 
-bool IsUrlBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-std::string_view Trimmed(std::string_view url) {
-  while (!url.empty() && IsUrlBlank(url.front())) url.remove_prefix(1);
-  while (!url.empty() && IsUrlBlank(url.back())) url.remove_suffix(1);
-  return url;
-}
 
 // Length of "scheme:" at the start, 0 when the text has no scheme.
 size_t SchemeLength(std::string_view url) {
@@ -32,7 +25,7 @@ size_t SchemeLength(std::string_view url) {
 }  // namespace
 
 std::string ImageCacheKey(std::string_view url) {
-  std::string key(Trimmed(url));
+  std::string key(TrimBlanks(url));
   size_t scheme = SchemeLength(key);
   for (size_t i = 0; i < scheme; ++i) key[i] = AsciiToLower(key[i]);
   if (scheme == 0 || key.compare(scheme, 2, "//") != 0) return key;
@@ -73,7 +66,7 @@ Picture* ImageCache::Get(std::string_view url, CDC* dc, ControlServices* control
   auto picture = std::make_unique<Picture>();
   picture->owner = control;
   // A failed load is kept too: the URL is not asked for again while the document lives.
-  picture->LoadFromURL(std::string(Trimmed(url)).c_str(), dc);
+  picture->LoadFromURL(std::string(TrimBlanks(url)).c_str(), dc);
   entries_.push_back({std::move(key), std::move(picture)});
   return entries_.back().picture.get();
 }
@@ -90,12 +83,8 @@ void ImageCache::Clear() { entries_.clear(); }
 
 Picture* GetImage(Element* element, const char* url, CDC* dc) {
   if (!element || !url || !element->root || !element->owner) return nullptr;
-  try {
+  return Guarded("GetImage", nullptr, [&]() -> Picture* {
     DOCUMENT* document = element->GetDocument();
-    if (!document) return nullptr;
-    return document->imageCache.Get(url, dc, element->owner->control);
-  } catch (...) {
-    ReportInternalError("GetImage");
-    return nullptr;
-  }
+    return document ? document->imageCache.Get(url, dc, element->owner->control) : nullptr;
+  });
 }

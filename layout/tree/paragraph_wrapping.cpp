@@ -28,7 +28,7 @@ bool IsCellOrCaption(const Element* e) {
 
 void MoveToBlock(Element* element, Element* target) {
   if (!element || !target || !element->parent) return;
-  try {
+  Guarded("MoveToBlock", [&] {
     Element* parent = element->parent;
     Element* start = parent->firstChild;
     while (start && start != element) start = start->nextSibling;
@@ -45,9 +45,7 @@ void MoveToBlock(Element* element, Element* target) {
       target->InsertChild(c, 0, TRUE);
     }
     if (!run.empty()) target->StyleChanged(0);
-  } catch (...) {
-    ReportInternalError("MoveToBlock");
-  }
+  });
 }
 
 void WrapInlineChildren(Element* element) {

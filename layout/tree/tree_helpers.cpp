@@ -24,7 +24,7 @@ bool IsRightToLeftRun(const Element* e) {
 
 void GetCurrentBlockChildren(Element* element, std::vector<Element*>& list) {
   if (!element) return;
-  try {
+  Guarded("GetCurrentBlockChildren", [&] {
     Element* holder = element;
     Element* block = element->parent;
     while (block && !block->isBlock) {
@@ -40,22 +40,18 @@ void GetCurrentBlockChildren(Element* element, std::vector<Element*>& list) {
       AppendWithDescendants(c, list);
       if (c == last) break;
     }
-  } catch (...) {
-    ReportInternalError("GetCurrentBlockChildren");
-  }
+  });
 }
 
 bool ContainsBlock(Element* element, bool deep) {
   if (!element) return false;
-  try {
+  return Guarded("ContainsBlock", false, [&] {
     for (Element* e = NextInSubtree(element, element); e;
          e = deep ? NextInSubtree(e, element) : NextInSubtreeSkippingChildren(e, element)) {
       if (e->isBlock) return true;
     }
-  } catch (...) {
-    ReportInternalError("ContainsBlock");
-  }
-  return false;
+    return false;
+  });
 }
 
 bool HasBlockChild(const Element* element, bool lookIntoCustom) {

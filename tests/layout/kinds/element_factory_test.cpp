@@ -186,7 +186,7 @@ TEST_F(FactoryTest, LongCustomTagNamesAreKeptWhole) {
   name += "\xC3\xA9";
   Element* e = Make(name.c_str());
   EXPECT_EQ(e->GetTagName().str(), name);
-  EXPECT_EQ(e->tagCode, 64);
+  EXPECT_EQ(e->tagCode, tag_code::kCustom);
   delete e;
 }
 

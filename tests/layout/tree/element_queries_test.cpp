@@ -87,16 +87,16 @@ TEST_F(QueryTest, DocumentOrderWalks) {
   body->GetAllChildren(all, 0, FALSE, 0, 0);
   EXPECT_EQ(all, (std::vector<Element*>{p, b, x, y, img, hr}));  // the div only searched into
   std::vector<Element*> texts;
-  body->GetAllChildren(texts, 0, FALSE, 5, 0);
+  body->GetAllChildren(texts, 0, FALSE, tag_code::kText, 0);
   EXPECT_EQ(texts, (std::vector<Element*>{x, y}));
   std::vector<Element*> first;
-  body->GetAllChildren(first, 0, FALSE, 5, 1);
+  body->GetAllChildren(first, 0, FALSE, tag_code::kText, 1);
   EXPECT_EQ(first, (std::vector<Element*>{x}));
   std::vector<Element*> two;
   body->GetAllChildren(two, 0, FALSE, 0, 2);
   EXPECT_EQ(two.size(), 2u);
   std::vector<Element*> withoutP;
-  body->GetAllChildren(withoutP, 8, FALSE, 0, 0);
+  body->GetAllChildren(withoutP, tag_code::kP, FALSE, 0, 0);
   EXPECT_EQ(withoutP, (std::vector<Element*>{img, hr}));
   y->selected = TRUE;
   std::vector<Element*> selected;
@@ -104,7 +104,7 @@ TEST_F(QueryTest, DocumentOrderWalks) {
   EXPECT_EQ(selected, (std::vector<Element*>{y}));
 
   std::vector<Element*> kinds;
-  body->CollectChildrenOfKinds(kinds, {9, 7, 10});
+  body->CollectChildrenOfKinds(kinds, {tag_code::kDiv, tag_code::kImg, tag_code::kHr});
   EXPECT_EQ(kinds, (std::vector<Element*>{img, hr}));
   kinds.clear();
   body->CollectChildrenOfKinds(kinds, {});
@@ -138,7 +138,7 @@ TEST_F(QueryTest, MarkerPlacementFillsThePaintedBoxes) {
   p->position = {5, 7};
   b->position = {10, 2};
   std::vector<Element*> list;
-  body->GetAllChildren(list, 66, FALSE, 0, 0);
+  body->GetAllChildren(list, tag_code::kMarkerPlacement, FALSE, 0, 0);
   EXPECT_EQ(list, (std::vector<Element*>{p, b}));
   EXPECT_EQ(b->paintedBox, p->box);
   EXPECT_EQ(b->documentOrigin, (POINT{15, 9}));

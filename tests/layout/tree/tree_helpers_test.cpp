@@ -32,7 +32,7 @@ class TreeHelpersTest : public ElementTest {
 
   // The subtree as tag(children...), text runs in quotes.
   static std::string Dump(const Element* e) {
-    if (e->tagCode == 5) return "\"" + std::string(e->text.GetBuffer()) + "\"";
+    if (e->tagCode == tag_code::kText) return "\"" + std::string(e->text.GetBuffer()) + "\"";
     std::string out = e->GetTagName().str();
     if (!e->firstChild) return out;
     out += "(";
@@ -149,7 +149,7 @@ TEST_F(TreeHelpersTest, GetCurrentBlockChildrenListsTheInlineRunWithDescendants)
   GetCurrentBlockChildren(y, list);
   std::string names;
   for (Element* e : list)
-    names += (e->tagCode == 5 ? e->text.GetBuffer() : e->GetTagName().str()) + " ";
+    names += (e->tagCode == tag_code::kText ? e->text.GetBuffer() : e->GetTagName().str()) + " ";
   // The div below b is searched into but not listed itself.
   EXPECT_EQ(names, "x b y d z ");
 
