@@ -149,7 +149,9 @@ class Element {
   virtual BOOL GetStyleProperty(const CString& name, CString& value);
   virtual BOOL SetStyleProperty(const CString& name, const CString& value);
   virtual BOOL CanHoldCaret();
-  virtual BOOL BreakElementUpTo(Element*& piece, DWORD stopId, DWORD childId);
+  // Splits the element and its ancestors after the child, level by level up to the stop element;
+  // piece receives the last split-off part. FALSE when the stop element is never met.
+  BOOL BreakElementUpTo(Element*& piece, DWORD stopId, DWORD childId);
   virtual Element* Clone();
   // The cascade's operations. Kind 1 restyles the element and its subtree, 2 the element only,
   // 0 the subtree only; the walk is a loop, and every element it reaches then gets

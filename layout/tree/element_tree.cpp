@@ -236,20 +236,19 @@ void Element::MoveCurrentElementTo(Element* newParent, DWORD referenceId, BOOL a
 }
 
 BOOL Element::BreakElementUpTo(Element*& piece, DWORD stopId, DWORD childId) {
-  piece = BreakElement(childId, FALSE);
-  if (GetID() != stopId) {
-    if (!parent) return FALSE;
-    return parent->BreakElementUpTo(piece, stopId, GetID());
+  // Level by level up to the stop element, in a loop: the levels are the tree's depth.
+  for (Element* e = this;; e = e->parent) {
+    piece = e->BreakElement(childId, FALSE);
+    if (e->GetID() == stopId) break;
+    if (!e->parent) return FALSE;
+    childId = e->GetID();
   }
   if (!piece) return TRUE;
   Element* e = piece;
   while (e->childCount == 1) e = e->firstChild;
   if (e->childCount == 0 && e->IsEmptyTextRun()) {
-    // The piece holds nothing but an empty run.
-    if (piece->parent && piece->parent->FindChild(piece->GetID()))
-      piece->parent->RemoveChild(piece->GetID(), TRUE, FALSE);
-    else
-      DeleteElement(piece);
+    // The piece holds nothing but an empty run; it leaves its parent's list as it goes.
+    DeleteElement(piece);
     piece = nullptr;
   }
   return TRUE;

@@ -433,7 +433,10 @@ TEST_F(DeepTreeTest, ElementOperationsNeverRecurse) {
   size_t all = 0, spans = 0;
   int counted = 0;
   Element* after = nullptr;
+  BOOL broke = FALSE;
   RunOnSmallStack([&] {
+    Element* piece = nullptr;
+    broke = chain.back()->BreakElementUpTo(piece, top->GetID(), leaf->GetID());
     std::vector<Element*> list;
     top->GetAllChildren(list, 0, FALSE, 0, 0);
     all = list.size();
@@ -448,6 +451,7 @@ TEST_F(DeepTreeTest, ElementOperationsNeverRecurse) {
     top->StyleChanged(0);
     top->ReapplyStyle(1);
   });
+  EXPECT_TRUE(broke);  // every level up to the top, none of them split
   EXPECT_EQ(all, chain.size() + 1);  // every span and both runs
   EXPECT_EQ(after, chain.back());
   EXPECT_EQ(spans, static_cast<size_t>(kDepth));
