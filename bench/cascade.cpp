@@ -51,6 +51,9 @@ static void BM_RestyleDocument(benchmark::State& state) {
   Page page(static_cast<int>(state.range(0)));
   for (auto _ : state) cascade::StyleChanged(*page.body, 1);
   state.SetItemsProcessed(state.iterations() * state.range(0) * 9);  // elements per section
+  state.SetComplexityN(state.range(0) * 9);
 }
-BENCHMARK(BM_RestyleDocument)->Arg(10)->Arg(100);
+BENCHMARK(BM_RestyleDocument)
+    ->RangeMultiplier(10)->Range(10, 10000)->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 BENCHMARK_MAIN();

@@ -64,7 +64,8 @@ class CTarvoXEditorCtrl : public ControlServices {
   bool IsPasteMarkupEnabled() const override { return EnablePasteMarkup != FALSE; }
 
   // The Debug property as persisted text: "yes" or "true" in any case turn the process-wide
-  // switch (ProcessValues::debug) on, any other non-empty text turns it off, an empty text leaves it as it is.
+  // switch (ProcessValues::debug) on, any other non-empty text turns it off, an empty text
+  // leaves it as it is.
   static void SetDebugText(const CString& text);
 
   // Custom element lists: the text as given and a copy with every blank removed and a "," before

@@ -1,32 +1,9 @@
-#include "foundation/text_helpers.h"
 #include "foundation/xml_helpers.h"
 
 #include <string>
 #include <vector>
 
-namespace {
-
-std::string EscapeAttribute(const std::string& value) {
-  std::string out;
-  out.reserve(value.size());
-  for (char c : value) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      // A parser turns raw ones into spaces: as references they are read back as they were.
-      case '\t': out += "&#9;"; break;
-      case '\n': out += "&#10;"; break;
-      case '\r': out += "&#13;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
-
-}  // namespace
+#include "foundation/text_helpers.h"
 
 BOOL LoadXMLDocument(XmlDocument& document, const CString& text, CString* errorText) {
   if (errorText) errorText->Empty();
@@ -143,8 +120,9 @@ void BuildStartTag(const XmlNode& node, CString& out) {
   if (!node) return;
   try {
     std::string tag = "<" + node.baseName();
-    for (const XmlNode& attribute : node.attributes())
-      tag += " " + attribute.nodeName() + "=\"" + EscapeAttribute(attribute.text()) + "\"";
+    // An attribute's markup is its name and its escaped value, tabs and line breaks written as
+    // references so that a parser reads them back as they were.
+    for (const XmlNode& attribute : node.attributes()) tag += " " + attribute.xml();
     out = tag + ">";
   } catch (...) {
   }

@@ -254,7 +254,8 @@ int ParseCssDeclaration(std::string_view rawName, std::string_view value, StyleB
     case Property::kFontPart: ParseFontProperty(block, value, name); break;
     case Property::kFont: return ParseFontShorthand(block, value);
     case Property::kDirection:
-      SetKeywordValue(block.direction, KeywordCode(value, {{"rtl", kDirectionRtl}, {"ltr", kDirectionLtr}}));
+      SetKeywordValue(block.direction,
+                      KeywordCode(value, {{"rtl", kDirectionRtl}, {"ltr", kDirectionLtr}}));
       break;
     case Property::kTextDecoration: ParseTextDecoration(block, value); break;
     case Property::kBackgroundPart: ParseBackgroundProperty(block, value, name); break;

@@ -157,11 +157,11 @@ void ApplyStyleAttribute(Element& element) {
 // The label text the marker shows: the tag name, an attribute's value or the label itself.
 void ComputeMarkerLabel(Element& element) {
   using namespace tag_code;
-  static const LONG kLabelCodes[] = {kA,    kSpan,    kImg,   kP,          kDiv,  kTable,   kUl,
-                                     kOl,   kStrong,  kEm,    kSub,        kSup,  kH1,      kH2,
-                                     kH3,   kH4,      kH5,    kH6,         kAddress, kBlockquote,
-                                     kAbbr, kAcronym, kCite,  kCode,       kDfn,  kKbd,     kSamp,
-                                     kVar,  kDl,      kQ,     kObject,     kCustom};
+  static const LONG kLabelCodes[] = {kA,    kSpan,    kImg,  kP,    kDiv,   kTable,   kUl,
+                                     kOl,   kStrong,  kEm,   kSub,  kSup,   kH1,      kH2,
+                                     kH3,   kH4,      kH5,   kH6,   kAddress, kBlockquote,
+                                     kAbbr, kAcronym, kCite, kCode, kDfn,   kKbd,     kSamp,
+                                     kVar,  kDl,      kQ,    kObject, kCustom};
   const std::string& label = element.style.markerLabel;
   std::string text;
   if (label == "element-name") {
@@ -176,7 +176,8 @@ void ComputeMarkerLabel(Element& element) {
   if (text.empty()) text.assign(1, ' ');
   bool kept = std::find(std::begin(kLabelCodes), std::end(kLabelCodes), element.tagCode) !=
               std::end(kLabelCodes);
-  if (element.tagCode == tag_code::kCustom && IsOneOf(element.GetTagName(), {"small", "big", "tt", "label"}))
+  if (element.tagCode == tag_code::kCustom &&
+      IsOneOf(element.GetTagName(), {"small", "big", "tt", "label"}))
     kept = false;
   if (!kept) text.clear();
   element.markerLabel = CString(text);

@@ -105,7 +105,8 @@ void Element::GetAllChildren(std::vector<Element*>& list, LONG excludedCode, BOO
 void Element::CollectChildrenOfKinds(std::vector<Element*>& list,
                                      const std::vector<LONG>& codes) const {
   if (codes.empty()) return;
-  for (Element* c = NextInSubtree(const_cast<Element*>(this), this); c; c = NextInSubtree(c, this)) {
+  Element* top = const_cast<Element*>(this);
+  for (Element* c = NextInSubtree(top, top); c; c = NextInSubtree(c, top)) {
     if (c->tagCode == tag_code::kDiv) continue;
     if (std::find(codes.begin(), codes.end(), c->tagCode) != codes.end()) list.push_back(c);
   }
@@ -233,4 +234,6 @@ BOOL Element::FromDocumentPoint(POINT& point) {
          point.y <= box.bottom;
 }
 
-bool Element::IsFloat() const { return style.floatValue.value != kFloatNone && style.floatValue.set != 0; }
+bool Element::IsFloat() const {
+  return style.floatValue.value != kFloatNone && style.floatValue.set != 0;
+}
