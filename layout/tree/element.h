@@ -110,6 +110,8 @@ class Element {
   LONG markerLabelLength = 0;
   RECT markerRects[4];
   COLORREF rootBackgroundColor = 0xFFFFFF;
+  // The child list. Invariant: doubly linked from firstChild to lastChild, childCount its
+  // length, each child's parent this element; an element in no list has null sibling links.
   Element* firstChild = nullptr;
   Element* lastChild = nullptr;
   Element* prevSibling = nullptr;
