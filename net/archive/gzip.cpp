@@ -1,0 +1,193 @@
+#include <cctype>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+#include "net/archive/archive.h"
+#include "net/archive/archive_output.h"
+#include "net/archive/deflate_stream.h"
+#include "net/archive/entry_names.h"
+#include "net/archive/tar_reader.h"
+#include "net/archive/tar_writer.h"
+#include "net/archive/zip_format.h"
+#include "platform/system/file_system.h"
+
+namespace {
+
+constexpr std::size_t kReadPiece = 256 * 1024;
+constexpr std::size_t kGzipHeaderSize = 10;
+constexpr std::size_t kGzipTrailerSize = 8;
+constexpr std::size_t kMaxStoredName = 1014;
+constexpr unsigned char kFlagHeaderCrc = 2, kFlagExtra = 4, kFlagName = 8, kFlagComment = 16;
+
+// "backup.tgz" -> "backup.tar", "backup" -> "backup.tar".
+std::string TarNameFor(std::string_view archive) {
+  std::string name(LastPathComponent(archive));
+  std::size_t dot = name.rfind('.');
+  return (dot == std::string::npos ? name : name.substr(0, dot)) + ".tar";
+}
+
+bool HasTarExtension(const std::string& name) {
+  std::size_t dot = name.rfind('.');
+  if (dot == std::string::npos || name.size() - dot != 4) return false;
+  std::string ext = name.substr(dot + 1);
+  for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return ext == "TAR";
+}
+
+// The path with its folder resolved, also for a file that does not exist yet.
+std::string FullPath(const std::string& path) {
+  std::string real = RealPath(path);
+  return real.empty() ? path : real;
+}
+
+}  // namespace
+
+int Archive::CreateGzip(const char* source, const char* archive) {
+  if (!source || !*source) status_.Fail(kArchiveNoSource);
+  if (!archive || !*archive) status_.Fail(kArchiveCannotCreate);
+  if (status_.failed()) return 0;
+  FileStatus sourceStatus;
+  if (!GetFileStatus(source, sourceStatus)) status_.Fail(kArchiveNoSource);
+  else if (FullPath(source) == FullPath(archive)) status_.Fail(kArchiveSameAsSource);
+  if (status_.failed()) return 0;
+  std::string path = source;
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  FileHandle input;
+  if (!sourceStatus.isDirectory) {
+    input = FileHandle::OpenForReading(path);
+    if (!input.IsValid()) {
+      status_.Fail(kArchiveCannotOpenSource, path);
+      return 0;
+    }
+  }
+
+  DeleteFile(archive);
+  FileHandle file = FileHandle::OpenForWriting(archive, true);
+  if (!file.IsValid()) {
+    status_.Fail(kArchiveCannotCreate);
+    return 0;
+  }
+  ArchiveOutput out(file, 0);
+  ByteSink toFile = [&](const unsigned char* b, std::size_t n) { return out.Write(b, n); };
+  std::string storedName =
+      sourceStatus.isDirectory ? TarNameFor(archive) : std::string(LastPathComponent(path));
+  std::vector<unsigned char> header = {0x1F, 0x8B, 8, kFlagName, 0, 0, 0, 0, 2, 11};
+  WriteLe32(&header[4], static_cast<std::uint32_t>(std::time(nullptr)));
+  header.insert(header.end(), storedName.begin(), storedName.end());
+  header.push_back(0);
+  RawDeflater deflater(-1);
+  if (!deflater.IsValid()) status_.Fail(kArchiveNoMemory);
+  else if (!out.Write(header.data(), header.size())) status_.Fail(kArchiveCannotWrite);
+  ByteSink toDeflater = [&](const unsigned char* b, std::size_t n) {
+    return deflater.Add(b, n, toFile);
+  };
+  if (status_.failed()) {
+  } else if (sourceStatus.isDirectory) {
+    // A folder goes in as a tar made on the way: no tar file is written beside the archive.
+    TarWriter tar(status_, toDeflater, file.Identity());
+    std::string failedFolder;
+    SourceWalkResult walked = WalkSource(
+        path, false, [&](const SourceEntry& e) { return tar.Add(e); }, failedFolder);
+    if (walked == SourceWalkResult::Unlistable) status_.Fail(kArchiveCannotListFolder);
+  } else {
+    std::vector<unsigned char> buffer(kReadPiece);
+    for (;;) {
+      std::int64_t n = input.Read(buffer.data(), buffer.size());
+      if (n < 0) status_.Fail(kArchiveCannotOpenSource, path);
+      if (n <= 0) break;
+      if (!toDeflater(buffer.data(), static_cast<std::size_t>(n))) {
+        status_.Fail(kArchiveCannotWrite);
+        break;
+      }
+    }
+  }
+  if (!status_.failed()) {
+    unsigned char trailer[kGzipTrailerSize];
+    WriteLe32(trailer, deflater.crc());
+    WriteLe32(trailer + 4, static_cast<std::uint32_t>(deflater.inputSize()));
+    if (!deflater.Finish(toFile) || !out.Write(trailer, sizeof trailer) || !out.Flush())
+      status_.Fail(kArchiveCannotWrite);
+  }
+  if (!file.Close()) status_.Fail(kArchiveCannotWrite);
+  if (!status_.failed()) return 1;
+  DeleteFile(archive);
+  return 0;
+}
+
+int Archive::ExtractGzip(const char* archive, const char* target) {
+  FileHandle file = FileHandle::OpenForReading(archive ? archive : "");
+  if (!file.IsValid()) {
+    status_.Fail(kArchiveCannotOpen, archive);
+    return 0;
+  }
+  std::int64_t size = file.Size();
+  unsigned char head[kGzipHeaderSize + kMaxStoredName + 1] = {};
+  std::size_t headSize = static_cast<std::size_t>(std::min<std::int64_t>(size, sizeof head));
+  if (size <= 18 || !file.ReadAt(0, head, headSize) || head[0] != 0x1F || head[1] != 0x8B ||
+      (head[3] & (kFlagHeaderCrc | kFlagExtra | kFlagComment))) {
+    status_.Fail(kArchiveNotGzip);
+    return 0;
+  }
+  // The stored name: NUL-terminated, at most kMaxStoredName bytes; its last component is the
+  // file written.
+  const char* stored = reinterpret_cast<const char*>(head + kGzipHeaderSize);
+  std::size_t storedLength = strnlen(stored, headSize - kGzipHeaderSize);
+  std::string name(LastPathComponent({stored, storedLength}));
+  if (!(head[3] & kFlagName) || storedLength == headSize - kGzipHeaderSize || name.empty() ||
+      !ContainedEntryPath(name)) {
+    status_.Fail(kArchiveGzipWithoutName);
+    return 0;
+  }
+  std::uint64_t dataStart = kGzipHeaderSize + storedLength + 1;
+  std::uint64_t dataEnd = static_cast<std::uint64_t>(size) - kGzipTrailerSize;
+  unsigned char trailer[kGzipTrailerSize];
+  if (dataStart >= dataEnd || !file.ReadAt(dataEnd, trailer, sizeof trailer)) {
+    status_.Fail(kArchiveNotGzip);
+    return 0;
+  }
+  if (!OpenTarget(target)) return 0;
+
+  // A stored tar is unpacked as it inflates, its files kept back until the gzip's check.
+  bool isTar = HasTarExtension(name);
+  std::optional<TarReader> tar;
+  std::optional<OutputFile> output;
+  if (isTar) {
+    DeferCommits();
+    tar.emplace(*this);
+  } else if (!(output = CreateOutputFile(name))) {
+    return 0;
+  }
+  ByteSink sink = [&](const unsigned char* b, std::size_t n) {
+    return isTar ? tar->Add(b, n) : WriteOutput(*output, b, n);
+  };
+  RawInflater inflater;
+  RawInflater::Status result = RawInflater::Status::NeedMore;
+  std::vector<unsigned char> buffer(kReadPiece);
+  for (std::uint64_t at = dataStart; at < dataEnd && result == RawInflater::Status::NeedMore;) {
+    std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(dataEnd - at, kReadPiece));
+    if (!file.ReadAt(at, buffer.data(), piece)) break;
+    at += piece;
+    result = inflater.Add(buffer.data(), piece, sink);
+    // The member must fill the file up to its trailer.
+    if (result == RawInflater::Status::Ended && (inflater.unusedInput() > 0 || at < dataEnd))
+      result = RawInflater::Status::Damaged;
+  }
+  bool intact = result == RawInflater::Status::Ended &&
+                static_cast<std::uint32_t>(inflater.outputSize()) == ReadLe32(trailer + 4);
+  if (!status_.failed() && !intact) status_.Fail(kArchiveDamagedEntry, name);
+  if (!status_.failed() && inflater.crc() != ReadLe32(trailer)) status_.Fail(kArchiveWrongCrc, name);
+
+  if (isTar) {
+    bool read = tar->Finish();
+    if (read && !status_.failed() && tar->extracted() == 0) status_.Fail(kArchiveNothingExtracted);
+    tar.reset();
+    if (status_.failed()) DiscardPending();
+    else CommitPending();
+  } else if (status_.failed()) {
+    RemoveOutputFile(*output);
+  } else {
+    KeepOutputFile(*output, 0);
+  }
+  return status_.failed() ? 0 : 1;
+}
