@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Hand-made archive bytes for the readers' tests, built with zlib directly, and small helpers
@@ -16,6 +17,15 @@ std::uint32_t Crc32(std::string_view data);
 std::string RawDeflate(std::string_view data, int level = -1);
 
 struct ZipFixtureEntry {
+  ZipFixtureEntry(std::string entryName, std::string entryData, bool deflated = true)
+      : name(std::move(entryName)), data(std::move(entryData)), deflate(deflated) {}
+  // Sizes and CRC-32 after the data (bit 3), with or without the descriptor's signature.
+  ZipFixtureEntry& WithDescriptor(bool signature) {
+    descriptor = true;
+    descriptorSignature = signature;
+    return *this;
+  }
+
   std::string name;
   std::string data;
   bool deflate = true;
