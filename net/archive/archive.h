@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +33,9 @@ int ExtractArchive(const char* archive, const char* target, int type,
                    ArchiveStatus* error = nullptr);
 
 // One archive operation.
+class ArchiveOutput;
+struct SourceEntry;
+
 class Archive {
  public:
   static constexpr std::uint64_t kDefaultExtractionLimit = 4ull << 30;
@@ -55,7 +60,7 @@ class Archive {
   struct OutputFile {
     std::string path;      // the entry's checked path inside the target
     std::string tempName;  // the file being written, beside its place
-    FolderHandle folder;   // the folder of both
+    std::shared_ptr<FolderHandle> folder;  // the folder of both
     FileHandle file;
   };
   // Opens (creating when missing) the target folder that the next files go into.
@@ -80,7 +85,16 @@ class Archive {
   ArchiveStatus& mutableStatus() { return status_; }
 
  private:
-  FolderHandle OpenFolderPath(const std::string& folderPath, bool create);
+  // Packing: the source and archive given, and not one file (214, 203, 215).
+  bool CheckPackingPaths(const char* source, const char* archive);
+  // Creates the archive anew and fills it through write; a failure leaves no archive.
+  int WriteNewArchive(const char* archive,
+                      const std::function<void(ArchiveOutput& out, FileIdentity self)>& write);
+  // Walks the packing source (errors 214 and 210); false once anything failed.
+  bool WalkPackingSource(const std::string& source, bool patterns,
+                         const std::function<bool(const SourceEntry&)>& visit);
+
+  std::shared_ptr<FolderHandle> OpenFolderPath(const std::string& folderPath, bool create);
 
   struct PendingFile {
     std::string path;
@@ -94,5 +108,8 @@ class Archive {
   bool deferring_ = false;
   std::vector<PendingFile> pending_;
   std::vector<std::string> madeFolders_;
+  // The folder opened last: entries come folder by folder.
+  std::string lastFolderPath_;
+  std::shared_ptr<FolderHandle> lastFolder_;
   unsigned tempCounter_ = 0;
 };

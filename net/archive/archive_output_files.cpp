@@ -30,7 +30,9 @@ bool Archive::OpenTarget(const char* target) {
 
 // The folder at a path of checked components below the target, each opened without following
 // a link; with create, missing ones are made (and remembered while commits are deferred).
-FolderHandle Archive::OpenFolderPath(const std::string& folderPath, bool create) {
+std::shared_ptr<FolderHandle> Archive::OpenFolderPath(const std::string& folderPath,
+                                                      bool create) {
+  if (lastFolder_ && folderPath == lastFolderPath_) return lastFolder_;
   FolderHandle folder = target_.OpenChild(".", false);
   std::size_t start = 0;
   while (folder.IsValid() && start < folderPath.size()) {
@@ -42,14 +44,17 @@ FolderHandle Archive::OpenFolderPath(const std::string& folderPath, bool create)
     folder = folder.OpenChild(name, create);
     start = end + 1;
   }
-  return folder;
+  if (!folder.IsValid()) return nullptr;
+  lastFolderPath_ = folderPath;
+  lastFolder_ = std::make_shared<FolderHandle>(std::move(folder));
+  return lastFolder_;
 }
 
 bool Archive::CreateEntryFolders(const std::string& path) {
   std::string folderPath = !path.empty() && path.back() == '/'
                                ? path.substr(0, path.size() - 1)
                                : SplitEntryPath(path).first;
-  if (OpenFolderPath(folderPath, true).IsValid()) return true;
+  if (OpenFolderPath(folderPath, true)) return true;
   status_.Fail(kArchiveCannotCreateFile, path);
   return false;
 }
@@ -59,12 +64,12 @@ std::optional<Archive::OutputFile> Archive::CreateOutputFile(const std::string& 
   OutputFile output;
   output.path = path;
   output.folder = OpenFolderPath(folderPath, true);
-  if (output.folder.IsValid() && MayReplace(output.folder.KindOf(name))) {
+  if (output.folder && MayReplace(output.folder->KindOf(name))) {
     static thread_local std::minstd_rand random{std::random_device{}()};
     for (int attempt = 0; attempt < 8 && !output.file.IsValid(); ++attempt) {
       output.tempName = ".qn-partial-" + std::to_string(++tempCounter_) + "-" +
                         std::to_string(random());
-      output.file = output.folder.CreateNewFile(output.tempName);
+      output.file = output.folder->CreateNewFile(output.tempName);
     }
   }
   if (output.file.IsValid()) return output;
@@ -94,27 +99,26 @@ bool Archive::KeepOutputFile(OutputFile& output, std::int64_t modifiedTime) {
     return true;
   }
   std::string name = SplitEntryPath(output.path).second;
-  ok = ok && MayReplace(output.folder.KindOf(name)) && output.folder.Rename(output.tempName, name);
+  ok = ok && MayReplace(output.folder->KindOf(name)) && output.folder->Rename(output.tempName, name);
   if (ok) return true;
-  output.folder.DeleteFile(output.tempName);
+  output.folder->DeleteFile(output.tempName);
   status_.Fail(kArchiveCannotCreateFile, output.path);
   return false;
 }
 
 void Archive::RemoveOutputFile(OutputFile& output) {
   output.file.Close();
-  output.folder.DeleteFile(output.tempName);
+  output.folder->DeleteFile(output.tempName);
 }
 
 bool Archive::CommitPending() {
   bool ok = true;
   for (const PendingFile& file : pending_) {
     auto [folderPath, name] = SplitEntryPath(file.path);
-    FolderHandle folder = OpenFolderPath(folderPath, false);
-    if (ok && folder.IsValid() && MayReplace(folder.KindOf(name)) &&
-        folder.Rename(file.tempName, name))
+    std::shared_ptr<FolderHandle> folder = OpenFolderPath(folderPath, false);
+    if (ok && folder && MayReplace(folder->KindOf(name)) && folder->Rename(file.tempName, name))
       continue;
-    folder.DeleteFile(file.tempName);
+    if (folder) folder->DeleteFile(file.tempName);
     if (ok) status_.Fail(kArchiveCannotCreateFile, file.path);
     ok = false;
   }
@@ -127,12 +131,14 @@ bool Archive::CommitPending() {
 void Archive::DiscardPending() {
   for (const PendingFile& file : pending_) {
     auto [folderPath, name] = SplitEntryPath(file.path);
-    OpenFolderPath(folderPath, false).DeleteFile(file.tempName);
+    if (auto folder = OpenFolderPath(folderPath, false)) folder->DeleteFile(file.tempName);
   }
   for (auto made = madeFolders_.rbegin(); made != madeFolders_.rend(); ++made) {
+    lastFolder_.reset();  // it may be a folder removed here
     auto [parentPath, name] = SplitEntryPath(*made);
-    OpenFolderPath(parentPath, false).RemoveFolder(name);
+    if (auto parent = OpenFolderPath(parentPath, false)) parent->RemoveFolder(name);
   }
+  lastFolder_.reset();
   pending_.clear();
   madeFolders_.clear();
   deferring_ = false;

@@ -27,6 +27,24 @@ std::string TarNameFor(std::string_view archive) {
   return (dot == std::string::npos ? name : name.substr(0, dot)) + ".tar";
 }
 
+// Reads the whole file into the sink, in pieces.
+bool CopyInto(FileHandle& input, const std::string& path, const ByteSink& sink,
+              ArchiveStatus& status) {
+  std::vector<unsigned char> buffer(kReadPiece);
+  for (;;) {
+    std::int64_t n = input.Read(buffer.data(), buffer.size());
+    if (n == 0) return true;
+    if (n < 0) {
+      status.Fail(kArchiveCannotOpenSource, path);
+      return false;
+    }
+    if (!sink(buffer.data(), static_cast<std::size_t>(n))) {
+      status.Fail(kArchiveCannotWrite);
+      return false;
+    }
+  }
+}
+
 bool HasTarExtension(const std::string& name) {
   std::size_t dot = name.rfind('.');
   if (dot == std::string::npos || name.size() - dot != 4) return false;
@@ -35,84 +53,55 @@ bool HasTarExtension(const std::string& name) {
   return ext == "TAR";
 }
 
-// The path with its folder resolved, also for a file that does not exist yet.
-std::string FullPath(const std::string& path) {
-  std::string real = RealPath(path);
-  return real.empty() ? path : real;
-}
-
 }  // namespace
 
 int Archive::CreateGzip(const char* source, const char* archive) {
-  if (!source || !*source) status_.Fail(kArchiveNoSource);
-  if (!archive || !*archive) status_.Fail(kArchiveCannotCreate);
-  if (status_.failed()) return 0;
-  FileStatus sourceStatus;
-  if (!GetFileStatus(source, sourceStatus)) status_.Fail(kArchiveNoSource);
-  else if (FullPath(source) == FullPath(archive)) status_.Fail(kArchiveSameAsSource);
-  if (status_.failed()) return 0;
+  if (!CheckPackingPaths(source, archive)) return 0;
   std::string path = source;
   while (path.size() > 1 && path.back() == '/') path.pop_back();
+  FileStatus sourceStatus;
   FileHandle input;
-  if (!sourceStatus.isDirectory) {
-    input = FileHandle::OpenForReading(path);
-    if (!input.IsValid()) {
-      status_.Fail(kArchiveCannotOpenSource, path);
-      return 0;
-    }
+  if (!GetFileStatus(path, sourceStatus)) {
+    status_.Fail(kArchiveNoSource);
+  } else if (!sourceStatus.isDirectory && !(input = FileHandle::OpenForReading(path)).IsValid()) {
+    status_.Fail(kArchiveCannotOpenSource, path);
   }
-
-  DeleteFile(archive);
-  FileHandle file = FileHandle::OpenForWriting(archive, true);
-  if (!file.IsValid()) {
-    status_.Fail(kArchiveCannotCreate);
-    return 0;
-  }
-  ArchiveOutput out(file, 0);
-  ByteSink toFile = [&](const unsigned char* b, std::size_t n) { return out.Write(b, n); };
+  if (status_.failed()) return 0;
+  // A folder goes in as a tar named after the archive, made on the way: no tar file is
+  // written beside the archive.
   std::string storedName =
       sourceStatus.isDirectory ? TarNameFor(archive) : std::string(LastPathComponent(path));
-  std::vector<unsigned char> header = {0x1F, 0x8B, 8, kFlagName, 0, 0, 0, 0, 2, 11};
-  WriteLe32(&header[4], static_cast<std::uint32_t>(std::time(nullptr)));
-  header.insert(header.end(), storedName.begin(), storedName.end());
-  header.push_back(0);
-  RawDeflater deflater(-1);
-  if (!deflater.IsValid()) status_.Fail(kArchiveNoMemory);
-  else if (!out.Write(header.data(), header.size())) status_.Fail(kArchiveCannotWrite);
-  ByteSink toDeflater = [&](const unsigned char* b, std::size_t n) {
-    return deflater.Add(b, n, toFile);
-  };
-  if (status_.failed()) {
-  } else if (sourceStatus.isDirectory) {
-    // A folder goes in as a tar made on the way: no tar file is written beside the archive.
-    TarWriter tar(status_, toDeflater, file.Identity());
-    std::string failedFolder;
-    SourceWalkResult walked = WalkSource(
-        path, false, [&](const SourceEntry& e) { return tar.Add(e); }, failedFolder);
-    if (walked == SourceWalkResult::Unlistable) status_.Fail(kArchiveCannotListFolder);
-  } else {
-    std::vector<unsigned char> buffer(kReadPiece);
-    for (;;) {
-      std::int64_t n = input.Read(buffer.data(), buffer.size());
-      if (n < 0) status_.Fail(kArchiveCannotOpenSource, path);
-      if (n <= 0) break;
-      if (!toDeflater(buffer.data(), static_cast<std::size_t>(n))) {
-        status_.Fail(kArchiveCannotWrite);
-        break;
-      }
+  return WriteNewArchive(archive, [&](ArchiveOutput& out, FileIdentity self) {
+    ByteSink toFile = [&](const unsigned char* b, std::size_t n) { return out.Write(b, n); };
+    RawDeflater deflater(-1);
+    ByteSink toDeflater = [&](const unsigned char* b, std::size_t n) {
+      return deflater.Add(b, n, toFile);
+    };
+    std::vector<unsigned char> header = {0x1F, 0x8B, 8, kFlagName, 0, 0, 0, 0, 2, 11};
+    WriteLe32(&header[4], static_cast<std::uint32_t>(std::time(nullptr)));
+    header.insert(header.end(), storedName.begin(), storedName.end());
+    header.push_back(0);
+    if (!deflater.IsValid()) {
+      status_.Fail(kArchiveNoMemory);
+      return;
     }
-  }
-  if (!status_.failed()) {
+    if (!out.Write(header.data(), header.size())) {
+      status_.Fail(kArchiveCannotWrite);
+      return;
+    }
+    if (sourceStatus.isDirectory) {
+      TarWriter tar(status_, toDeflater, self);
+      if (!WalkPackingSource(path, false, [&](const SourceEntry& e) { return tar.Add(e); }))
+        return;
+    } else if (!CopyInto(input, path, toDeflater, status_)) {
+      return;
+    }
     unsigned char trailer[kGzipTrailerSize];
     WriteLe32(trailer, deflater.crc());
     WriteLe32(trailer + 4, static_cast<std::uint32_t>(deflater.inputSize()));
-    if (!deflater.Finish(toFile) || !out.Write(trailer, sizeof trailer) || !out.Flush())
+    if (!deflater.Finish(toFile) || !out.Write(trailer, sizeof trailer))
       status_.Fail(kArchiveCannotWrite);
-  }
-  if (!file.Close()) status_.Fail(kArchiveCannotWrite);
-  if (!status_.failed()) return 1;
-  DeleteFile(archive);
-  return 0;
+  });
 }
 
 int Archive::ExtractGzip(const char* archive, const char* target) {

@@ -65,9 +65,7 @@ bool TarWriter::Write(const void* bytes, std::size_t size) {
 }
 
 int Archive::CreateTar(const char* source, const char* archive) {
-  if (!source || !*source) status_.Fail(kArchiveNoSource);
-  if (!archive || !*archive) status_.Fail(kArchiveCannotCreate);
-  if (status_.failed()) return 0;
+  if (!CheckPackingPaths(source, archive)) return 0;
   FileStatus existing;
   bool existed = GetFileStatus(archive, existing);
   FileHandle file = FileHandle::OpenForWriting(archive, false);
@@ -79,27 +77,12 @@ int Archive::CreateTar(const char* source, const char* archive) {
   ArchiveOutput out(file, static_cast<std::uint64_t>(start));
   TarWriter writer(status_, [&](const unsigned char* b, std::size_t n) { return out.Write(b, n); },
                    file.Identity());
-  std::string failedFolder;
-  switch (WalkSource(source, false, [&](const SourceEntry& e) { return writer.Add(e); },
-                     failedFolder)) {
-    case SourceWalkResult::NotFound:
-      status_.Fail(kArchiveNoSource);
-      break;
-    case SourceWalkResult::Unlistable:
-      status_.Fail(kArchiveCannotListFolder);
-      break;
-    default:
-      break;
-  }
-  if (!status_.failed() && !out.Flush()) status_.Fail(kArchiveCannotWrite);
-  if (!status_.failed()) return file.Close() ? 1 : (status_.Fail(kArchiveCannotWrite), 0);
+  if (WalkPackingSource(source, false, [&](const SourceEntry& e) { return writer.Add(e); }) &&
+      !out.Flush())
+    status_.Fail(kArchiveCannotWrite);
   // A failed append leaves the archive as it was.
-  if (existed) {
-    out.DropFrom(static_cast<std::uint64_t>(start));
-    file.Close();
-  } else {
-    file.Close();
-    DeleteFile(archive);
-  }
-  return 0;
+  if (status_.failed() && existed) out.DropFrom(static_cast<std::uint64_t>(start));
+  if (!file.Close()) status_.Fail(kArchiveCannotWrite);
+  if (status_.failed() && !existed) DeleteFile(archive);
+  return status_.failed() ? 0 : 1;
 }

@@ -15,15 +15,6 @@ constexpr std::size_t kReadPiece = 256 * 1024;
 constexpr std::uint64_t kZipMaxSize = std::numeric_limits<std::uint32_t>::max();
 constexpr std::size_t kZipMaxEntries = std::numeric_limits<std::uint16_t>::max();
 
-// The path with its folder resolved, also for a file that does not exist yet.
-std::string FullPath(const std::string& path) {
-  std::string real = RealPath(path);
-  if (!real.empty()) return real;
-  std::size_t slash = path.rfind('/');
-  std::string folder = RealPath(slash == std::string::npos ? "." : path.substr(0, slash + 1));
-  return folder.empty() ? path : folder + "/" + path.substr(slash + 1);
-}
-
 // Writes the entries of a walk: local headers with their data, then the central directory and
 // the end record.
 class ZipWriter {
@@ -151,39 +142,10 @@ class ZipWriter {
 }  // namespace
 
 int Archive::CreateZip(const char* source, const char* archive, int level) {
-  if (!source || !*source) status_.Fail(kArchiveNoSource);
-  if (!archive || !*archive) status_.Fail(kArchiveCannotCreate);
-  if (status_.failed()) return 0;
-  if (FullPath(source) == FullPath(archive)) {
-    status_.Fail(kArchiveSameAsSource);
-    return 0;
-  }
-  // Always made anew: nothing of an earlier archive of that name stays in it.
-  DeleteFile(archive);
-  FileHandle file = FileHandle::OpenForWriting(archive, true);
-  if (!file.IsValid()) {
-    status_.Fail(kArchiveCannotCreate);
-    return 0;
-  }
-  ArchiveOutput out(file, 0);
-  ZipWriter writer(status_, out, level, file.Identity());
-  std::string failedFolder;
-  switch (WalkSource(source, true, [&](const SourceEntry& e) { return writer.Add(e); },
-                     failedFolder)) {
-    case SourceWalkResult::Done:
+  if (!CheckPackingPaths(source, archive)) return 0;
+  return WriteNewArchive(archive, [&](ArchiveOutput& out, FileIdentity self) {
+    ZipWriter writer(status_, out, level, self);
+    if (WalkPackingSource(source, true, [&](const SourceEntry& e) { return writer.Add(e); }))
       writer.Finish();
-      break;
-    case SourceWalkResult::NotFound:
-      status_.Fail(kArchiveNoSource);
-      break;
-    case SourceWalkResult::Unlistable:
-      status_.Fail(kArchiveCannotListFolder);
-      break;
-    case SourceWalkResult::Stopped:
-      break;
-  }
-  if (!file.Close()) status_.Fail(kArchiveCannotWrite);
-  if (!status_.failed()) return 1;
-  DeleteFile(archive);
-  return 0;
+  });
 }

@@ -2,7 +2,9 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -12,6 +14,15 @@ std::string FileBytes(const std::string& path) {
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
+}
+
+std::vector<std::string> TreeOf(const std::string& folder) {
+  std::vector<std::string> paths;
+  if (!std::filesystem::exists(folder)) return paths;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+    paths.push_back(std::filesystem::relative(e.path(), folder).string());
+  std::sort(paths.begin(), paths.end());
+  return paths;
 }
 
 std::uint16_t Le16(std::string_view b, std::size_t at) {

@@ -10,6 +10,8 @@
 // to read what the writers made.
 
 std::string FileBytes(const std::string& path);
+// Every path below the folder, relative and sorted; empty when the folder does not exist.
+std::vector<std::string> TreeOf(const std::string& folder);
 std::uint16_t Le16(std::string_view bytes, std::size_t at);
 std::uint32_t Le32(std::string_view bytes, std::size_t at);
 std::uint32_t Crc32(std::string_view data);

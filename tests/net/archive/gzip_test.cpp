@@ -22,15 +22,6 @@ std::string MakeGzip(const std::string& name, const std::string& data) {
   return gz;
 }
 
-std::vector<std::string> TreeOf(const std::string& folder) {
-  std::vector<std::string> paths;
-  if (!fs::exists(folder)) return paths;
-  for (const auto& e : fs::recursive_directory_iterator(folder))
-    paths.push_back(fs::relative(e.path(), folder).string());
-  std::sort(paths.begin(), paths.end());
-  return paths;
-}
-
 }  // namespace
 
 TEST(GzipWriter, AFileGoesInUnderItsName) {

@@ -28,14 +28,6 @@ std::int64_t ModifiedOf(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 ? st.st_mtime : -1;
 }
 
-std::vector<std::string> TreeOf(const std::string& folder) {
-  std::vector<std::string> paths;
-  for (const auto& e : fs::recursive_directory_iterator(folder))
-    paths.push_back(fs::relative(e.path(), folder).string());
-  std::sort(paths.begin(), paths.end());
-  return paths;
-}
-
 int ExtractTar(const ScratchFolder& dir, const std::string& tar, ArchiveStatus* status = nullptr) {
   std::string path = dir.Write("in.tar", tar);
   return ExtractArchive(path.c_str(), (dir / "out").c_str(), kArchiveTar, status);

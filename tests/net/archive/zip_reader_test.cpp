@@ -12,15 +12,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Every path below the folder, relative, sorted.
-std::vector<std::string> TreeOf(const std::string& folder) {
-  std::vector<std::string> paths;
-  for (const auto& e : fs::recursive_directory_iterator(folder))
-    paths.push_back(fs::relative(e.path(), folder).string());
-  std::sort(paths.begin(), paths.end());
-  return paths;
-}
-
 int Extract(const ScratchFolder& dir, const std::string& zip, const std::string& target,
             ArchiveStatus* status = nullptr) {
   std::string path = dir.Write("in.zip", zip);
