@@ -56,6 +56,9 @@ class Archive {
   // The most bytes one unpacking may write, counted over all its files.
   void SetExtractionLimit(std::uint64_t bytes) { limit_ = bytes; }
 
+  // The archive to unpack (207 when it cannot be opened).
+  FileHandle OpenArchive(const char* archive);
+
   // The unpacking target, for the format readers.
   struct OutputFile {
     std::string path;      // the entry's checked path inside the target

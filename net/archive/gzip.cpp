@@ -105,11 +105,8 @@ int Archive::CreateGzip(const char* source, const char* archive) {
 }
 
 int Archive::ExtractGzip(const char* archive, const char* target) {
-  FileHandle file = FileHandle::OpenForReading(archive ? archive : "");
-  if (!file.IsValid()) {
-    status_.Fail(kArchiveCannotOpen, archive);
-    return 0;
-  }
+  FileHandle file = OpenArchive(archive);
+  if (!file.IsValid()) return 0;
   std::int64_t size = file.Size();
   unsigned char head[kGzipHeaderSize + kMaxStoredName + 1] = {};
   std::size_t headSize = static_cast<std::size_t>(std::min<std::int64_t>(size, sizeof head));

@@ -142,11 +142,8 @@ void TarReader::Fail() {
 }
 
 int Archive::ExtractTar(const char* target, const char* archive) {
-  FileHandle file = FileHandle::OpenForReading(archive ? archive : "");
-  if (!file.IsValid()) {
-    status_.Fail(kArchiveCannotOpen, archive);
-    return 0;
-  }
+  FileHandle file = OpenArchive(archive);
+  if (!file.IsValid()) return 0;
   if (!OpenTarget(target)) return 0;
   TarReader reader(*this);
   std::vector<unsigned char> buffer(kReadPiece);

@@ -27,33 +27,34 @@ std::int64_t FromDosDateTime(DosDateTime dos) {
   return t < 0 ? 0 : static_cast<std::int64_t>(t);
 }
 
+namespace {
+
+// From "version needed to extract" to "extra field length": the 26 bytes a local header and a
+// central record share.
+void WriteSharedFields(const ZipEntryHeader& entry, unsigned char* out) {
+  WriteLe16(out, kZipVersion);
+  WriteLe16(out + 2, entry.flags);
+  WriteLe16(out + 4, entry.method);
+  WriteLe16(out + 6, entry.modified.time);
+  WriteLe16(out + 8, entry.modified.date);
+  WriteLe32(out + 10, entry.crc);
+  WriteLe32(out + 14, entry.compressedSize);
+  WriteLe32(out + 18, entry.size);
+  WriteLe16(out + 22, static_cast<std::uint16_t>(entry.name.size()));
+  WriteLe16(out + 24, 0);  // extra field
+}
+
+}  // namespace
+
 void WriteZipLocalHeader(const ZipEntryHeader& entry, unsigned char* out) {
   WriteLe32(out, kZipLocalSignature);
-  WriteLe16(out + 4, kZipVersion);
-  WriteLe16(out + 6, entry.flags);
-  WriteLe16(out + 8, entry.method);
-  WriteLe16(out + 10, entry.modified.time);
-  WriteLe16(out + 12, entry.modified.date);
-  WriteLe32(out + 14, entry.crc);
-  WriteLe32(out + 18, entry.compressedSize);
-  WriteLe32(out + 22, entry.size);
-  WriteLe16(out + 26, static_cast<std::uint16_t>(entry.name.size()));
-  WriteLe16(out + 28, 0);
+  WriteSharedFields(entry, out + 4);
 }
 
 void WriteZipCentralHeader(const ZipEntryHeader& entry, unsigned char* out) {
   WriteLe32(out, kZipCentralSignature);
   WriteLe16(out + 4, kZipVersion);  // made by: high byte 0
-  WriteLe16(out + 6, kZipVersion);
-  WriteLe16(out + 8, entry.flags);
-  WriteLe16(out + 10, entry.method);
-  WriteLe16(out + 12, entry.modified.time);
-  WriteLe16(out + 14, entry.modified.date);
-  WriteLe32(out + 16, entry.crc);
-  WriteLe32(out + 20, entry.compressedSize);
-  WriteLe32(out + 24, entry.size);
-  WriteLe16(out + 28, static_cast<std::uint16_t>(entry.name.size()));
-  WriteLe16(out + 30, 0);  // extra field
+  WriteSharedFields(entry, out + 6);
   WriteLe16(out + 32, 0);  // comment
   WriteLe16(out + 34, 0);  // disk
   WriteLe16(out + 36, entry.isFolder ? 0 : 1);

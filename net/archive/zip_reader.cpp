@@ -238,11 +238,8 @@ class ZipReader {
 }  // namespace
 
 int Archive::ExtractZip(const char* archive, const char* target) {
-  FileHandle file = FileHandle::OpenForReading(archive ? archive : "");
-  if (!file.IsValid()) {
-    status_.Fail(kArchiveCannotOpen, archive);
-    return 0;
-  }
+  FileHandle file = OpenArchive(archive);
+  if (!file.IsValid()) return 0;
   std::int64_t size = file.Size();
   if (size <= 0) {
     status_.Fail(kArchiveEmpty);

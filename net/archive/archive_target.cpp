@@ -19,6 +19,12 @@ bool MayReplace(EntryKind kind) { return kind == EntryKind::Missing || kind == E
 
 }  // namespace
 
+FileHandle Archive::OpenArchive(const char* archive) {
+  FileHandle file = FileHandle::OpenForReading(archive ? archive : "");
+  if (!file.IsValid()) status_.Fail(kArchiveCannotOpen, archive);
+  return file;
+}
+
 bool Archive::OpenTarget(const char* target) {
   std::string folder = target && *target ? target : ".";
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
