@@ -53,8 +53,10 @@ SourceWalkResult WalkSource(const std::string& source, bool patterns,
                  ? SourceWalkResult::Done
                  : SourceWalkResult::Stopped;
     }
-    std::string real = RealPath(path);
-    stack.push_back({path, std::string(LastPathComponent(real)), {}, 0});
+    // The folder's own name; "." and the like are named by the folder they stand for.
+    std::string name(LastPathComponent(path));
+    if (name.empty() || name == "." || name == "..") name = LastPathComponent(RealPath(path));
+    stack.push_back({path, name, {}, 0});
   } else {
     std::string_view last = LastPathComponent(path);
     if (!patterns || last.find_first_of("*?") == std::string_view::npos)

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
+#include <ctime>
 #include <filesystem>
 #include <random>
 
@@ -53,7 +55,10 @@ std::string RandomText(std::size_t size, unsigned seed) {
 TEST(ZipWriter, FolderEntriesHaveTheHeadersOfTheirKind) {
   ScratchFolder dir;
   std::string jpg = RandomText(5000, 1);
-  dir.Write("photos/a.jpg", jpg);
+  std::string jpgPath = dir.Write("photos/a.jpg", jpg);
+  const std::time_t modified = 1719835201;  // odd seconds: DOS times count in steps of two
+  timespec times[2] = {{modified, 0}, {modified, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, jpgPath.c_str(), times, 0), 0);
   dir.Write("photos/b.txt", "");
   dir.MakeFolder("photos/sub");
   std::string zipPath = dir / "out.zip";
@@ -90,6 +95,10 @@ TEST(ZipWriter, FolderEntriesHaveTheHeadersOfTheirKind) {
   EXPECT_EQ(Le16(zip, 4), 20);
   EXPECT_EQ(Le16(zip, 6), 0);
   EXPECT_EQ(Le16(zip, 8), 8);
+  std::tm local{};
+  ::localtime_r(&modified, &local);
+  EXPECT_EQ(Le16(zip, 10), local.tm_hour << 11 | local.tm_min << 5 | local.tm_sec / 2);
+  EXPECT_EQ(Le16(zip, 12), (local.tm_year - 80) << 9 | (local.tm_mon + 1) << 5 | local.tm_mday);
   EXPECT_EQ(Le32(zip, 14), a.crc);
   EXPECT_EQ(Le32(zip, 18), a.compressedSize);
   EXPECT_EQ(Le32(zip, 22), a.size);
@@ -143,6 +152,20 @@ TEST(ZipWriter, NonAsciiNamesSetTheUtf8Flag) {
   EXPECT_EQ(records[0].flags, 0x800);
   EXPECT_EQ(Le16(zip, records[0].offset + 6), 0x800);
   EXPECT_EQ(records[1].flags, 0);
+}
+
+TEST(ZipWriter, AFolderEntersUnderTheNameItWasGiven) {
+  ScratchFolder dir;
+  dir.Write("docs/a.txt", "a");
+  fs::create_directory_symlink(dir / "docs", dir / "alias");
+  const std::pair<std::string, std::string> cases[] = {
+      {"docs/", "docs/a.txt"}, {"docs/.", "docs/a.txt"}, {"alias", "alias/a.txt"}};
+  for (const auto& [source, name] : cases) {
+    ASSERT_EQ(CreateArchive((dir / source).c_str(), (dir / "n.zip").c_str(), kArchiveZip), 1);
+    std::vector<CentralRecord> records = CentralRecords(FileBytes(dir / "n.zip"));
+    ASSERT_EQ(records.size(), 1u) << source;
+    EXPECT_EQ(records[0].name, name) << source;
+  }
 }
 
 TEST(ZipWriter, TheArchiveInsideTheFolderIsNotPackedIntoItself) {
