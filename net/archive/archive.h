@@ -32,10 +32,10 @@ int CreateArchive(const char* source, const char* archive, int type,
 int ExtractArchive(const char* archive, const char* target, int type,
                    ArchiveStatus* error = nullptr);
 
-// One archive operation.
 class ArchiveOutput;
 struct SourceEntry;
 
+// One archive operation: make one object per call. Its status keeps the first error met.
 class Archive {
  public:
   static constexpr std::uint64_t kDefaultExtractionLimit = 4ull << 30;

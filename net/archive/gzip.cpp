@@ -1,6 +1,7 @@
 #include <cctype>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <vector>
 
 #include "net/archive/archive.h"
@@ -51,6 +52,48 @@ bool HasTarExtension(const std::string& name) {
   std::string ext = name.substr(dot + 1);
   for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return ext == "TAR";
+}
+
+// The one member of a gzip file: its stored name's last component, where its deflate data
+// lies, and the trailer's CRC-32 and size (modulo 2^32).
+struct GzipMember {
+  std::string name;
+  std::uint64_t dataStart = 0;
+  std::uint64_t dataEnd = 0;
+  std::uint32_t crc = 0;
+  std::uint32_t size = 0;
+};
+
+// Only a stored name is taken in the header: extra fields, comments and a header CRC are not
+// read. The name is NUL-terminated and at most kMaxStoredName bytes.
+std::optional<GzipMember> ReadGzipMember(const FileHandle& file, ArchiveStatus& status) {
+  std::int64_t size = file.Size();
+  unsigned char head[kGzipHeaderSize + kMaxStoredName + 1] = {};
+  std::size_t headSize = static_cast<std::size_t>(std::min<std::int64_t>(size, sizeof head));
+  if (size <= 18 || !file.ReadAt(0, head, headSize) || head[0] != 0x1F || head[1] != 0x8B ||
+      (head[3] & (kFlagHeaderCrc | kFlagExtra | kFlagComment))) {
+    status.Fail(kArchiveNotGzip);
+    return std::nullopt;
+  }
+  const char* stored = reinterpret_cast<const char*>(head + kGzipHeaderSize);
+  std::size_t storedLength = strnlen(stored, headSize - kGzipHeaderSize);
+  GzipMember member;
+  member.name = LastPathComponent({stored, storedLength});
+  if (!(head[3] & kFlagName) || storedLength == headSize - kGzipHeaderSize ||
+      member.name.empty() || !ContainedEntryPath(member.name)) {
+    status.Fail(kArchiveGzipWithoutName);
+    return std::nullopt;
+  }
+  member.dataStart = kGzipHeaderSize + storedLength + 1;
+  member.dataEnd = static_cast<std::uint64_t>(size) - kGzipTrailerSize;
+  unsigned char trailer[kGzipTrailerSize];
+  if (member.dataStart >= member.dataEnd || !file.ReadAt(member.dataEnd, trailer, sizeof trailer)) {
+    status.Fail(kArchiveNotGzip);
+    return std::nullopt;
+  }
+  member.crc = ReadLe32(trailer);
+  member.size = ReadLe32(trailer + 4);
+  return member;
 }
 
 }  // namespace
@@ -107,31 +150,9 @@ int Archive::CreateGzip(const char* source, const char* archive) {
 int Archive::ExtractGzip(const char* archive, const char* target) {
   FileHandle file = OpenArchive(archive);
   if (!file.IsValid()) return 0;
-  std::int64_t size = file.Size();
-  unsigned char head[kGzipHeaderSize + kMaxStoredName + 1] = {};
-  std::size_t headSize = static_cast<std::size_t>(std::min<std::int64_t>(size, sizeof head));
-  if (size <= 18 || !file.ReadAt(0, head, headSize) || head[0] != 0x1F || head[1] != 0x8B ||
-      (head[3] & (kFlagHeaderCrc | kFlagExtra | kFlagComment))) {
-    status_.Fail(kArchiveNotGzip);
-    return 0;
-  }
-  // The stored name: NUL-terminated, at most kMaxStoredName bytes; its last component is the
-  // file written.
-  const char* stored = reinterpret_cast<const char*>(head + kGzipHeaderSize);
-  std::size_t storedLength = strnlen(stored, headSize - kGzipHeaderSize);
-  std::string name(LastPathComponent({stored, storedLength}));
-  if (!(head[3] & kFlagName) || storedLength == headSize - kGzipHeaderSize || name.empty() ||
-      !ContainedEntryPath(name)) {
-    status_.Fail(kArchiveGzipWithoutName);
-    return 0;
-  }
-  std::uint64_t dataStart = kGzipHeaderSize + storedLength + 1;
-  std::uint64_t dataEnd = static_cast<std::uint64_t>(size) - kGzipTrailerSize;
-  unsigned char trailer[kGzipTrailerSize];
-  if (dataStart >= dataEnd || !file.ReadAt(dataEnd, trailer, sizeof trailer)) {
-    status_.Fail(kArchiveNotGzip);
-    return 0;
-  }
+  std::optional<GzipMember> member = ReadGzipMember(file, status_);
+  if (!member) return 0;
+  const std::string& name = member->name;
   if (!OpenTarget(target)) return 0;
 
   // A stored tar is unpacked as it inflates, its files kept back until the gzip's check.
@@ -150,7 +171,8 @@ int Archive::ExtractGzip(const char* archive, const char* target) {
   RawInflater inflater;
   RawInflater::Status result = RawInflater::Status::NeedMore;
   std::vector<unsigned char> buffer(kReadPiece);
-  for (std::uint64_t at = dataStart; at < dataEnd && result == RawInflater::Status::NeedMore;) {
+  const std::uint64_t dataEnd = member->dataEnd;
+  for (std::uint64_t at = member->dataStart; at < dataEnd && result == RawInflater::Status::NeedMore;) {
     std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(dataEnd - at, kReadPiece));
     if (!file.ReadAt(at, buffer.data(), piece)) break;
     at += piece;
@@ -160,9 +182,9 @@ int Archive::ExtractGzip(const char* archive, const char* target) {
       result = RawInflater::Status::Damaged;
   }
   bool intact = result == RawInflater::Status::Ended &&
-                static_cast<std::uint32_t>(inflater.outputSize()) == ReadLe32(trailer + 4);
+                static_cast<std::uint32_t>(inflater.outputSize()) == member->size;
   if (!status_.failed() && !intact) status_.Fail(kArchiveDamagedEntry, name);
-  if (!status_.failed() && inflater.crc() != ReadLe32(trailer)) status_.Fail(kArchiveWrongCrc, name);
+  if (!status_.failed() && inflater.crc() != member->crc) status_.Fail(kArchiveWrongCrc, name);
 
   if (isTar) {
     bool read = tar->Finish();
