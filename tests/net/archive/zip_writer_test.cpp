@@ -168,6 +168,19 @@ TEST(ZipWriter, AFolderEntersUnderTheNameItWasGiven) {
   }
 }
 
+TEST(ZipWriter, LinksInsideTheFolderAreFollowedOnlyToFiles) {
+  // A link to a folder could lead round in a circle, or anywhere: it is passed over.
+  ScratchFolder dir;
+  std::string target = dir.Write("elsewhere.txt", "linked");
+  dir.Write("docs/a.txt", "a");
+  fs::create_symlink(target, dir / "docs/file-link");
+  fs::create_directory_symlink(dir / "docs", dir / "docs/loop");
+  ASSERT_EQ(CreateArchive((dir / "docs").c_str(), (dir / "l.zip").c_str(), kArchiveZip), 1);
+  std::vector<std::string> names;
+  for (const CentralRecord& r : CentralRecords(FileBytes(dir / "l.zip"))) names.push_back(r.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"docs/a.txt", "docs/file-link"}));
+}
+
 TEST(ZipWriter, TheArchiveInsideTheFolderIsNotPackedIntoItself) {
   ScratchFolder dir;
   dir.Write("docs/a.txt", "a");
