@@ -13,19 +13,29 @@
 
 namespace {
 
-const std::string& ScratchFolder() {
-  static const std::string folder = [] {
+// Made once, removed with everything in it when the fuzzer exits.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp && *tmp == '/' ? tmp : "/tmp") + "/qn-fuzz-XXXXXX";
-    return std::string(::mkdtemp(pattern.data()));
-  }();
-  return folder;
-}
+    if (::mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string& scratch = ScratchFolder();
+  static const ScratchFolder folder;
+  const std::string& scratch = folder.path();
   std::string input = scratch + "/input";
   std::string target = scratch + "/target";
   {
