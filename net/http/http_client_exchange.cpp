@@ -16,6 +16,7 @@ namespace {
 constexpr const char* kNoConnection = "HTTP/LIB 485 Could Not Connect Socket.";
 constexpr const char* kTargetFailed = "Create target file failed!";
 constexpr const char* kAborted = "HTTP request aborted!";
+constexpr const char* kReset = "HTTP connection was reset before the answer ended!";
 constexpr const char* kUnsafePath = "URL holds a blank or a control character!";
 constexpr int kPieceBytes = 8192;
 constexpr int kReceiveTurnMs = 1000;
@@ -199,6 +200,8 @@ int HttpClient::ReceiveResponse(char** target, int idleTimeout) {
       failure = kAborted;
     else if (timedOut)
       failure = kHttpTextTimedOut;
+    else if (socket_->WasReset())
+      failure = kReset;  // without a length the close marks the end; a reset does not
     else
       reader.Close();
   }

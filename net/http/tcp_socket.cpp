@@ -156,7 +156,10 @@ int TcpSocket::Receive(char* buffer, int size, int timeout) {
     } else {
       int code = winsock::WSAGetLastError();
       if (code == WSAEWOULDBLOCK) continue;
-      if (code == WSAECONNRESET || code == WSAECONNABORTED) connected_ = false;
+      if (code == WSAECONNRESET || code == WSAECONNABORTED) {
+        connected_ = false;
+        reset_ = true;
+      }
       break;
     }
   }

@@ -36,6 +36,8 @@ class TcpSocket {
 
   const std::string& GetError() const { return lastError_; }
   bool IsConnected() const { return connected_; }
+  // Whether the connection ended in a reset or abort rather than the peer's orderly close.
+  bool WasReset() const { return reset_; }
   void SetDefaultTimeout(int ms) { defaultTimeout_ = ms; }
 
   // The English text of a Winsock error code.
@@ -57,4 +59,5 @@ class TcpSocket {
   int defaultTimeout_;
   const WakeEvent* wake_;
   bool interrupted_ = false;  // the wake event ended a wait
+  bool reset_ = false;
 };

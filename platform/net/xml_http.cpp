@@ -4,6 +4,7 @@
 
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -73,13 +74,16 @@ struct XmlHttpTransport::Exchange {
   int idleMs = 0;
   std::string responseFile;
   int redirects = 0;
-  std::string nextUrl;
   std::function<void(int)> handler;
   const std::atomic<int>* cancel = nullptr;
   bool running = false;  // an asynchronous exchange is on the event loop
 
   // The answer.
   bool following = false;      // this answer is a redirect about to be followed
+  bool sawLocation = false;    // its head named a Location
+  bool idleExpired = false;
+  curl_off_t lastProgress = 0;
+  std::chrono::steady_clock::time_point lastArrival;
   bool answerStarted = false;  // the head of the answer to keep has arrived
   bool targetFailed = false;
   bool tooLarge = false;
@@ -115,6 +119,10 @@ struct XmlHttpTransport::Exchange {
   static size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     auto* exchange = static_cast<Exchange*>(user);
     std::string_view line(data, size * count);
+    if (StartsWithNoCase(line, "HTTP/")) exchange->sawLocation = false;
+    if (StartsWithNoCase(line, "Location:") &&
+        line.substr(9).find_first_not_of(" \t\r\n") != std::string_view::npos)
+      exchange->sawLocation = true;
     if ((line == "\r\n" || line == "\n") && !exchange->EndOfHead()) return 0;
     return size * count;
   }
@@ -130,15 +138,14 @@ struct XmlHttpTransport::Exchange {
     long code = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
     if (code < 200) return true;
-    char* location = nullptr;
-    curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location);
-    following = IsRedirectStatus(code) && redirects < kMaxRedirects && location &&
-                IsWebUrl(location);
-    if (following) {
-      nextUrl = location;
-      return true;
-    }
     status = static_cast<int>(code);
+    // libcurl names the target only once the transfer is over; until then a redirect's body is
+    // held in memory, in case its target proves unusable and it is the answer after all.
+    following = IsRedirectStatus(code) && redirects < kMaxRedirects && sawLocation;
+    return following || StartAnswer();
+  }
+
+  bool StartAnswer() {
     answerStarted = true;
     readyState = 2;
     if (!responseFile.empty() && !file.Create(responseFile)) {
@@ -149,7 +156,6 @@ struct XmlHttpTransport::Exchange {
   }
 
   bool TakeBody(std::string_view bytes) {
-    if (following) return true;
     if (received + static_cast<std::int64_t>(bytes.size()) > kMaxResponseBytes) {
       tooLarge = true;
       return false;
@@ -163,14 +169,27 @@ struct XmlHttpTransport::Exchange {
       body.append(bytes);
     }
     received += static_cast<std::int64_t>(bytes.size());
-    readyState = 3;
+    if (!following) readyState = 3;
     return true;
   }
 
-  static int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  // Ends the transfer when it is cancelled or the server has been silent for the idle limit.
+  static int OnProgress(void* user, curl_off_t, curl_off_t downloaded, curl_off_t,
+                        curl_off_t uploaded) {
     auto* exchange = static_cast<Exchange*>(user);
-    return exchange->cancel && exchange->cancel->load() ? 1 : 0;
+    if (exchange->cancel && exchange->cancel->load()) return 1;
+    auto now = std::chrono::steady_clock::now();
+    if (downloaded + uploaded != exchange->lastProgress) {
+      exchange->lastProgress = downloaded + uploaded;
+      exchange->lastArrival = now;
+    } else if (now - exchange->lastArrival >= std::chrono::milliseconds(exchange->IdleLimit())) {
+      exchange->idleExpired = true;
+      return 1;
+    }
+    return 0;
   }
+
+  int IdleLimit() const { return idleMs > 0 ? idleMs : kIdleCeilingMs; }
 
   void AddHeaderLine(const std::string& line) {
     if (curl_slist* grown = curl_slist_append(headerList, line.c_str())) headerList = grown;
@@ -201,17 +220,12 @@ struct XmlHttpTransport::Exchange {
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Exchange::OnBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-    if (cancel) {
-      curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-      curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Exchange::OnProgress);
-      curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
-    }
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Exchange::OnProgress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxResponseBytes));
-    int idle = idleMs > 0 ? idleMs : kIdleCeilingMs;
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
-                     static_cast<long>(std::min(idle, kConnectCeilingMs)));
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>((idle + 999) / 1000));
+                     static_cast<long>(std::min(IdleLimit(), kConnectCeilingMs)));
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(kExchangeCeilingMs));
     if (method == "POST") {
       curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
@@ -229,9 +243,11 @@ struct XmlHttpTransport::Exchange {
       }
     }
 
-    following = answerStarted = targetFailed = tooLarge = false;
+    following = answerStarted = targetFailed = tooLarge = idleExpired = sawLocation = false;
     body.clear();
     received = 0;
+    lastProgress = 0;
+    lastArrival = std::chrono::steady_clock::now();
     status = 0;
     errorBuffer[0] = 0;
   }
@@ -239,21 +255,33 @@ struct XmlHttpTransport::Exchange {
   // After one transfer: true when a redirect is to be followed (the request is moved on to it),
   // else the exchange is over and its outcome stored.
   bool Finish(CURLcode result) {
-    if (result == CURLE_OK && following) {
+    char* location = nullptr;
+    if (result == CURLE_OK && following)
+      curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location);
+    if (location && IsWebUrl(location)) {
+      std::string next = location;
       long code = 0;
       curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
       if (code == 303 || ((code == 301 || code == 302) && method == "POST")) {
         method = "GET";
         requestBody.clear();
       }
-      if (HostAndPort(nextUrl) != HostAndPort(url)) {
+      if (HostAndPort(next) != HostAndPort(url)) {
         headers.erase(std::remove_if(headers.begin(), headers.end(),
                                      [](const auto& h) { return IsIdentityHeader(h.first); }),
                       headers.end());
       }
-      url = nextUrl;
+      url = next;
       ++redirects;
       return true;
+    }
+    if (result == CURLE_OK && following) {
+      // A redirect that leads nowhere usable is the answer.
+      following = false;
+      std::string held = std::move(body);
+      body.clear();
+      received = 0;
+      if (!StartAnswer() || !TakeBody(held)) result = CURLE_WRITE_ERROR;
     }
     if (result == CURLE_OK) {
       failure = file.Close() ? Failure::kNone : Failure::kTargetFile;
@@ -261,13 +289,15 @@ struct XmlHttpTransport::Exchange {
       failure = Failure::kTargetFile;
     } else if (tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
       failure = Failure::kTooLarge;
-    } else if (result == CURLE_OPERATION_TIMEDOUT && answerStarted) {
+    } else if ((result == CURLE_OPERATION_TIMEDOUT || idleExpired) && answerStarted) {
       failure = Failure::kTimedOut;
     } else {
       failure = answerStarted ? Failure::kShortBody : Failure::kConnection;
     }
     if (failure != Failure::kNone) {
-      detail = errorBuffer[0] ? errorBuffer : curl_easy_strerror(result);
+      detail = idleExpired ? "no answer within the time limit"
+               : errorBuffer[0] ? errorBuffer
+                                : curl_easy_strerror(result);
       file.Discard();
       body.clear();
       received = 0;

@@ -85,9 +85,16 @@ std::string ScriptedHttpServer::lastRequest() const {
   return requests_.empty() ? std::string() : requests_.back();
 }
 
+bool ScriptedHttpServer::AwaitRequests(std::size_t count, int ms) const {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return recorded_.wait_for(lock, std::chrono::milliseconds(ms),
+                            [&] { return requests_.size() >= count; });
+}
+
 ScriptedHttpServer::Answer ScriptedHttpServer::NextAnswer(const std::string& request) {
   std::lock_guard<std::mutex> lock(mutex_);
   requests_.push_back(request);
+  recorded_.notify_all();
   if (router_) return router_(request);
   if (!script_.empty()) {
     last_ = std::move(script_.front());

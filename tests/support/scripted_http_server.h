@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -48,6 +49,9 @@ class ScriptedHttpServer {
   // The last request's bytes; empty when there was none.
   std::string lastRequest() const;
   int connections() const { return connections_; }
+  // Waits up to ms until count requests are recorded (a request is recorded once it has been
+  // read, which can be after the client gave up); answers whether they are.
+  bool AwaitRequests(std::size_t count, int ms) const;
   // Ends stalled answers and the thread; the destructor does it too.
   void Stop();
 
@@ -66,6 +70,7 @@ class ScriptedHttpServer {
   int port_ = 0;
   std::atomic<int> connections_{0};
   mutable std::mutex mutex_;
+  mutable std::condition_variable recorded_;
   std::deque<Answer> script_;
   Answer last_;
   std::function<Answer(const std::string&)> router_;
