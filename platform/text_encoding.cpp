@@ -167,3 +167,7 @@ bool HasRightToLeftChars(std::string_view text) {
   }
   return false;
 }
+
+bool AsciiStartsWithNoCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && AsciiEqualsNoCase(text.substr(0, prefix.size()), prefix);
+}

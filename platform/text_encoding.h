@@ -36,3 +36,4 @@ char AsciiToLower(char c);
 char AsciiToUpper(char c);
 std::string AsciiLower(std::string_view text);
 bool AsciiEqualsNoCase(std::string_view a, std::string_view b);
+bool AsciiStartsWithNoCase(std::string_view text, std::string_view prefix);

@@ -8,10 +8,6 @@
 
 namespace {
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && AsciiEqualsNoCase(text.substr(0, prefix.size()), prefix);
-}
-
 // 1 to 65535 in decimal digits.
 bool ParsePort(std::string_view text, int& port) {
   if (text.empty() || text.size() > 5) return false;
@@ -79,8 +75,8 @@ bool HttpClient::SetURL(const char* url) {
   int port = 80;
   if (!NormalizeURL(url, host, port, path)) return false;
   std::string_view text = url;
-  bool secure = StartsWithNoCase(text, "https://");
-  bool named = secure || StartsWithNoCase(text, "http://");
+  bool secure = AsciiStartsWithNoCase(text, "https://");
+  bool named = secure || AsciiStartsWithNoCase(text, "http://");
   url_ = named ? std::string(text) : "http://" + std::string(text);
   scheme_ = secure ? "https://" : "http://";
   host_ = host;
@@ -176,9 +172,9 @@ bool HttpClient::NormalizeURL(const char* url, std::string& host, int& port, std
     return false;
   }
   std::string scheme;
-  if (StartsWithNoCase(text, "http://")) {
+  if (AsciiStartsWithNoCase(text, "http://")) {
     scheme = text.substr(0, 7);
-  } else if (StartsWithNoCase(text, "https://")) {
+  } else if (AsciiStartsWithNoCase(text, "https://")) {
     scheme = text.substr(0, 8);
   } else if (text[0] == '/') {
     lastError_ = "URL is not absolute!";

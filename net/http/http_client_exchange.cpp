@@ -23,10 +23,6 @@ constexpr int kReceiveTurnMs = 1000;
 // Room reserved up front for a body of known length, in memory.
 constexpr std::int64_t kMaxReserveBytes = std::int64_t{16} << 20;
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && AsciiEqualsNoCase(text.substr(0, prefix.size()), prefix);
-}
-
 }  // namespace
 
 bool HttpClient::Connect() {
@@ -112,7 +108,7 @@ bool HttpClient::SendBody() {
 }
 
 std::string HttpClient::AbsoluteLocation(const std::string& value) const {
-  if (StartsWithNoCase(value, "http://") || StartsWithNoCase(value, "https://")) return value;
+  if (AsciiStartsWithNoCase(value, "http://") || AsciiStartsWithNoCase(value, "https://")) return value;
   // "//host/x" keeps the scheme of the URL it came from.
   if (value.rfind("//", 0) == 0) return scheme_.substr(0, scheme_.size() - 2) + value;
   std::string base;

@@ -23,12 +23,8 @@ void InitCurlOnce() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && AsciiEqualsNoCase(text.substr(0, prefix.size()), prefix);
-}
-
 bool IsWebUrl(std::string_view url) {
-  return StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://");
+  return AsciiStartsWithNoCase(url, "http://") || AsciiStartsWithNoCase(url, "https://");
 }
 
 bool IsRedirectStatus(long code) {
@@ -119,8 +115,8 @@ struct XmlHttpTransport::Exchange {
   static size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     auto* exchange = static_cast<Exchange*>(user);
     std::string_view line(data, size * count);
-    if (StartsWithNoCase(line, "HTTP/")) exchange->sawLocation = false;
-    if (StartsWithNoCase(line, "Location:") &&
+    if (AsciiStartsWithNoCase(line, "HTTP/")) exchange->sawLocation = false;
+    if (AsciiStartsWithNoCase(line, "Location:") &&
         line.substr(9).find_first_not_of(" \t\r\n") != std::string_view::npos)
       exchange->sawLocation = true;
     if ((line == "\r\n" || line == "\n") && !exchange->EndOfHead()) return 0;

@@ -9,6 +9,7 @@
 
 #include "net/http/http_response.h"
 #include "platform/system/file_system.h"
+#include "tests/support/black_hole_listener.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/scripted_http_server.h"
 
@@ -282,6 +283,15 @@ TEST_F(HttpClientTest, ConnectionFailuresHaveTheirTexts) {
   EXPECT_EQ(std::string(refused.GetError()), "HTTP/LIB 485 Could Not Connect Socket.");
   EXPECT_TRUE(refused.IsDone());
 
+  // The client's timeout bounds the connect wait.
+  BlackHoleListener hole;
+  HttpClient silent(("http://127.0.0.1:" + std::to_string(hole.port()) + "/").c_str());
+  silent.SetTimeout(300);
+  auto start = Clock::now();
+  EXPECT_FALSE(silent.Connect());
+  EXPECT_LT(MsSince(start), 1000);
+  EXPECT_EQ(std::string(silent.GetError()), "Open socket error:Timeout");
+
   HttpClient noHost("http:///x/y");
   EXPECT_FALSE(noHost.Connect());
   EXPECT_EQ(std::string(noHost.GetError()), "Host address is empty");
@@ -369,4 +379,17 @@ TEST_F(HttpClientTest, AsynchronousRequestsArePolledAndAlwaysJoined) {
     EXPECT_TRUE(stuck.IsDone());
     EXPECT_EQ(stuck.GetRedirectCount(), redirect ? 1 : 0);
   }
+
+  // Also while the worker waits for a connection after a redirect.
+  BlackHoleListener hole;
+  server.Add(ScriptedHttpServer::Reply(
+      302, "", "Location: http://127.0.0.1:" + std::to_string(hole.port()) + "/\r\n"));
+  HttpClient connecting(server.url("/r").c_str());
+  connecting.Connect();
+  connecting.Request(nullptr, nullptr, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(connecting.IsDone());
+  start = Clock::now();
+  connecting.Disconnect();
+  EXPECT_LT(MsSince(start), 1000);
 }

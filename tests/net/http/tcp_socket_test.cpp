@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/encoders.h"
+#include "tests/support/black_hole_listener.h"
 #include "tests/support/scripted_http_server.h"
 
 namespace {
@@ -100,6 +101,15 @@ TEST(TcpSocket, RefusedConnectionSaysSo) {
   EXPECT_FALSE(socket.Connect());
   EXPECT_FALSE(socket.IsConnected());
   EXPECT_EQ(socket.GetError(), "The attempt to connect was forcefully rejected.");
+}
+
+TEST(TcpSocket, ConnectWaitsAreBounded) {
+  BlackHoleListener hole;
+  TcpSocket socket("127.0.0.1", hole.port(), 300);
+  auto start = Clock::now();
+  EXPECT_FALSE(socket.Connect());
+  EXPECT_LT(MsSince(start), 1000);
+  EXPECT_EQ(socket.GetError(), "Timeout");
 }
 
 TEST(TcpSocket, ErrorTextsFollowTheWinsockCodes) {

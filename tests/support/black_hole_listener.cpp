@@ -1,0 +1,30 @@
+#include "tests/support/black_hole_listener.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+BlackHoleListener::BlackHoleListener() {
+  listenFd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  if (listenFd_ < 0 || bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) ||
+      listen(listenFd_, 0) ||
+      getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length))
+    return;
+  port_ = ntohs(address.sin_port);
+  // One connection fills the queue of a backlog of 0.
+  fillerFd_ = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  connect(fillerFd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  pollfd entry{fillerFd_, POLLOUT, 0};
+  poll(&entry, 1, 1000);
+}
+
+BlackHoleListener::~BlackHoleListener() {
+  if (fillerFd_ >= 0) close(fillerFd_);
+  if (listenFd_ >= 0) close(listenFd_);
+}
