@@ -160,6 +160,5 @@ class HttpClient {
   std::string contentType_;
   bool connected_ = false;
   std::thread worker_;
-  bool workerRunning_ = false;
   WakeEvent wake_;
 };

@@ -258,7 +258,6 @@ int HttpClient::Request(const char* path, char** target, int timeout) {
     workerPath_ = path && *path ? path : path_;
     workerTarget_ = target && *target ? *target : "";
     worker_ = std::thread(&HttpClient::WorkerThread, this);
-    workerRunning_ = true;
     return 0;
   }
   if (timeout < 0) timeout = defaultTimeout_;
@@ -338,7 +337,6 @@ void HttpClient::StopWorker() {
   abort_ = 1;
   wake_.Signal();
   worker_.join();
-  workerRunning_ = false;
   done_.store(1, std::memory_order_release);
 }
 
@@ -347,6 +345,5 @@ void HttpClient::Disconnect() {
   StopWorker();
   socket_.reset();
   connected_ = false;
-  workerRunning_ = false;
   method_ = 0;
 }

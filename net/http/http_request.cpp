@@ -111,9 +111,7 @@ int HttpRequest::Send(const char* path, char** target, int timeout) {
     workerPath_ = path && *path ? path : path_;
     workerTarget_ = file ? file : "";
     xmlHttp_->SetReadyStateHandler([this](int state) { OnReadyStateChange(state); });
-    workerRunning_ = true;
     if (xmlHttp_->Send(body_)) return 1;
-    workerRunning_ = false;
     TakeTransportAnswer(*xmlHttp_, file, nullptr);
     done_ = 1;
     return 0;
@@ -127,7 +125,6 @@ int HttpRequest::Send(const char* path, char** target, int timeout) {
 void HttpRequest::OnReadyStateChange(int readyState) {
   if (readyState != 4 || !xmlHttp_) return;
   TakeTransportAnswer(*xmlHttp_, workerTarget_.empty() ? nullptr : workerTarget_.c_str(), nullptr);
-  workerRunning_ = false;
   done_.store(1, std::memory_order_release);
 }
 
@@ -152,7 +149,6 @@ void HttpRequest::Close() {
   if (xmlHttp_) {
     xmlHttp_->SetReadyStateHandler(nullptr);
     xmlHttp_.reset();
-    workerRunning_ = false;
   }
   Disconnect();
 }
