@@ -33,6 +33,8 @@ class HttpClient {
  public:
   // 302 answers followed by one synchronous request; the worker follows one.
   static constexpr int kRedirectBudget = 5;
+  // The idle limit of a request that names none: a silent server never holds it for ever.
+  static constexpr int kIdleCeilingMs = 60000;
 
   // With a URL, NormalizeURL splits it at once.
   explicit HttpClient(const char* url = nullptr);
@@ -69,8 +71,8 @@ class HttpClient {
   // (taken as it is after the mark FF FE, else decoded from UTF-8), zero-terminated.
   virtual int RequestWide(const char* path, char16_t** target, int timeout);
   // One exchange on the open connection: timeout 0 runs it on the worker and answers 0 at
-  // once; a positive timeout is the idle limit in ms; a negative one takes the default timeout
-  // (-1: none). Answers the body length; 0 on failure.
+  // once; a positive timeout is the idle limit in ms; a negative one takes the default timeout.
+  // Without either the idle limit is kIdleCeilingMs. Answers the body length; 0 on failure.
   virtual int Request(const char* path, char** target, int timeout);
   // 1 when split; -1 for a missing argument or a bad port, -2 when the URL does not begin with
   // the scheme or is shorter than 9 characters.

@@ -262,7 +262,8 @@ int HttpClient::Request(const char* path, char** target, int timeout) {
   }
   if (timeout < 0) timeout = defaultTimeout_;
   if (timeout > 0) socket_->SetDefaultTimeout(timeout);
-  int length = RunExchange(path ? path : "", target, timeout, INT_MAX, false);
+  int length = RunExchange(path ? path : "", target, timeout > 0 ? timeout : kIdleCeilingMs,
+                           INT_MAX, false);
   done_.store(1, std::memory_order_release);
   return length;
 }
@@ -320,7 +321,8 @@ bool HttpClient::ContinueSecureRedirect(char**, int) { return false; }
 void HttpClient::WorkerThread() {
   char* memory = nullptr;
   char* file = workerTarget_.empty() ? nullptr : workerTarget_.data();
-  int length = RunExchange(workerPath_, file ? &file : &memory, -1, 1, true);
+  int length = RunExchange(workerPath_, file ? &file : &memory,
+                           defaultTimeout_ > 0 ? defaultTimeout_ : kIdleCeilingMs, 1, true);
   if (!file) {
     if (length > 0 && memory) {
       result_.reset(memory);
