@@ -14,7 +14,7 @@ class CTarvoXEditorCtrl;
 // resources/html/IDR_<CODE>.xml each. Adding a language is adding its file; nothing else names it.
 //
 //   cn cz da de el en es fi fr he hu id it jw nl pt ru sh sk sr sv uk
-//   -> IDR_CN, IDR_CZ, ... IDR_UK (the files present today: IDR_EN, IDR_DE, IDR_PT)
+//   -> IDR_CN, IDR_CZ, ... IDR_UK, one table for each code
 //
 // Each file starts with "<localization>" and is UTF-8 (character references allowed). IDR_PT holds
 // only empty elements, so with "pt" every lookup answers its key.
