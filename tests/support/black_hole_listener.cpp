@@ -6,17 +6,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "tests/support/loopback_socket.h"
+
 BlackHoleListener::BlackHoleListener() {
-  listenFd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  listenFd_ = ListenOnLoopback(0, port_);
+  if (listenFd_ < 0) return;
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  if (listenFd_ < 0 || bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) ||
-      listen(listenFd_, 0) ||
-      getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length))
-    return;
-  port_ = ntohs(address.sin_port);
+  address.sin_port = htons(static_cast<uint16_t>(port_));
   // One connection fills the queue of a backlog of 0.
   fillerFd_ = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   connect(fillerFd_, reinterpret_cast<sockaddr*>(&address), sizeof address);

@@ -1,7 +1,5 @@
 #include "tests/support/scripted_http_server.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -9,6 +7,8 @@
 
 #include <chrono>
 #include <cstdlib>
+
+#include "tests/support/loopback_socket.h"
 
 namespace {
 
@@ -26,17 +26,9 @@ std::size_t ContentLengthOf(const std::string& head) {
 }  // namespace
 
 ScriptedHttpServer::ScriptedHttpServer() {
-  listenFd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  listenFd_ = ListenOnLoopback(16, port_);
   stopFd_ = eventfd(0, EFD_CLOEXEC);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  if (listenFd_ < 0 || bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) ||
-      listen(listenFd_, 16) ||
-      getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length))
-    return;
-  port_ = ntohs(address.sin_port);
+  if (listenFd_ < 0 || stopFd_ < 0) return;
   last_ = Reply(404, "no answer scripted");
   thread_ = std::thread(&ScriptedHttpServer::Serve, this);
 }
