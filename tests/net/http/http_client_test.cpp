@@ -192,7 +192,7 @@ TEST_F(HttpClientTest, RedirectsFollowTheLocationRules) {
   server.Add(ScriptedHttpServer::Reply(302, "", "Location: /top.html\r\n"));
   server.Add(ScriptedHttpServer::Reply(302, "", "Location: //127.0.0.1:" + Port(other) + "/far\r\n"));
   other.Add(ScriptedHttpServer::Reply(200, "arrived"));
-  HttpClient client(server.url("/dir/page.html").c_str());
+  HttpClient client(server.url("/dir/page.html?from=a/b").c_str());
   client.AddHeader("Cookie", "session=1");
   client.AddHeader("X-User-ID", "u1");
   client.AddHeader("Content-Type", "text/xml");

@@ -162,10 +162,13 @@ TEST_F(HttpRequestTest, XmlHttpFailuresHaveTheirTexts) {
   Answer stalled;
   stalled.bytes = "HTTP/1.0 200 OK\r\n\r\nsome";
   stalled.ending = Answer::Ending::kStall;
+  Answer huge = stalled;
+  huge.bytes = "HTTP/1.0 200 OK\r\nContent-Length: 300000000\r\n\r\n";
   struct Case {
     Answer answer;
     std::string error;
-  } cases[] = {{shortBody, kHttpTextShortBody}, {stalled, kHttpTextTimedOut}};
+  } cases[] = {
+      {shortBody, kHttpTextShortBody}, {stalled, kHttpTextTimedOut}, {huge, kHttpTextTooLarge}};
   for (const Case& c : cases) {
     server.Add(c.answer);
     HttpRequest request(server.url("/bad").c_str());
