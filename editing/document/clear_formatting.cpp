@@ -65,7 +65,8 @@ void DOCUMENT::RemoveUnexpectTag(Element* element) {
           a->StyleChanged(1);
         }
       } else if (a->isBlock || isDiv) {
-        if (isDiv && ContainsBlock(a, false)) {
+        // One holding blocks is unwrapped: a p must not hold them.
+        if (ContainsBlock(a, false)) {
           Unwrap(a);
         } else if (Element* p = CreateElement("p", activeRules, root, owner)) {
           parent->InsertChild(p, a->GetID(), TRUE);
