@@ -12,6 +12,7 @@ using LRESULT = std::intptr_t;
 using UINT_PTR = std::uintptr_t;
 using LONG_PTR = std::intptr_t;
 using INT_PTR = std::intptr_t;
+using DWORD_PTR = std::uintptr_t;
 using SHORT = std::int16_t;
 
 // A window procedure: every message a window receives passes through the one its record holds.

@@ -1,0 +1,16 @@
+#pragma once
+#include "platform/controls/control_styles.h"
+#include "platform/user/wnd.h"
+
+class CBitmap;
+
+// Static texts and pictures (class "Static"). Text is shown as it stands (no mnemonics) and, but
+// for SS_LEFTNOWORDWRAP, wrapped at words; with WS_VSCROLL a text taller than the control scrolls.
+// SS_BITMAP and SS_ICON show the picture STM_SETIMAGE gives (copied at once) and take its size.
+class CStatic : public CWnd {
+ public:
+  BOOL Create(const char* text, DWORD style, const RECT& rect, CWnd* parent, UINT id);
+  // Answers the picture set before.
+  CBitmap* SetBitmap(CBitmap* bitmap);
+  CBitmap* GetBitmap() const;
+};
