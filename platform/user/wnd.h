@@ -152,6 +152,8 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
 HWND SetFocus(HWND window);  // answers the window that had the focus
 HWND GetFocus();
 HWND GetActiveWindow();
+// Activates the top-level window of the window (when it is shown); answers the one active before.
+HWND SetActiveWindow(HWND window);
 HWND SetCapture(HWND window);
 BOOL ReleaseCapture();
 HWND GetCapture();

@@ -33,14 +33,10 @@ HWND SetFocus(HWND window) {
   }
   WindowRecord* record = FindWindowRecord(window);
   if (!record || !record->widget) return nullptr;
-  QWidget* target = record->widget;
-  // Windows activates the top-level window of the window that takes the focus.
-  QWidget* top = target->window();
-  if (QApplication::activeWindow() != top && top->isVisible()) {
-    top->activateWindow();
-    if (QApplication::activeWindow() != top) QApplication::setActiveWindow(top);
-  }
-  target->setFocus(Qt::OtherFocusReason);
+  // Windows activates the top-level window of the window that takes the focus; a hidden one
+  // gives it to the window when it shows.
+  SetActiveWindow(window);
+  record->widget->setFocus(Qt::OtherFocusReason);
   return previous;
 }
 

@@ -22,9 +22,23 @@ BOOL ShowWindow(HWND window, int command) {
       widget->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
     }
     widget->setVisible(show);
+    // Windows activates a top-level window it shows, at once.
+    if (show && widget->isWindow() && !widget->testAttribute(Qt::WA_ShowWithoutActivating))
+      SetActiveWindow(window);
   }
   if (show) InvalidateRect(window, nullptr, TRUE);
   return wasVisible;
+}
+
+HWND SetActiveWindow(HWND window) {
+  HWND previous = GetActiveWindow();
+  WindowRecord* record = FindWindowRecord(window);
+  if (!record || !record->widget || !OnApplicationThread()) return previous;
+  QWidget* top = record->widget->window();
+  if (!top->isVisible() || QApplication::activeWindow() == top) return previous;
+  top->activateWindow();
+  if (QApplication::activeWindow() != top) QApplication::setActiveWindow(top);
+  return previous;
 }
 
 BOOL IsWindowVisible(HWND window) {
