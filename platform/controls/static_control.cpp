@@ -40,11 +40,10 @@ QWidget* MakeStatic(WindowRecord& record, QWidget* parent) {
     label->setParent(parent);
     return label;
   }
-  // A text that may be taller than its place scrolls instead of being cut.
+  // A text that may not fit (taller than its place, or a word wider) scrolls instead of being cut.
   auto* area = new QScrollArea(parent);
   area->setFrameShape(QFrame::NoFrame);
   area->setWidgetResizable(true);
-  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   area->setWidget(label);
   area->setFocusPolicy(Qt::NoFocus);
   return area;

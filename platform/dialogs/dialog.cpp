@@ -47,6 +47,7 @@ bool CDialog::CreateFromTemplate(bool modal) {
   if (!CreateEx(template_.exStyle, WC_DIALOG, template_.caption, style,
                 CRect(x, y, x + size.right, y + size.bottom), parent_, 0))
     return false;
+  ::SendMessage(m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(&font_), FALSE);
   if (modal) {
     if (WindowRecord* record = FindWindowRecord(m_hWnd); record && record->widget)
       record->widget->setWindowModality(Qt::ApplicationModal);

@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QKeyEvent>
-
 #include "platform/controls/button.h"
 #include "platform/controls/control_styles.h"
 #include "platform/controls/edit.h"
 #include "platform/dialogs/data_exchange.h"
 #include "platform/dialogs/dialog.h"
 #include "tests/support/gdi_canvas.h"
+#include "tests/support/modal_answer.h"
 #include "tests/support/window_input.h"
 
 namespace {
@@ -41,22 +39,6 @@ class FormDialog : public CDialog {
   }
 };
 
-// Runs the dialog with a hook that does what `inside` does and answers `answer`.
-INT_PTR RunWithHook(CDialog& dialog, std::function<void(CDialog&)> inside, int answer) {
-  SetModalHook([&](const ModalRequest& request) {
-    if (request.dialog) inside(*request.dialog);
-    return answer;
-  });
-  INT_PTR result = dialog.DoModal();
-  SetModalHook(nullptr);
-  return result;
-}
-
-void Key(HWND target, int qtKey) {
-  QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier);
-  QApplication::sendEvent(WidgetOf(target), &press);
-}
-
 }  // namespace
 
 TEST(Dialog, ControlsStandInDialogUnitsOfTheTemplateFont) {
@@ -65,7 +47,7 @@ TEST(Dialog, ControlsStandInDialogUnitsOfTheTemplateFont) {
   EXPECT_EQ(units.cx, 8);
   EXPECT_EQ(units.cy, 16);
   FormDialog dialog;
-  RunWithHook(dialog, [](CDialog& d) {
+  RunModalWith(dialog, [](CDialog& d) {
     RECT client;
     d.GetClientRect(&client);
     EXPECT_EQ(client.right, 240);
@@ -83,7 +65,7 @@ TEST(Dialog, ControlsStandInDialogUnitsOfTheTemplateFont) {
 
 TEST(Dialog, OkExchangesTheDataAndAnInvalidNumberKeepsTheDialogOpen) {
   FormDialog dialog;
-  EXPECT_EQ(RunWithHook(dialog, [](CDialog& d) {
+  EXPECT_EQ(RunModalWith(dialog, [](CDialog& d) {
               EXPECT_EQ(d.GetDlgItem(10)->GetWindowText(), "3");  // members into controls
               EXPECT_EQ(static_cast<CButton*>(d.GetDlgItem(11))->GetCheck(), BST_CHECKED);
               d.GetDlgItem(10)->SetWindowText(" 42 ");
@@ -96,7 +78,7 @@ TEST(Dialog, OkExchangesTheDataAndAnInvalidNumberKeepsTheDialogOpen) {
   EXPECT_EQ(dialog.m_hWnd, nullptr);
 
   FormDialog invalid;
-  EXPECT_EQ(RunWithHook(invalid, [](CDialog& d) {
+  EXPECT_EQ(RunModalWith(invalid, [](CDialog& d) {
               d.GetDlgItem(10)->SetWindowText("4x");
               d.SendMessage(WM_COMMAND, IDOK);
               EXPECT_FALSE(static_cast<CDialog&>(d).IsEnded());
@@ -112,22 +94,22 @@ TEST(Dialog, EnterEscapeAndTheCloseBoxAreTheDialogsCommands) {
     INT_PTR result;
   };
   const Case cases[] = {
-      {[](CDialog& d) { Key(d.GetDlgItem(10)->m_hWnd, Qt::Key_Escape); }, IDCANCEL},
-      {[](CDialog& d) { Key(d.GetDlgItem(10)->m_hWnd, Qt::Key_Return); }, IDOK},
+      {[](CDialog& d) { PressKeyOn(d.GetDlgItem(10)->m_hWnd, Qt::Key_Escape); }, IDCANCEL},
+      {[](CDialog& d) { PressKeyOn(d.GetDlgItem(10)->m_hWnd, Qt::Key_Return); }, IDOK},
       {[](CDialog& d) { d.SendMessage(WM_CLOSE); }, IDCANCEL},
       {[](CDialog& d) { WidgetOf(d.m_hWnd)->close(); }, IDCANCEL},
       {[](CDialog& d) { d.EndDialog(77); }, 77},
   };
   for (const Case& c : cases) {
     FormDialog dialog;
-    EXPECT_EQ(RunWithHook(dialog, c.act, 12345), c.result);
+    EXPECT_EQ(RunModalWith(dialog, c.act, 12345), c.result);
   }
 }
 
 TEST(Dialog, TheHookSeesTheShownDialogWithTheFocusOnItsFirstTabStop) {
   FormDialog dialog;
   ModalRequest seen;
-  RunWithHook(dialog, [&](CDialog& d) {
+  RunModalWith(dialog, [&](CDialog& d) {
     EXPECT_TRUE(d.IsWindowVisible());
     EXPECT_EQ(GetFocus(), d.GetDlgItem(10)->m_hWnd);
     EXPECT_EQ(LOWORD(d.GetDefID()), IDOK);
@@ -148,12 +130,12 @@ TEST(Dialog, TheHookSeesTheShownDialogWithTheFocusOnItsFirstTabStop) {
 
 TEST(Dialog, AnAnswerThatDoesNotEndTheDialogEndsItWithMinusOne) {
   FormDialog dialog;
-  EXPECT_EQ(RunWithHook(dialog, [](CDialog&) {}, 11), -1);  // the check box does not close it
+  EXPECT_EQ(RunModalWith(dialog, [](CDialog&) {}, 11), -1);  // the check box does not close it
 }
 
 TEST(Dialog, TheRealModalLoopRunsWhenTheHookAsksForIt) {
   FormDialog dialog;
-  EXPECT_EQ(RunWithHook(dialog, [](CDialog& d) { d.PostMessage(WM_COMMAND, IDOK); }, kModalRunLoop), IDOK);
+  EXPECT_EQ(RunModalWith(dialog, [](CDialog& d) { d.PostMessage(WM_COMMAND, IDOK); }, kModalRunLoop), IDOK);
 }
 
 TEST(Dialog, AModelessDialogLivesUntilItsCallerDestroysIt) {
@@ -170,7 +152,7 @@ TEST(Dialog, AModelessDialogLivesUntilItsCallerDestroysIt) {
 
 TEST(Dialog, DefaultButtonMovesWithSetDefId) {
   FormDialog dialog;
-  RunWithHook(dialog, [](CDialog& d) {
+  RunModalWith(dialog, [](CDialog& d) {
     static_cast<CDialog&>(d).SetDefID(IDCANCEL);
     EXPECT_EQ(static_cast<CButton*>(d.GetDlgItem(IDCANCEL))->GetButtonStyle(), BS_DEFPUSHBUTTON);
     EXPECT_EQ(static_cast<CButton*>(d.GetDlgItem(IDOK))->GetButtonStyle(), BS_PUSHBUTTON);
