@@ -177,11 +177,18 @@ void WatchFocusChanges() {
   if (!app || app == watched) return;
   watched = app;
   QObject::connect(app, &QApplication::focusChanged, app, [](QWidget* old, QWidget* now) {
+    // Moving between top-level windows, Qt takes the focus away first and gives it afterwards;
+    // the window that gets it is still told which one lost it.
+    static HWND lastLost = nullptr;
     HWND from = WindowOfWidget(old);
     HWND to = WindowOfWidget(now);
     if (from == to) return;
     DeliveryScope scope;
-    if (from) SendMessage(from, WM_KILLFOCUS, reinterpret_cast<WPARAM>(to), 0);
+    if (from) {
+      lastLost = from;
+      SendMessage(from, WM_KILLFOCUS, reinterpret_cast<WPARAM>(to), 0);
+    }
+    if (!from && lastLost != to && IsWindow(lastLost)) from = lastLost;
     if (to && IsWindow(to)) SendMessage(to, WM_SETFOCUS, reinterpret_cast<WPARAM>(from), 0);
   });
 }
