@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "platform/controls/internal/control_support.h"
-#include "platform/text_encoding.h"
 
 namespace {
 
@@ -13,12 +12,17 @@ bool Valid(const ItemList& list, WPARAM index) {
   return static_cast<std::intptr_t>(index) >= 0 && static_cast<int>(index) < list.Count();
 }
 
+// After the items that sort before or equal to the text (a sorted list stays sorted).
 int SortedPlace(const ItemList& list, const QString& text) {
-  std::string key = FromQString(text);
-  int n = list.Count();
-  for (int i = 0; i < n; ++i)
-    if (Utf8CompareNoCase(key, FromQString(list.Text(i))) < 0) return i;
-  return n;
+  int low = 0, high = list.Count();
+  while (low < high) {
+    int middle = low + (high - low) / 2;
+    if (text.compare(list.Text(middle), Qt::CaseInsensitive) < 0)
+      high = middle;
+    else
+      low = middle + 1;
+  }
+  return low;
 }
 
 // The first item from after start (wrapping) that equals the text, or begins with it.
