@@ -66,8 +66,8 @@ class CFont;
 // - Keys: WM_KEYDOWN / WM_KEYUP carry VK_ codes (platform/user/keyboard.h); WM_CHAR carries one
 //   Unicode code point (Ctrl with a letter gives its control character, as on Windows). Alt held
 //   makes them WM_SYSKEYDOWN / WM_SYSKEYUP / WM_SYSCHAR.
-// - Tab, Enter and the arrows stay with a window that answers WM_GETDLGCODE with DLGC_WANTALLKEYS
-//   (Tab also with DLGC_WANTTAB); otherwise Tab moves the focus among WS_TABSTOP windows.
+// - Tab stays with a window that answers WM_GETDLGCODE with DLGC_WANTTAB or DLGC_WANTALLKEYS;
+//   otherwise it moves the focus among WS_TABSTOP windows. Every other key reaches the window.
 // - A child window takes the focus only through SetFocus (clicking gives it none), like Windows.
 // - Painting: InvalidateRect marks part of the client area; the event loop (or UpdateWindow) then
 //   sends WM_PAINT, whose handler draws through a CPaintDC into the window's pixels, which the
@@ -78,10 +78,12 @@ class CFont;
 // - Objects: a CWnd attached to a window gets its messages until WM_NCDESTROY; destroying a window
 //   destroys its children and owned windows first-to-last after its own WM_DESTROY.
 //
-// What later windows will find here, and where what is not built yet belongs: menus (TrackPopupMenu,
-// CMenu) and OLE drag and drop (QDrag, drop targets) go beside this file in platform/user; the
-// accessible object answers WM_GETOBJECT through WindowProc and QAccessible in platform/com; the
-// Scintilla source view is a window class of platform/controls.
+// Where what is not built yet belongs: menus (CMenu, TrackPopupMenu) and OLE drag and drop (QDrag,
+// drop targets) beside this file in platform/user; a host's own widget or a plug-in's window as
+// the parent of the control window, also here (a record whose widget the layer did not make); the
+// accessible object answers WM_GETOBJECT through WindowProc, backed by QAccessible in
+// platform/com; the Scintilla source view, the toolbar, rebar and combo-box-ex are window classes
+// of platform/controls, registered by InitCommonControls like the standard controls.
 
 struct CREATESTRUCT {
   void* lpCreateParams = nullptr;
@@ -189,10 +191,10 @@ class CWnd {
   static CWnd* FromHandlePermanent(HWND window);
 
   // rect is in the parent's client coordinates for a child, screen coordinates otherwise.
-  virtual BOOL CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style,
-                        const RECT& rect, CWnd* parent, UINT id, void* param = nullptr);
-  virtual BOOL Create(const char* className, const char* windowName, DWORD style,
-                      const RECT& rect, CWnd* parent, UINT id);
+  BOOL CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style,
+                const RECT& rect, CWnd* parent, UINT id, void* param = nullptr);
+  BOOL Create(const char* className, const char* windowName, DWORD style, const RECT& rect,
+              CWnd* parent, UINT id);
   virtual BOOL DestroyWindow();
   // Routes the window's messages through this object (its previous procedure becomes the default).
   BOOL SubclassWindow(HWND window);
