@@ -3,29 +3,21 @@
 
 #include <string>
 
-#include "control/tarvo_xeditor_ctrl.h"
-#include "editing/xhtml.h"
-#include "layout/css_loader.h"
-#include "layout/css_selector.h"
-#include "layout/element.h"
-#include "layout/element_factory.h"
-#include "layout/selector_match.h"
-#include "layout/style_cascade.h"
-#include "layout/style_rule.h"
+#include "layout/css/css_loader.h"
+#include "layout/css/css_selector.h"
+#include "layout/css/selector_match.h"
+#include "layout/css/style_rule.h"
+#include "layout/kinds/element_factory.h"
+#include "layout/style/style_cascade.h"
+#include "layout/tree/element.h"
+#include "tests/support/test_document.h"
 
 namespace {
 
-// body > div.section* > (p > b, ul > li*)
-struct Page {
-  CTarvoXEditorCtrl control;
-  CXHTML window;
-  Element* body = nullptr;
-
+// body > div.section* > (p > b, ul > li*), on the shared test document.
+struct Page : TestDocument {
   explicit Page(int sections) {
-    window.control = &control;
-    window.options = &control.Options;
-    body = CreateElement("body", nullptr, nullptr, &window);
-    window.document.root = body;
+    MakeBody();
     for (int i = 0; i < sections; ++i) {
       Element* div = Add(body, "div");
       div->attributes.Set("class", i % 2 ? "section odd" : "section");
@@ -43,12 +35,6 @@ struct Page {
     sheet += "div.odd p b { font-weight: normal } ul li { margin-left: 4px }";
     ParseStyleSheetText(*window.document.activeRules, sheet);
   }
-  ~Page() { control.ResetProcessValues(); }
-  Element* Add(Element* parent, const char* tag) {
-    Element* e = CreateElement(tag, nullptr, body, &window);
-    parent->AppendChild(e);
-    return e;
-  }
 };
 
 }  // namespace
@@ -65,6 +51,9 @@ static void BM_RestyleDocument(benchmark::State& state) {
   Page page(static_cast<int>(state.range(0)));
   for (auto _ : state) cascade::StyleChanged(*page.body, 1);
   state.SetItemsProcessed(state.iterations() * state.range(0) * 9);  // elements per section
+  state.SetComplexityN(state.range(0) * 9);
 }
-BENCHMARK(BM_RestyleDocument)->Arg(10)->Arg(100);
+BENCHMARK(BM_RestyleDocument)
+    ->RangeMultiplier(10)->Range(10, 10000)->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 BENCHMARK_MAIN();

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "control/tarvo_xeditor_ctrl.h"
-#include "layout/css_declaration.h"
-#include "layout/css_loader.h"
-#include "layout/style_block.h"
-#include "layout/style_rule.h"
+#include "foundation/services/process_values.h"
+#include "layout/css/css_declaration.h"
+#include "layout/css/css_loader.h"
+#include "layout/css/style_rule.h"
+#include "layout/style/style_block.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ void SetPerUnitCounter(benchmark::State& state, const char* name, double units) 
 }
 
 void BM_ParseInlineStyle(benchmark::State& state) {
-  CTarvoXEditorCtrl::screenPixelsPerInch = 96;
+  ProcessValues::screenPixelsPerInch = 96;
   const std::string text = StyleAttribute(static_cast<size_t>(state.range(0)));
   for (auto _ : state) {
     StyleBlock block;
@@ -78,13 +78,12 @@ BENCHMARK(BM_ParseHugeValue)
     ->Complexity();
 
 void BM_LoadStyleSheet(benchmark::State& state) {
-  CTarvoXEditorCtrl::screenPixelsPerInch = 96;
+  ProcessValues::screenPixelsPerInch = 96;
   const int rules = static_cast<int>(state.range(0));
   const std::string text = Sheet(rules);
-  StyleSheetFetch fetch;
   for (auto _ : state) {
     StyleSheet sheet;
-    LoadStyleSheet(sheet, text.c_str(), kSheetText, 0, fetch);
+    LoadStyleSheet(sheet, text.c_str(), kSheetText, 0, nullptr);
     benchmark::DoNotOptimize(sheet.Count());
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));

@@ -1,13 +1,60 @@
-# qn_folder_library(target folder): a static library of every source file directly in the folder.
-# Headers are found from the repository root ("foundation/str_buf.h"). A folder without sources
-# yet gets an empty one, so that the link graph is complete from the start.
-function(qn_folder_library target folder)
-  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${folder}/*.cpp")
+# qn_folder_library(target folder...): a static library of every source file under the folders,
+# subfolders included, so that a new subfolder is built without a CMake edit. A subfolder that is
+# a folder library of its own (platform/xml inside platform) belongs to that library only,
+# whichever of the two is declared first. Headers are found from the repository root
+# ("foundation/str_buf.h"). A library without sources yet gets an empty one, so that the link graph is
+# complete from the start.
+function(qn_folder_library target)
+  set(folders ${ARGN})
+  get_property(claimed GLOBAL PROPERTY QN_FOLDER_LIBRARIES)
+  set(sources)
+  foreach(folder ${folders})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${folder}/*.cpp")
+    list(APPEND sources ${found})
+  endforeach()
+  # claimed holds "library=folder" pairs of the libraries declared so far.
+  foreach(pair ${claimed})
+    string(REPLACE "=" ";" pair "${pair}")
+    list(GET pair 0 other)
+    list(GET pair 1 otherFolder)
+    foreach(folder ${folders})
+      _qn_sources_outside("${sources}" "${otherFolder}" "${folder}" sources)
+      get_target_property(otherSources ${other} SOURCES)
+      _qn_sources_outside("${otherSources}" "${folder}" "${otherFolder}" otherSources)
+      if(NOT otherSources)
+        set(otherSources "${CMAKE_BINARY_DIR}/empty/${other}.cpp")
+        file(WRITE "${otherSources}" "// ${other} has no sources of its own\n")
+      endif()
+      set_property(TARGET ${other} PROPERTY SOURCES ${otherSources})
+    endforeach()
+  endforeach()
   if(NOT sources)
-    string(MAKE_C_IDENTIFIER "${folder}" id)
+    string(MAKE_C_IDENTIFIER "${target}" id)
     set(sources "${CMAKE_BINARY_DIR}/empty/${id}.cpp")
-    file(WRITE "${sources}" "// ${folder} has no sources yet\n")
+    file(WRITE "${sources}" "// ${target} has no sources yet\n")
   endif()
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+  foreach(folder ${folders})
+    set_property(GLOBAL APPEND PROPERTY QN_FOLDER_LIBRARIES "${target}=${folder}")
+  endforeach()
+endfunction()
+
+# out = the sources, without those under inner when inner is a subfolder of outer.
+function(_qn_sources_outside sources inner outer out)
+  string(FIND "${inner}/" "${outer}/" at)
+  if(NOT at EQUAL 0 OR inner STREQUAL outer)
+    set(${out} "${sources}" PARENT_SCOPE)
+    return()
+  endif()
+  set(prefix "${CMAKE_SOURCE_DIR}/${inner}/")
+  string(LENGTH "${prefix}" length)
+  set(kept)
+  foreach(source ${sources})
+    string(SUBSTRING "${source}" 0 ${length} head)
+    if(NOT head STREQUAL prefix)
+      list(APPEND kept "${source}")
+    endif()
+  endforeach()
+  set(${out} "${kept}" PARENT_SCOPE)
 endfunction()

@@ -1,5 +1,7 @@
 #include "control/tarvo_xeditor_ctrl.h"
 
+#include "foundation/services/process_values.h"
+
 bool CTarvoXEditorCtrl::IsRightToLeft() const {
   CString dir = Dir;
   dir.Trim();
@@ -10,23 +12,7 @@ void CTarvoXEditorCtrl::SetDebugText(const CString& text) {
   CString value = text;
   value.Trim();
   if (value.IsEmpty()) return;
-  debug = value.CompareNoCase("yes") == 0 || value.CompareNoCase("true") == 0;
-}
-
-CString CTarvoXEditorCtrl::NormalizeElementList(const CString& text) {
-  std::string list;
-  for (char c : text.str()) {
-    if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\v' && c != '\f') list += c;
-  }
-  if (list.empty()) return CString();
-  if (list.front() != ',') list.insert(list.begin(), ',');
-  if (list.back() != ',') list += ',';
-  return CString(std::move(list));
-}
-
-bool CTarvoXEditorCtrl::IsListedElement(const CString& normalizedList, const CString& name) {
-  if (name.IsEmpty() || normalizedList.IsEmpty()) return false;
-  return normalizedList.Find("," + name + ",") >= 0;
+  ProcessValues::debug = value.CompareNoCase("yes") == 0 || value.CompareNoCase("true") == 0;
 }
 
 void CTarvoXEditorCtrl::SetCustomInlineElements(const CString& text) {

@@ -1,13 +1,9 @@
 #include "control/tarvo_xeditor_ctrl.h"
 
-bool CTarvoXEditorCtrl::debug = false;
-int CTarvoXEditorCtrl::baseFontHeight = 16;
-int CTarvoXEditorCtrl::screenPixelsPerInch = 0;
-CString CTarvoXEditorCtrl::tempFolder;
+int CTarvoXEditorCtrl::CheckToolbarButton(int, UINT, BOOL, BOOL) { return 0; }
 
-void CTarvoXEditorCtrl::ResetProcessValues() {
-  debug = false;
-  baseFontHeight = 16;
-  screenPixelsPerInch = 0;
-  tempFolder.Empty();
-}
+int CTarvoXEditorCtrl::EnableToolbarButton(int, UINT, BOOL, BOOL) { return 0; }
+
+int CTarvoXEditorCtrl::FireDialogProperties(int, Element*) { return 0; }
+
+void CTarvoXEditorCtrl::FirePaste(BOOL&, CString&) {}

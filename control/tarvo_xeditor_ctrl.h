@@ -1,25 +1,14 @@
 #pragma once
+#include "foundation/services/control_services.h"
 #include "platform/cstring.h"
 #include "platform/windows_types.h"
 
 // The control object: the root of every editor instance. It holds every property as text and
 // owns the editing window, the localisation table and the identity block; it grows as the
-// control's own operations land. The values below are process-wide: set when a control window is
-// created or a property changes, read by layout, CSS and the error reporters.
-class CTarvoXEditorCtrl {
+// control's own operations land. Code below the control reaches it as ControlServices; the
+// process-wide values it sets live in ProcessValues.
+class CTarvoXEditorCtrl : public ControlServices {
  public:
-  // The Debug property: every exception reporter shows its box only while it is set.
-  static bool debug;
-  // Height of the host window's font; 16 until a control window is created.
-  static int baseFontHeight;
-  // The screen's horizontal pixels per inch; 0 until a control window is created.
-  static int screenPixelsPerInch;
-  // The component's temporary folder, without a trailing separator; empty until prepared.
-  static CString tempFolder;
-
-  // Puts every process-wide value back to its start value (for tests).
-  static void ResetProcessValues();
-
   // The EnableCache property: downloads of "http:" URLs are reused from the cache only when on.
   bool enableCache = false;
   // The download-cache folder, without a trailing separator.
@@ -28,7 +17,10 @@ class CTarvoXEditorCtrl {
   // For an "http:" URL of more than 5 characters, cachePath becomes the URL's cache file (the
   // cache folder, "/" and Md5Hex of the URL); when the cache is on and that file exists, the URL
   // is replaced by it and the answer is true. Otherwise false and the URL stays.
-  bool GetCachedPath(CString& url, CString& cachePath);
+  bool GetCachedPath(CString& url, CString& cachePath) override;
+  // The one fetch recipe: the download cache when asked for, the proxy in use, the identity.
+  int Fetch(const char* url, CString& localPath, CString* cacheFile,
+            RequestInfo* requestInfo) override;
 
   // --- Properties read by the element tree, the CSS reader and the fetchers ---------------------
   // Kept as the host gave them; the setters below keep the derived values in step.
@@ -53,10 +45,27 @@ class CTarvoXEditorCtrl {
   DWORD Options = 0;
 
   // True when Dir is "rtl" in any case.
-  bool IsRightToLeft() const;
+  bool IsRightToLeft() const override;
+  DWORD GetOptions() const override { return Options; }
+  const CString& GetNamespaces() const override { return Namespaces; }
+  bool IsTimestampEnabled() const override { return EnableTimestamp != FALSE; }
+  const CString& GetLang() const override { return Lang; }
+  const CString& GetBase() const override { return Base; }
+  const CString& GetClassImageFloatLeft() const override { return ClassImageFloatLeft; }
+  const CString& GetClassImageFloatRight() const override { return ClassImageFloatRight; }
+  const CString& GetImageLibraryURL() const override { return ImageLibraryURL; }
+  const CString& GetCMSImageLibraryURL() const override { return CMSImageLibraryURL; }
+  const CString& GetAttachmentLibraryURL() const override { return AttachmentLibraryURL; }
+  const CString& GetLinkLibraryURL() const override { return LinkLibraryURL; }
+  const CString& GetDirectoryURL() const override { return DirectoryURL; }
+  const CString& GetSpellCheckerURL() const override { return SpellCheckerURL; }
+  const CString& GetSpellCheckerLang() const override { return SpellCheckerLang; }
+  const CString& GetSpellCheckerLangFilter() const override { return SpellCheckerLangFilter; }
+  bool IsPasteMarkupEnabled() const override { return EnablePasteMarkup != FALSE; }
 
   // The Debug property as persisted text: "yes" or "true" in any case turn the process-wide
-  // switch on, any other non-empty text turns it off, an empty text leaves it as it is.
+  // switch (ProcessValues::debug) on, any other non-empty text turns it off, an empty text
+  // leaves it as it is.
   static void SetDebugText(const CString& text);
 
   // Custom element lists: the text as given and a copy with every blank removed and a "," before
@@ -67,12 +76,9 @@ class CTarvoXEditorCtrl {
   const CString& GetCustomInlineElements() const { return customInline_; }
   const CString& GetCustomBlockElements() const { return customBlock_; }
   const CString& GetCustomEmptyElements() const { return customEmpty_; }
-  const CString& GetNormalizedCustomInlineElements() const { return customInlineList_; }
-  const CString& GetNormalizedCustomBlockElements() const { return customBlockList_; }
-  const CString& GetNormalizedCustomEmptyElements() const { return customEmptyList_; }
-  static CString NormalizeElementList(const CString& text);
-  // Whether name stands between two commas in a normalised list; an empty name is never listed.
-  static bool IsListedElement(const CString& normalizedList, const CString& name);
+  const CString& GetNormalizedCustomInlineElements() const override { return customInlineList_; }
+  const CString& GetNormalizedCustomBlockElements() const override { return customBlockList_; }
+  const CString& GetNormalizedCustomEmptyElements() const override { return customEmptyList_; }
 
   // Proxy settings. The password is held here only: it is handed to fetchers by reference and
   // never copied into markup, generated pages or any other text the component writes.
@@ -82,13 +88,26 @@ class CTarvoXEditorCtrl {
   CString ProxyUser;
   BOOL EnableProxyAuthentication = TRUE;
   void SetProxyPassword(const CString& password) { proxyPassword_ = password; }
-  const CString& GetProxyPassword() const { return proxyPassword_; }
+  const CString& GetProxyPassword() const override { return proxyPassword_; }
+  const CString& GetProxyUser() const override { return ProxyUser; }
   // Recomputes the proxy in use: the trimmed Proxy text while EnableProxy is on.
   void ReadSystemProxySettings();
   // The proxy host in use, empty when none; the port is 80 while no proxy is in use.
-  const CString& GetEffectiveProxy() const { return effectiveProxy_; }
-  int GetEffectiveProxyPort() const { return effectiveProxy_.IsEmpty() ? 80 : ProxyPort; }
-  bool IsProxyInUse() const { return !effectiveProxy_.IsEmpty(); }
+  const CString& GetEffectiveProxy() const override { return effectiveProxy_; }
+  int GetEffectiveProxyPort() const override { return effectiveProxy_.IsEmpty() ? 80 : ProxyPort; }
+  bool IsProxyInUse() const override { return !effectiveProxy_.IsEmpty(); }
+
+  // --- Operations the editing window and the elements call ------------------------------------
+  // The toolbar and the events arrive with the control window; until then there is no button to
+  // check or enable, no host to ask, and no event fires.
+  int CheckToolbarButton(int kind, UINT command, BOOL checked, BOOL byKind) override;
+  int EnableToolbarButton(int kind, UINT command, BOOL enabled, BOOL byKind) override;
+  int FireDialogProperties(int mode, Element* element) override;
+  void FirePaste(BOOL& markup, CString& data) override;
+
+  // The source view's window, set when the control window makes it.
+  HWND sourceViewWindow = nullptr;
+  HWND GetSourceViewWindow() const override { return sourceViewWindow; }
 
  private:
   CString customInline_, customBlock_, customEmpty_;

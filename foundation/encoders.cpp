@@ -7,6 +7,7 @@
 #include <new>
 
 #include "foundation/md5.h"
+#include "foundation/text_helpers.h"
 
 namespace {
 
@@ -18,13 +19,6 @@ constexpr int kBase64LineLength = 76;
 int HexValue(char c) { return std::max(HexDigitValue(c), 0); }
 
 }  // namespace
-
-int HexDigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
 
 void Base64Encode(const void* bytes, int length, char** out, int* outLength, bool wrapLines) {
   if (length <= 0 || !bytes || !out || !outLength) return;

@@ -12,9 +12,6 @@ void Base64Encode(const void* bytes, int length, char** out, int* outLength,
 // Two upper-case hexadecimal digits a byte, high half first; nothing for length <= 0.
 void HexEncode(const void* bytes, int length, char** out, int* outLength);
 
-// The value 0-15 of a hexadecimal digit of either case, or -1.
-int HexDigitValue(char c);
-
 // Pairs of hexadecimal digits to bytes; other characters count as 0 and an odd last character
 // is ignored. The buffer holds two zero bytes after the data. Nothing for length < 2.
 void HexDecode(const char* text, int length, unsigned char** out, int* outLength);

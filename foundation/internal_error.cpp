@@ -1,10 +1,10 @@
 #include "foundation/internal_error.h"
 
-#include "control/tarvo_xeditor_ctrl.h"
+#include "foundation/services/process_values.h"
 #include "platform/dialogs/message_box.h"
 
 void ReportInternalError(const char*) {
-  if (!CTarvoXEditorCtrl::debug) return;
+  if (!ProcessValues::debug) return;
   try {
     MessageBox(nullptr, "Exception occured!", "Internal Error", MB_OK | MB_ICONERROR);
   } catch (...) {

@@ -3,12 +3,12 @@
 #include <cstring>
 #include <string>
 
-#include "control/tarvo_xeditor_ctrl.h"
 #include "foundation/resource_text.h"
+#include "foundation/services/fetch.h"
 #include "foundation/str_buf.h"
+#include "foundation/text_helpers.h"
 #include "foundation/xml_helpers.h"
 #include "foundation/xml_transform.h"
-#include "net/send_http_request.h"
 #include "platform/system/file_system.h"
 #include "platform/xml/xml_document.h"
 
@@ -22,7 +22,7 @@ bool IsInlineDocument(const char* text) {
   static constexpr char kTag[] = "<localization";
   for (const char* at = std::strstr(text, kTag); at; at = std::strstr(at + 1, kTag)) {
     char next = at[sizeof kTag - 1];
-    if (next == '>' || next == '/' || next == ' ' || next == '\t' || next == '\r' || next == '\n')
+    if (next == '>' || next == '/' || IsBlank(next))
       return true;
   }
   return false;
@@ -60,7 +60,7 @@ void Walk(const XmlNode& node, const CString& path, bool top, int codePage, CStr
 
 }  // namespace
 
-Localization::Localization(const char* text, const char* language, CTarvoXEditorCtrl* owner,
+Localization::Localization(const char* text, const char* language, ControlServices* owner,
                            bool noFilter)
     : owner_(owner) {
   if (text) Load(text, language, noFilter);
@@ -90,24 +90,8 @@ bool Localization::LoadDocument(const char* text, const char* language, bool noF
   if (IsInlineDocument(text)) {
     parsed = doc.loadXML(std::string_view(text));
   } else {
-    CString address(text);
     CString localPath;
-    bool fetched = false;
-    if (owner_ && owner_->GetCachedPath(address, cachePath)) {
-      localPath = address;
-      fetched = true;
-    } else {
-      // The owner's proxy while it is in use; none and port 80 otherwise.
-      const bool proxy = owner_ && owner_->IsProxyInUse();
-      const CString noPassword;
-      fetched = SendHttpRequest(owner_, address, localPath, nullptr, -1,
-                                cachePath.IsEmpty() ? nullptr : cachePath.GetString(), nullptr,
-                                proxy ? owner_->GetEffectiveProxy().GetString() : nullptr,
-                                proxy ? owner_->GetEffectiveProxyPort() : 80,
-                                proxy ? owner_->ProxyUser.GetString() : nullptr,
-                                proxy ? owner_->GetProxyPassword() : noPassword, nullptr, nullptr,
-                                "application/soap+xml", nullptr) == 1;
-    }
+    bool fetched = FetchToLocalFile(owner_, text, localPath, &cachePath) == 1;
     parsed = fetched && doc.load(localPath.str());
   }
   if (parsed && !noFilter && *language) parsed = FilterXMLByLanguage(doc, language) != 0;

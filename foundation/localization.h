@@ -4,7 +4,7 @@
 #include "platform/collections.h"
 #include "platform/cstring.h"
 
-class CTarvoXEditorCtrl;
+class ControlServices;
 
 // The table of user-interface texts. A key is the path of element names below the root of a
 // localisation document ("message-box/button-ok" is <localization><message-box><button-ok>);
@@ -14,7 +14,7 @@ class CTarvoXEditorCtrl;
 // resources/html/IDR_<CODE>.xml each. Adding a language is adding its file; nothing else names it.
 //
 //   cn cz da de el en es fi fr he hu id it jw nl pt ru sh sk sr sv uk
-//   -> IDR_CN, IDR_CZ, ... IDR_UK (the files present today: IDR_EN, IDR_DE, IDR_PT)
+//   -> IDR_CN, IDR_CZ, ... IDR_UK, one table for each code
 //
 // Each file starts with "<localization>" and is UTF-8 (character references allowed). IDR_PT holds
 // only empty elements, so with "pt" every lookup answers its key.
@@ -22,7 +22,7 @@ class Localization {
  public:
   // Loads `text` at once when it is given (see Load).
   explicit Localization(const char* text = nullptr, const char* language = "",
-                        CTarvoXEditorCtrl* owner = nullptr, bool noFilter = false);
+                        ControlServices* owner = nullptr, bool noFilter = false);
   virtual ~Localization();
   Localization(const Localization&) = delete;
   Localization& operator=(const Localization&) = delete;
@@ -48,7 +48,7 @@ class Localization {
   bool LoadDocument(const char* text, const char* language, bool noFilter);
 
   bool loaded_ = false;
-  CTarvoXEditorCtrl* owner_ = nullptr;
+  ControlServices* owner_ = nullptr;
   CStringList keys_;
   CStringList texts_;
   std::unique_ptr<Localization> fallback_;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "net/send_http_request.h"
+#include "foundation/services/fetch.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdi_constants.h"
@@ -67,12 +67,7 @@ int Picture::LoadFromURL(const char* url, CDC* dc) {
     return 0;
   }
   CString path = url;
-  bool proxy = useProxy != 0;
-  int result = SendHttpRequest(owner, url, path, nullptr, -1, nullptr, nullptr,
-                               proxy ? proxyHost.GetString() : nullptr, proxy ? proxyPort : 80,
-                               proxy ? proxyUser.GetString() : nullptr,
-                               proxy ? proxyPassword : CString(), nullptr, nullptr,
-                               "application/soap+xml", nullptr);
+  int result = FetchToLocalFile(owner, url, path);
   // Only what the request delivered: not a stale earlier download, nor the URL taken as a path.
   if (result != 1 || path.IsEmpty()) {
     Release();

@@ -8,7 +8,7 @@
 
 class CBitmap;
 class CDC;
-class CTarvoXEditorCtrl;
+class ControlServices;
 class OlePicture;
 
 // One image for display: loaded from a URL, a file or bytes, drawn into a device context
@@ -36,14 +36,11 @@ class Picture {
   // the colour the bitmap actually holds. 0 without a bitmap or a context.
   int RenderToBitmap(CBitmap* out, CDC* dc, COLORREF& colour, int plain);
 
-  // Set by the callers before loading.
-  int useProxy = 0;
-  CString proxyHost;
-  CString proxyUser;
-  CString proxyPassword;
-  int proxyPort = 0;
+  // Set by the callers before loading. A URL is fetched through the owner (ControlServices::
+  // Fetch), so the proxy and its password are the control's at fetch time; a picture keeps no
+  // copy of them.
   int keepAspect = 0;
-  CTarvoXEditorCtrl* owner = nullptr;
+  ControlServices* owner = nullptr;
 
   // Byte size of the last image data loaded.
   int dataSize = 0;

@@ -10,16 +10,16 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/text_helpers.h"
 #include "platform/c_locale.h"
 #include "platform/text_encoding.h"
 
 namespace {
 
-bool IsBlankChar(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // Characters that neither start nor end a run of the bidi mark test.
 bool IsDirectionNeutral(char c) {
-  return IsBlankChar(c) || (c >= '0' && c <= '9') || (c != 0 && std::strchr("()/[\\]{}", c));
+  return IsBlank(c) || (c >= '0' && c <= '9') || (c != 0 && std::strchr("()/[\\]{}", c));
 }
 
 // Capacity for a needed length n: twice n, held within the 32-bit length field.
@@ -342,13 +342,13 @@ void StrBuf::Trim(char extra) {
 
 void StrBuf::TrimLeft(char extra) {
   int n = 0;
-  while (n < length_ && (IsBlankChar(buffer_[n]) || (extra != 0 && buffer_[n] == extra))) ++n;
+  while (n < length_ && (::IsBlank(buffer_[n]) || (extra != 0 && buffer_[n] == extra))) ++n;
   Delete(0, n);
 }
 
 void StrBuf::TrimRight(char extra) {
   int n = length_;
-  while (n > 0 && (IsBlankChar(buffer_[n - 1]) || (extra != 0 && buffer_[n - 1] == extra))) --n;
+  while (n > 0 && (::IsBlank(buffer_[n - 1]) || (extra != 0 && buffer_[n - 1] == extra))) --n;
   Truncate(n);
 }
 
@@ -371,7 +371,7 @@ char StrBuf::GetAt(int position) const {
 
 bool StrBuf::IsBlank() const {
   for (int i = 0; i < length_; ++i)
-    if (!IsBlankChar(buffer_[i])) return false;
+    if (!::IsBlank(buffer_[i])) return false;
   return true;
 }
 

@@ -8,17 +8,24 @@
 
 namespace {
 
-
-// Windows-1252 at 0x80-0x9F; the undefined bytes keep their Latin-1 value.
-const char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
 bool IsLineBreak(char c) { return c == '\r' || c == '\n' || c == '\t'; }
 
 }  // namespace
+
+std::string_view TrimBlanks(std::string_view text) {
+  size_t start = 0;
+  while (start < text.size() && IsBlank(text[start])) ++start;
+  size_t end = text.size();
+  while (end > start && IsBlank(text[end - 1])) --end;
+  return text.substr(start, end - start);
+}
+
+int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
 
 std::string MakeValidUtf8(std::string_view bytes) {
   std::string out;
@@ -31,8 +38,7 @@ std::string MakeValidUtf8(std::string_view bytes) {
       i += static_cast<size_t>(n);
       continue;
     }
-    auto b = static_cast<unsigned char>(bytes[i++]);
-    char16_t cp = b < 0xA0 ? kCp1252High[b - 0x80] : b;
+    char16_t cp = Windows1252ToUnicode(static_cast<unsigned char>(bytes[i++]));
     out += Utf16ToUtf8(std::u16string_view(&cp, 1));
   }
   return out;
@@ -152,8 +158,7 @@ void RemoveOpeningTag(CString& text, const char* name) {
   size_t at = s.find(name);
   if (at == std::string::npos || at == 0) return;
   size_t lt = at;
-  while (lt > 0 && (s[lt - 1] == ' ' || s[lt - 1] == '\t' || s[lt - 1] == '\r' || s[lt - 1] == '\n'))
-    --lt;
+  while (lt > 0 && IsBlank(s[lt - 1])) --lt;
   if (lt == 0 || s[lt - 1] != '<') return;
   --lt;
   size_t close = s.find_first_of("<>", at + std::strlen(name));

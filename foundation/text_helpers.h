@@ -7,6 +7,19 @@
 
 // Small text jobs shared by the element tree, the CSS reader, the markup clean-up and the
 // dialogs. Text is UTF-8; "blank" means space, tab, CR or LF. Null inputs give the neutral result.
+// The ASCII case rules live with the platform's text encoding (AsciiEqualsNoCase...).
+
+// Blanks, trimming and hexadecimal digits: the one home of these small helpers.
+
+// Space, tab, CR or LF: the white space of XML, of CSS and of the token lists.
+constexpr bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+// A blank, vertical tab or form feed: the white space of C, which the control's element lists
+// drop.
+constexpr bool IsAsciiSpace(char c) { return IsBlank(c) || c == '\v' || c == '\f'; }
+// The text without leading and trailing blanks.
+std::string_view TrimBlanks(std::string_view text);
+// The value 0-15 of a hexadecimal digit of either case, or -1.
+int HexDigitValue(char c);
 
 // Escaping and entities.
 

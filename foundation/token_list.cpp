@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "foundation/str_buf.h"
+#include "foundation/text_helpers.h"
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
 }  // namespace

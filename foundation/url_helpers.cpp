@@ -6,6 +6,7 @@
 
 #include "foundation/encoders.h"
 #include "foundation/text_helpers.h"
+#include "platform/text_encoding.h"
 
 namespace {
 
@@ -36,6 +37,29 @@ std::string UrlEncoded(std::string_view text) {
 }
 
 }  // namespace
+
+bool IsHttpUrl(std::string_view url) {
+  return AsciiStartsWithNoCase(url, "http:") || AsciiStartsWithNoCase(url, "https:");
+}
+
+std::string LocalPathOfUrl(std::string_view url) {
+  if (!AsciiStartsWithNoCase(url, "file://")) return std::string(url);
+  std::string_view rest = url.substr(7);
+  std::string out;
+  out.reserve(rest.size());
+  for (std::size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i] == '%' && i + 2 < rest.size()) {
+      int hi = HexDigitValue(rest[i + 1]), lo = HexDigitValue(rest[i + 2]);
+      if (hi >= 0 && lo >= 0 && (hi | lo) != 0) {
+        out += static_cast<char>(hi * 16 + lo);
+        i += 2;
+        continue;
+      }
+    }
+    out += rest[i] == '|' ? ':' : rest[i];
+  }
+  return out;
+}
 
 void UrlEncode(CString& text) { text.str() = UrlEncoded(text.str()); }
 

@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+#include <string_view>
+
 #include "platform/bstr.h"
 #include "platform/cstring.h"
 
@@ -24,6 +27,14 @@ void GetFileExtension(const char* path, CString& extension);
 // Removes the characters " * / : < > ? \ | and control characters. Returns false, leaving the
 // text empty, when no usable name remains ("", "." or "..").
 bool SanitizeFileName(CString& text);
+
+// Whether the URL starts with "http:" or "https:" (any case): an address only the network gives.
+bool IsHttpUrl(std::string_view url);
+// The local path a URL stands for. A "file://" URL (any case) loses the prefix, "|" is read as
+// ":" and percent-escapes are decoded ("file:///tmp/a%20b.png" is "/tmp/a b.png"); a malformed
+// escape, and "%00" (which would cut the path), stay as written. Any other text is a path as it
+// stands.
+std::string LocalPathOfUrl(std::string_view url);
 
 // The absolute URL of reference against base. Returns 0 with an empty result when either is
 // null, else 1.

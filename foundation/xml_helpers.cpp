@@ -3,26 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-std::string EscapeAttribute(const std::string& value) {
-  std::string out;
-  out.reserve(value.size());
-  for (char c : value) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-}  // namespace
+#include "foundation/text_helpers.h"
 
 BOOL LoadXMLDocument(XmlDocument& document, const CString& text, CString* errorText) {
   if (errorText) errorText->Empty();
@@ -139,8 +120,9 @@ void BuildStartTag(const XmlNode& node, CString& out) {
   if (!node) return;
   try {
     std::string tag = "<" + node.baseName();
-    for (const XmlNode& attribute : node.attributes())
-      tag += " " + attribute.nodeName() + "=\"" + EscapeAttribute(attribute.text()) + "\"";
+    // An attribute's markup is its name and its escaped value, tabs and line breaks written as
+    // references so that a parser reads them back as they were.
+    for (const XmlNode& attribute : node.attributes()) tag += " " + attribute.xml();
     out = tag + ">";
   } catch (...) {
   }

@@ -139,6 +139,40 @@ bool AsciiEqualsNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+char16_t Windows1252ToUnicode(unsigned char byte) {
+  static constexpr char16_t kHigh[32] = {
+      0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+  return byte >= 0x80 && byte < 0xA0 ? kHigh[byte - 0x80] : byte;
+}
+
+std::string_view CutUtf8(std::string_view text, size_t maxBytes) {
+  if (text.size() <= maxBytes) return text;
+  size_t end = maxBytes;
+  // Step back over continuation bytes to the start of the cut sequence.
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end);
+}
+
+bool AsciiStartsWithNoCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && AsciiEqualsNoCase(text.substr(0, prefix.size()), prefix);
+}
+
+size_t AsciiFindNoCase(std::string_view text, std::string_view needle, size_t from) {
+  if (needle.empty()) return from <= text.size() ? from : std::string_view::npos;
+  if (needle.size() > text.size()) return std::string_view::npos;
+  const char first = AsciiToLower(needle[0]);
+  for (size_t i = from; i + needle.size() <= text.size(); ++i) {
+    if (AsciiToLower(text[i]) == first &&
+        AsciiEqualsNoCase(text.substr(i, needle.size()), needle)) {
+      return i;
+    }
+  }
+  return std::string_view::npos;
+}
+
 bool IsRightToLeftCodePoint(char32_t c) {
   return (c >= 0x0590 && c <= 0x08FF) ||    // Hebrew to Arabic Extended-A
          (c >= 0xFB1D && c <= 0xFDFF) ||    // Hebrew and Arabic presentation forms

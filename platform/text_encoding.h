@@ -17,6 +17,13 @@ void AppendUtf8(std::string& out, char32_t cp);
 // do not start one (a stray continuation byte, an overlong or truncated sequence, a surrogate).
 int Utf8SequenceLength(std::string_view text);
 bool IsValidUtf8(std::string_view text);
+// The longest start of the text of at most maxBytes bytes that does not end inside a UTF-8
+// sequence.
+std::string_view CutUtf8(std::string_view text, size_t maxBytes);
+
+// The character a Windows-1252 byte stands for; the five bytes Windows-1252 leaves undefined
+// (0x81, 0x8D, 0x8F, 0x90, 0x9D) keep their Latin-1 value.
+char16_t Windows1252ToUnicode(unsigned char byte);
 
 // Right-to-left text is text holding a character of a right-to-left script: Hebrew, Arabic,
 // Syriac, Thaana, N'Ko and their neighbours, their presentation forms, and the right-to-left
@@ -36,3 +43,6 @@ char AsciiToLower(char c);
 char AsciiToUpper(char c);
 std::string AsciiLower(std::string_view text);
 bool AsciiEqualsNoCase(std::string_view a, std::string_view b);
+bool AsciiStartsWithNoCase(std::string_view text, std::string_view prefix);
+// The first position of needle in text at or after from, ASCII case ignored, or npos.
+size_t AsciiFindNoCase(std::string_view text, std::string_view needle, size_t from = 0);

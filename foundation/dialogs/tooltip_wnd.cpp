@@ -1,6 +1,6 @@
 #include "foundation/dialogs/tooltip_wnd.h"
 
-#include "foundation/services/control_windows.h"
+#include "foundation/services/control_services.h"
 #include "platform/gdi/gdi_constants.h"
 #include "platform/user/cursors.h"
 #include "platform/user/window_dc.h"
@@ -64,8 +64,8 @@ void CTooltipWnd::Show(int flag, const char* newText) {
 void CTooltipWnd::ReturnFocusToSourceView() {
   if (!owner || !owner->m_hWnd || owner->IsWindowVisible()) return;
   if (!sourceView) {
-    // The control is the owner's parent.
-    if (auto* control = dynamic_cast<ControlWindows*>(owner->GetParent()))
+    // The control is the owner's parent window.
+    if (auto* control = dynamic_cast<ControlServices*>(owner->GetParent()))
       sourceView = control->GetSourceViewWindow();
   }
   if (sourceView && ::IsWindowVisible(sourceView)) ::SendMessage(sourceView, SCI_GRABFOCUS, 0, 0);

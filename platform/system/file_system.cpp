@@ -15,6 +15,8 @@ namespace {
 void Fill(const struct stat& st, FileStatus& status) {
   status.isDirectory = S_ISDIR(st.st_mode);
   status.isSymlink = S_ISLNK(st.st_mode);
+  status.isRegular = S_ISREG(st.st_mode);
+  status.modifiedTime = static_cast<std::int64_t>(st.st_mtim.tv_sec);
   status.size = S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
 }
 

@@ -9,7 +9,9 @@
 struct FileStatus {
   bool isDirectory = false;
   bool isSymlink = false;
+  bool isRegular = false;
   std::uint64_t size = 0;
+  std::int64_t modifiedTime = 0;  // seconds since 1970 (UTC)
 };
 
 // stat: follows symbolic links. False when nothing is there.

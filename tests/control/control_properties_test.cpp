@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "control/tarvo_xeditor_ctrl.h"
+#include "foundation/services/process_values.h"
 
 namespace {
 
 class ControlPropertiesTest : public ::testing::Test {
  protected:
-  void TearDown() override { CTarvoXEditorCtrl::ResetProcessValues(); }
+  void TearDown() override { ProcessValues::Reset(); }
   CTarvoXEditorCtrl control;
 };
 
@@ -23,9 +24,9 @@ TEST_F(ControlPropertiesTest, DefaultsOfThePropertiesReadByTheEngine) {
   EXPECT_TRUE(control.Namespaces.IsEmpty());
   EXPECT_TRUE(control.Base.IsEmpty());
   EXPECT_TRUE(control.GetNormalizedCustomBlockElements().IsEmpty());
-  EXPECT_FALSE(CTarvoXEditorCtrl::debug);
-  EXPECT_EQ(CTarvoXEditorCtrl::baseFontHeight, 16);
-  EXPECT_EQ(CTarvoXEditorCtrl::screenPixelsPerInch, 0);
+  EXPECT_FALSE(ProcessValues::debug);
+  EXPECT_EQ(ProcessValues::baseFontHeight, 16);
+  EXPECT_EQ(ProcessValues::screenPixelsPerInch, 0);
 }
 
 TEST_F(ControlPropertiesTest, DirIsComparedWithRtlInAnyCase) {
@@ -77,25 +78,25 @@ TEST_F(ControlPropertiesTest, DebugText) {
   } cases[] = {{"yes", true}, {"YES", true}, {"True", true}, {" true ", true},
                {"1", false},  {"on", false}, {"no", false}};
   for (const Case& c : cases) {
-    CTarvoXEditorCtrl::debug = !c.on;
+    ProcessValues::debug = !c.on;
     CTarvoXEditorCtrl::SetDebugText(c.text);
-    EXPECT_EQ(CTarvoXEditorCtrl::debug, c.on) << c.text;
+    EXPECT_EQ(ProcessValues::debug, c.on) << c.text;
   }
-  CTarvoXEditorCtrl::ResetProcessValues();
+  ProcessValues::Reset();
   CTarvoXEditorCtrl::SetDebugText("");
-  EXPECT_FALSE(CTarvoXEditorCtrl::debug);
+  EXPECT_FALSE(ProcessValues::debug);
 }
 
 TEST_F(ControlPropertiesTest, ProcessValuesReset) {
-  CTarvoXEditorCtrl::debug = true;
-  CTarvoXEditorCtrl::baseFontHeight = 20;
-  CTarvoXEditorCtrl::screenPixelsPerInch = 96;
-  CTarvoXEditorCtrl::tempFolder = "/tmp/x";
-  CTarvoXEditorCtrl::ResetProcessValues();
-  EXPECT_FALSE(CTarvoXEditorCtrl::debug);
-  EXPECT_EQ(CTarvoXEditorCtrl::baseFontHeight, 16);
-  EXPECT_EQ(CTarvoXEditorCtrl::screenPixelsPerInch, 0);
-  EXPECT_TRUE(CTarvoXEditorCtrl::tempFolder.IsEmpty());
+  ProcessValues::debug = true;
+  ProcessValues::baseFontHeight = 20;
+  ProcessValues::screenPixelsPerInch = 96;
+  ProcessValues::tempFolder = "/tmp/x";
+  ProcessValues::Reset();
+  EXPECT_FALSE(ProcessValues::debug);
+  EXPECT_EQ(ProcessValues::baseFontHeight, 16);
+  EXPECT_EQ(ProcessValues::screenPixelsPerInch, 0);
+  EXPECT_TRUE(ProcessValues::tempFolder.IsEmpty());
 }
 
 TEST_F(ControlPropertiesTest, ProxyInUseOnlyWhileEnabledAndNamed) {

@@ -8,7 +8,9 @@
 #include <string>
 
 #include "foundation/str_buf.h"
+#include "foundation/text_helpers.h"
 #include "platform/bstr.h"
+#include "platform/text_encoding.h"
 #include "tests/support/scratch_folder.h"
 
 namespace fs = std::filesystem;
@@ -48,6 +50,20 @@ TEST(ReadTextFileToBstr, HonoursMarksAndFallsBackToWindows1252) {
   EXPECT_EQ(ReadTextFileToBstr((dir / "missing").c_str(), untouched), 0);
   EXPECT_EQ(untouched, nullptr);
   EXPECT_EQ(ReadTextFileToBstr(dir.path().c_str(), untouched), 0);  // a folder is no file
+}
+
+TEST(Windows1252, OneTableDecodesForTextFilesAndLoneBytes) {
+  ScratchFolder dir;
+  EXPECT_EQ(Windows1252ToUnicode(0x80), u'\u20AC');
+  EXPECT_EQ(Windows1252ToUnicode(0x9F), u'\u0178');
+  EXPECT_EQ(Windows1252ToUnicode(0x8D), u'\u008D');  // undefined: Latin-1
+  EXPECT_EQ(Windows1252ToUnicode(0xE9), u'\u00E9');
+  for (int b = 0x80; b <= 0xFF; ++b) {
+    const std::string byte(1, static_cast<char>(b));
+    const char16_t expected = Windows1252ToUnicode(static_cast<unsigned char>(b));
+    EXPECT_EQ(ReadAsText(dir.Write("byte", byte)), std::u16string(1, expected)) << b;
+    EXPECT_EQ(MakeValidUtf8(byte), Utf16ToUtf8(std::u16string(1, expected))) << b;
+  }
 }
 
 TEST(ReadFileToString, ReadsExactBytesAndLeavesTheStringOnFailure) {

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "control/tarvo_xeditor_ctrl.h"
+#include "foundation/services/process_values.h"
 #include "platform/dialogs/message_box.h"
 
 namespace {
@@ -20,7 +20,7 @@ class ReportInternalErrorTest : public ::testing::Test {
   }
   void TearDown() override {
     SetModalHook(nullptr);
-    CTarvoXEditorCtrl::ResetProcessValues();
+    ProcessValues::Reset();
   }
 
   // What a caller's catch-all handler does: report, then return its failure value.
@@ -44,7 +44,7 @@ TEST_F(ReportInternalErrorTest, ShowsNothingWhileDebugIsOff) {
 }
 
 TEST_F(ReportInternalErrorTest, ShowsTheErrorBoxWhileDebugIsOn) {
-  CTarvoXEditorCtrl::debug = true;
+  ProcessValues::debug = true;
   EXPECT_EQ(FailingOperation(), 0);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Exception occured!");
@@ -54,7 +54,7 @@ TEST_F(ReportInternalErrorTest, ShowsTheErrorBoxWhileDebugIsOn) {
 }
 
 TEST_F(ReportInternalErrorTest, AFailingBoxDoesNotEscape) {
-  CTarvoXEditorCtrl::debug = true;
+  ProcessValues::debug = true;
   SetModalHook([](const ModalRequest&) -> int { throw std::runtime_error("no display"); });
   EXPECT_EQ(FailingOperation(), 0);
 }

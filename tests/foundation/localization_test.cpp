@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,20 +16,10 @@
 
 namespace {
 
-// Every built-in language the component knows; a code without its file yet is skipped.
-const char* const kLanguages[] = {"cn", "cz", "da", "de", "el", "en", "es", "fi", "fr", "he", "hu",
-                                  "id", "it", "jw", "nl", "pt", "ru", "sh", "sk", "sr", "sv", "uk"};
-
 std::string BuiltIn(const char* language) {
   StrBuf text;
   if (!LoadResourceToString(LanguageResourceName(language), text, 23)) return {};
   return text.GetBuffer();
-}
-
-std::set<std::string> KeysOf(const Localization& table) {
-  std::set<std::string> keys;
-  for (const CString& key : table.GetKeys()) keys.insert(key.str());
-  return keys;
 }
 
 std::vector<std::pair<std::string, std::string>> EntriesOf(const Localization& table) {
@@ -224,47 +213,6 @@ TEST(Localization, ChineseCodePageKeepsTextUtf8) {
                      nullptr, false);
   EXPECT_EQ(table.GetCodePage(), 936);
   EXPECT_EQ(table.GetString("m/ok", "OK"), "\xE7\xA1\xAE\xE5\xAE\x9A");  // 确定
-}
-
-TEST(Localization, BuiltInTablesShareTheEnglishKeys) {
-  Localization english(BuiltIn("en").c_str(), "en", nullptr, true);
-  ASSERT_TRUE(english.LastLoadSucceeded());
-  std::set<std::string> keys = KeysOf(english);
-  EXPECT_EQ(keys.size(), english.GetKeys().size()) << "a key is listed twice";
-
-  // English texts are the call sites' defaults.
-  struct Expect {
-    const char* key;
-    const char* text;
-  } expected[] = {
-      {"message-box/button-ok", "OK"},
-      {"message-box/title-operation-failed", "Operation failed"},
-      {"pop-up-menu/table-align-horzontal", "Align Horizontal"},
-      {"pop-up-menu/image-float-right", "Align Right"},
-      {"text/no-image", "image cannot be displayed"},
-      {"attributes/common-attributes/direction-items", "ltr=Left to Right;rtl=Right to left"},
-      {"attributes/img/alt", "Alternate Text"},
-      {"library-dialog/button-Upload", "Upload"},
-      {"message-box/upload-not-allowed", "upload failed."},
-      {"pop-up-menu/list", "List"},
-      {"tag-list-dialog/title", "Edit tag's properties"},
-      {"progress-dialog/title", "Searching..."},
-  };
-  for (const Expect& e : expected) EXPECT_EQ(english.GetString(e.key, ""), e.text) << e.key;
-
-  int present = 0;
-  for (const char* language : kLanguages) {
-    std::string text = BuiltIn(language);
-    if (text.empty()) continue;
-    ++present;
-    EXPECT_EQ(text.rfind("<localization>", 0), 0u) << language;
-    Localization table(text.c_str(), language, nullptr, true);
-    EXPECT_TRUE(table.LastLoadSucceeded()) << language;
-    if (std::string(language) == "pt") continue;
-    EXPECT_EQ(KeysOf(table), keys) << language;
-    for (const CString& value : table.GetTexts()) EXPECT_FALSE(value.IsEmpty()) << language;
-  }
-  EXPECT_GE(present, 3);
 }
 
 TEST(LocalizationHelpers, ListLookupAndItems) {

@@ -161,6 +161,15 @@ TEST(XmlHelpers, BuildStartTagWritesTheLocalNameAndEscapedValues) {
   EXPECT_EQ(tag, "<c>");
 }
 
+TEST(XmlHelpers, BuildStartTagKeepsTabsAndLineBreaksOfValues) {
+  XmlDocument doc = Load("<e v='a&#9;b&#10;c&#13;d'/>");
+  CString tag;
+  BuildStartTag(doc.documentElement(), tag);
+  EXPECT_EQ(tag, "<e v=\"a&#9;b&#10;c&#13;d\">");
+  XmlDocument reparsed = Load(tag + "</e>");
+  EXPECT_EQ(reparsed.documentElement().attributes().getNamedItem("v").text(), "a\tb\nc\rd");
+}
+
 TEST(XmlHelpers, ReplacePrefixColons) {
   const struct { const char* in; const char* out; } cases[] = {
       {"<o:p class='a:b'></o:p>", "<o-p class='a:b'></o-p>"},

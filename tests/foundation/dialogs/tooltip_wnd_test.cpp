@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/services/control_windows.h"
+#include "control/tarvo_xeditor_ctrl.h"
 #include "platform/gdi/gdi_constants.h"
 #include "platform/user/cursors.h"
 #include "platform/user/window_dc.h"
@@ -11,19 +11,21 @@
 
 namespace {
 
-// The control's window: the editing window and the source view are its children.
-struct FakeControl : LoggingWnd, ControlWindows {
+// The control with its window (which arrives with the control window's own code): the editing
+// window and the source view are the window's children.
+struct ControlWindow : LoggingWnd, CTarvoXEditorCtrl {
   LoggingWnd editor;
   LoggingWnd source;
   mutable int lookups = 0;
-  FakeControl() {
+  ControlWindow() {
     CreateEx(0, nullptr, "control", WS_OVERLAPPED | WS_VISIBLE, CRect(50, 50, 650, 450), nullptr, 0);
     editor.Create(nullptr, "editor", WS_VISIBLE, CRect(0, 0, 600, 400), this, 2008);
-    source.Create(nullptr, "source", 0, CRect(0, 0, 600, 400), this, 3);
+    source.Create(nullptr, "source", 0, CRect(0, 0, 600, 400), this, 6001);
+    sourceViewWindow = source.m_hWnd;
   }
   HWND GetSourceViewWindow() const override {
     ++lookups;
-    return source.m_hWnd;
+    return CTarvoXEditorCtrl::GetSourceViewWindow();
   }
 };
 
@@ -37,7 +39,7 @@ RECT WindowRectOf(CWnd& w) {
 
 TEST(TooltipWnd, ShowsTheTextUnderTheCursorSizedToIt) {
   FixedFonts fonts;  // "abc" measures 24 x 16
-  FakeControl control;
+  ControlWindow control;
   CTooltipWnd tip;
   tip.owner = &control.editor;
   SetCursorPos(300, 200);
@@ -72,7 +74,7 @@ TEST(TooltipWnd, ShowsTheTextUnderTheCursorSizedToIt) {
 }
 
 TEST(TooltipWnd, WhileTheSourceViewShowsTheFocusGoesBackToIt) {
-  FakeControl control;
+  ControlWindow control;
   CTooltipWnd tip;
   tip.owner = &control.editor;
   control.editor.ShowWindow(SW_HIDE);
@@ -86,7 +88,7 @@ TEST(TooltipWnd, WhileTheSourceViewShowsTheFocusGoesBackToIt) {
 }
 
 TEST(TooltipWnd, TheFocusGoesStraightBackToTheWindowThatHadIt) {
-  FakeControl control;
+  ControlWindow control;
   CTooltipWnd tip;
   tip.owner = &control.editor;
   tip.Show(1, "x");

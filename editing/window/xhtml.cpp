@@ -1,0 +1,3 @@
+#include "editing/window/xhtml.h"
+
+CXHTML::CXHTML() { document.owner = this; }

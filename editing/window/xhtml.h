@@ -1,0 +1,22 @@
+#pragma once
+#include "editing/document/document.h"
+#include "platform/windows_types.h"
+
+class ControlServices;
+
+// The editing window. It embeds the document and points back to its control; the window itself
+// and its handlers arrive with the editing window's own operations.
+class CXHTML {
+ public:
+  CXHTML();
+  CXHTML(const CXHTML&) = delete;
+  CXHTML& operator=(const CXHTML&) = delete;
+
+  DOCUMENT document;
+  // The control, as what the window and its elements ask of it; null without one.
+  ControlServices* control = nullptr;
+  // The control's Options word, read at every use.
+  const DWORD* options = nullptr;
+
+  DWORD GetOptions() const { return options ? *options : 0; }
+};

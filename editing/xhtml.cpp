@@ -1,3 +1,0 @@
-#include "editing/xhtml.h"
-
-CXHTML::CXHTML() { document.owner = this; }

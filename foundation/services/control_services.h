@@ -1,0 +1,86 @@
+#pragma once
+#include "platform/cstring.h"
+#include "platform/windows_types.h"
+
+class Element;
+struct RequestInfo;
+
+// What code below the control asks of it: the settings it reads, the operations it calls and the
+// one fetch recipe. The control implements it; the editing window, the localisation table and
+// the pictures hold a pointer to it, null when they live without a control (tests, tools).
+class ControlServices {
+ public:
+  virtual ~ControlServices() = default;
+
+  // --- settings read -----------------------------------------------------------------------
+
+  // True when the Dir property is "rtl" in any case.
+  virtual bool IsRightToLeft() const = 0;
+  // The Options bit word, read at every use.
+  virtual DWORD GetOptions() const = 0;
+  // Text properties as the host gave them.
+  virtual const CString& GetNamespaces() const = 0;
+  virtual bool IsTimestampEnabled() const = 0;
+  virtual const CString& GetLang() const = 0;
+  virtual const CString& GetBase() const = 0;
+  virtual const CString& GetClassImageFloatLeft() const = 0;
+  virtual const CString& GetClassImageFloatRight() const = 0;
+  virtual const CString& GetImageLibraryURL() const = 0;
+  virtual const CString& GetCMSImageLibraryURL() const = 0;
+  virtual const CString& GetAttachmentLibraryURL() const = 0;
+  virtual const CString& GetLinkLibraryURL() const = 0;
+  virtual const CString& GetDirectoryURL() const = 0;
+  virtual const CString& GetSpellCheckerURL() const = 0;
+  virtual const CString& GetSpellCheckerLang() const = 0;
+  virtual const CString& GetSpellCheckerLangFilter() const = 0;
+  virtual bool IsPasteMarkupEnabled() const = 0;
+  // The custom element lists with every blank removed and a "," before the first and after the
+  // last name (empty when the property is), so that a name is found as "," + name + ",".
+  virtual const CString& GetNormalizedCustomInlineElements() const = 0;
+  virtual const CString& GetNormalizedCustomBlockElements() const = 0;
+  virtual const CString& GetNormalizedCustomEmptyElements() const = 0;
+  // A list's normalised form: blanks removed, "," before the first and after the last name.
+  static CString NormalizeElementList(const CString& text);
+  // Whether name stands between two commas in a normalised list; an empty name is never listed.
+  static bool IsListedElement(const CString& normalizedList, const CString& name);
+  // The proxy in use: its host (empty when none), its port (80 while none is in use), its user
+  // and its password. The password is held by the control only and handed out by reference.
+  virtual bool IsProxyInUse() const = 0;
+  virtual const CString& GetEffectiveProxy() const = 0;
+  virtual int GetEffectiveProxyPort() const = 0;
+  virtual const CString& GetProxyUser() const = 0;
+  virtual const CString& GetProxyPassword() const = 0;
+
+  // --- operations called ---------------------------------------------------------------------
+
+  // The toolbar button of the command (with byKind, the first button of that kind; kinds below
+  // 6 are refused) is checked or enabled; the toolbar's answer, 0 when there is no such button.
+  virtual int CheckToolbarButton(int kind, UINT command, BOOL checked, BOOL byKind) = 0;
+  virtual int EnableToolbarButton(int kind, UINT command, BOOL enabled, BOOL byKind) = 0;
+  // Fires DialogProperties for the element (mode 1 in the document, 2 not yet inserted): 0, or
+  // 1 when the host cancelled the operation, 2 when it cancelled the dialog.
+  virtual int FireDialogProperties(int mode, Element* element) = 0;
+  // Fires Paste; the values stay as they are when the host is not asked.
+  virtual void FirePaste(BOOL& markup, CString& data) = 0;
+
+  // --- windows -------------------------------------------------------------------------------
+
+  // The markup source view (a Scintilla window, made hidden with the control window); null while
+  // there is none. The tool tip gives it the focus back.
+  virtual HWND GetSourceViewWindow() const = 0;
+
+  // --- fetching ------------------------------------------------------------------------------
+
+  // For an "http:" URL of more than 5 characters, cachePath becomes the URL's download-cache
+  // file; when the cache is on and that file exists, the URL is replaced by it and the answer is
+  // true. Otherwise false and the URL stays.
+  virtual bool GetCachedPath(CString& url, CString& cachePath) = 0;
+  // Fetches the URL into a local file with the control's proxy and identity (requestInfo, or the
+  // control's own when null); localPath receives where the result is. With cacheFile the
+  // download cache is used: a cached copy is the result, else the download is stored under the
+  // cache's name for the URL; cacheFile receives that name (empty when the URL is not cached),
+  // so that a caller finding the file unusable can delete it. A failed download leaves no cache
+  // file. Result: 1 for success or a local path, 0 on failure, -1 when the user cancelled.
+  virtual int Fetch(const char* url, CString& localPath, CString* cacheFile,
+                    RequestInfo* requestInfo) = 0;
+};

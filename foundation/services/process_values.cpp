@@ -1,0 +1,13 @@
+#include "foundation/services/process_values.h"
+
+bool ProcessValues::debug = false;
+int ProcessValues::baseFontHeight = 16;
+int ProcessValues::screenPixelsPerInch = 0;
+CString ProcessValues::tempFolder;
+
+void ProcessValues::Reset() {
+  debug = false;
+  baseFontHeight = 16;
+  screenPixelsPerInch = 0;
+  tempFolder.Empty();
+}

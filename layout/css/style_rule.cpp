@@ -1,0 +1,27 @@
+#include "layout/css/style_rule.h"
+
+StyleSheet::~StyleSheet() { Clear(); }
+
+StyleRule* StyleSheet::Append(StyleRule* rule) {
+  if (!rule) return nullptr;
+  rule->next = nullptr;
+  if (tail_) {
+    tail_->next = rule;
+  } else {
+    head_ = rule;
+  }
+  tail_ = rule;
+  ++count_;
+  return rule;
+}
+
+// Iterative, so that a list of many rules cannot exhaust the stack.
+void StyleSheet::Clear() {
+  while (head_) {
+    StyleRule* next = head_->next;
+    delete head_;
+    head_ = next;
+  }
+  tail_ = nullptr;
+  count_ = 0;
+}

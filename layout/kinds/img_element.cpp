@@ -1,0 +1,9 @@
+#include "layout/kinds/img_element.h"
+
+CImgElement::CImgElement(void* context) : Element(context) {
+  cursorKind = 0;
+  splitWhenEmpty = FALSE;
+  resizingState = 0;
+  selectionUnit = TRUE;
+  selfClosing = TRUE;
+}

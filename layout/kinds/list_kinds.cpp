@@ -1,0 +1,26 @@
+#include "layout/kinds/list_kinds.h"
+
+CULElement::CULElement(void* context) : Element(context) {
+  ownLine = TRUE;
+  splitWhenEmpty = FALSE;
+  cursorKind = 0;
+}
+
+CLIElement::CLIElement(void* context) : Element(context) {
+  endsLine = TRUE;
+  cursorKind = 0;
+}
+
+int CLIElement::GetIndex() {
+  int index = 0;
+  for (Element* e = prevSibling; e; e = e->prevSibling) {
+    if (e->IsTagName("li")) ++index;
+  }
+  return index;
+}
+
+CDLElement::CDLElement(void* context) : Element(context) {
+  ownLine = TRUE;
+  splitWhenEmpty = FALSE;
+  cursorKind = 0;
+}

@@ -1,0 +1,75 @@
+#pragma once
+#include "layout/tree/element.h"
+
+// The small element kinds: each gives a tag a look or behaviour of its own in the editing view.
+// Here they carry what the factory sets; their layout and painting come with their own
+// operations.
+
+#define QN_ELEMENT_KIND_CONSTRUCTOR(Kind)                                                  \
+ protected:                                                                                \
+  explicit Kind(void* context);                                                            \
+  friend Element* CreateElement(const CString& tagName, void* context, Element* root,      \
+                                CXHTML* owner);
+
+// A kind drawn as a bitmap resource of the component.
+class CIconKind : public Element {
+ public:
+  int iconResource = 0;
+  LONG iconWidth = 0;
+  LONG iconHeight = 0;
+
+ protected:
+  CIconKind(void* context, int resource) : Element(context), iconResource(resource) {}
+};
+
+class CAElement : public CIconKind {
+  QN_ELEMENT_KIND_CONSTRUCTOR(CAElement)
+};
+
+class CBRElement : public CIconKind {
+  QN_ELEMENT_KIND_CONSTRUCTOR(CBRElement)
+};
+
+class CCommentElement : public CIconKind {
+  QN_ELEMENT_KIND_CONSTRUCTOR(CCommentElement)
+};
+
+// map and object.
+class CIconElement : public CIconKind {
+  QN_ELEMENT_KIND_CONSTRUCTOR(CIconElement)
+};
+
+// script and noscript.
+class CScriptElement : public CIconKind {
+  QN_ELEMENT_KIND_CONSTRUCTOR(CScriptElement)
+};
+
+// Any name the factory does not know.
+class CCustomElement : public Element {
+ public:
+  BOOL emptyElement = FALSE;  // keeps no children of its own
+  BOOL errorShown = FALSE;
+  BOOL contentBlank = FALSE;
+  BOOL placeholderResolved = FALSE;
+  BOOL pictureFound = FALSE;
+  BOOL subdocumentLoaded = FALSE;
+
+  QN_ELEMENT_KIND_CONSTRUCTOR(CCustomElement)
+};
+
+// div, form and fieldset.
+class CDivElement : public Element {
+  QN_ELEMENT_KIND_CONSTRUCTOR(CDivElement)
+};
+
+class CHRElement : public Element {
+  QN_ELEMENT_KIND_CONSTRUCTOR(CHRElement)
+};
+
+class CCenterElement : public Element {
+  QN_ELEMENT_KIND_CONSTRUCTOR(CCenterElement)
+};
+
+class CQElement : public Element {
+  QN_ELEMENT_KIND_CONSTRUCTOR(CQElement)
+};

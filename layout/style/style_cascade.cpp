@@ -1,0 +1,417 @@
+#include "layout/style/style_cascade.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "editing/document/document.h"
+#include "editing/window/xhtml.h"
+#include "foundation/internal_error.h"
+#include "foundation/services/control_services.h"
+#include "layout/css/css_declaration.h"
+#include "layout/css/selector_match.h"
+#include "layout/css/style_rule.h"
+#include "layout/kinds/element_factory.h"
+#include "layout/style/style_apply.h"
+#include "layout/style/style_queries.h"
+#include "layout/tree/element.h"
+#include "layout/tree/tag_codes.h"
+#include "layout/tree/tree_walk.h"
+
+namespace cascade {
+namespace {
+
+constexpr int kListSpacing = 50;
+
+bool IsOneOf(const CString& name, std::initializer_list<const char*> names) {
+  for (const char* n : names) {
+    if (name == n) return true;
+  }
+  return false;
+}
+
+bool ShowsRightToLeftPage(const Element& element) {
+  return element.owner && element.owner->control && element.owner->control->IsRightToLeft();
+}
+
+struct Matched {
+  StyleRule* rule;
+  unsigned specificity;
+};
+
+void CollectMatches(const Element& element, StyleSheet* list, std::vector<Matched>& out) {
+  if (!list) return;
+  for (StyleRule* rule = list->Head(); rule; rule = rule->next) {
+    // A group stands where its most specific matching selector puts it.
+    unsigned specificity = 0;
+    if (!FindMostSpecificSelector(&element, *rule, false, &specificity)) continue;
+    rule->specificity = specificity;
+    out.push_back({rule, specificity});
+  }
+}
+
+// The box widths of Element::GetBorderWidths: a side of style none, or no border at all, is 0.
+LONG BorderWidth(const Element& e, int side) {
+  if (!e.style.borderSet && !e.style.borderTagDefault) return 0;
+  const BorderSide& s = e.style.borders[side];
+  return s.style == kBorderNone ? 0 : s.width;
+}
+
+LONG PaddingPx(Element& parent, int side) {
+  const StyleValue& p = parent.style.paddings[side];
+  if (!p.set && !p.inherited) return 0;
+  return GetPxValue(parent, p.value, p.unit, 1, 0);
+}
+
+void InheritAreas(Element& e, Element& parent) {
+  RECT content = parent.contentArea;
+  if (parent.tagCode == tag_code::kBody) {
+    content.left += parent.margins.left;
+    content.top += parent.margins.top;
+    content.right -= parent.margins.right;
+    content.bottom -= parent.margins.bottom;
+  }
+  if (e.isBlock) {
+    content.left += e.margins.left;
+    content.right -= e.margins.right;
+  }
+  RECT containing = parent.containingArea;
+  if (parent.isBlock && e.isBlock) {
+    LONG left = PaddingPx(parent, kSideLeft);
+    LONG right = PaddingPx(parent, kSideRight);
+    bool body = parent.tagCode == tag_code::kBody;
+    content.left += left + (body ? 0 : BorderWidth(parent, kBorderLeft));
+    content.right -= right + (body ? 0 : BorderWidth(parent, kBorderRight));
+    if (parent.tagCode != tag_code::kTr) {
+      containing.left += left;
+      containing.right -= right;
+    }
+  }
+  e.contentArea = {0, 0, content.right - content.left, content.bottom - content.top};
+  if (parent.tagCode == tag_code::kTable) containing.right -= e.style.cellSpacing;
+  LONG left = BorderWidth(parent, kBorderLeft) + parent.margins.left + containing.left;
+  LONG right = containing.right - BorderWidth(parent, kBorderRight) - parent.margins.right;
+  e.containingArea = {0, containing.top, right - left, containing.bottom};
+}
+
+void InheritFontAndColour(StyleBlock& s, const StyleBlock& p, bool heading) {
+  if (!s.direction.set && (p.direction.set || p.direction.inherited)) {
+    s.direction.value = p.direction.value;
+    s.direction.inherited = 1;
+  }
+  if (!s.fontSet) s.fontInherited = 1;
+  auto inherits = [](int own, int parentGiven, int parentInherited) {
+    return !own && (parentGiven || parentInherited);
+  };
+  if (inherits(s.givenFlags.lineThrough, p.givenFlags.lineThrough, p.inheritedFlags.lineThrough)) {
+    s.lineThrough = p.lineThrough;
+    s.inheritedFlags.lineThrough = 1;
+  }
+  if (!heading && inherits(s.givenFlags.size, p.givenFlags.size, p.inheritedFlags.size)) {
+    s.fontSize = p.fontSize;
+    s.fontSizeUnit = p.fontSizeUnit;
+    s.inheritedFlags.size = 1;
+  }
+  if (inherits(s.givenFlags.weight, p.givenFlags.weight, p.inheritedFlags.weight)) {
+    s.weight = p.weight;
+    s.inheritedFlags.weight = 1;
+  }
+  if (inherits(s.givenFlags.italic, p.givenFlags.italic, p.inheritedFlags.italic)) {
+    s.italic = p.italic;
+    s.inheritedFlags.italic = 1;
+  }
+  if (inherits(s.givenFlags.underline, p.givenFlags.underline, p.inheritedFlags.underline)) {
+    s.underline = p.underline;
+    s.inheritedFlags.underline = 1;
+  }
+  if (inherits(s.givenFlags.family, p.givenFlags.family, p.inheritedFlags.family)) {
+    s.face = p.face;
+    s.inheritedFlags.family = 1;
+  }
+  if (inherits(s.colorSet, p.colorSet, p.colorInherited)) {
+    s.color = p.color;
+    s.colorInherited = 1;
+  }
+  if (p.noDecoration != 0) s.noDecoration = p.noDecoration;
+}
+
+// A paragraph in a cell takes the cell's alignment where it has none of its own.
+void InheritCellAlignment(StyleBlock& s, const StyleBlock& cell) {
+  if (!s.textAlignSet && (cell.textAlignSet || cell.textAlignInherited)) {
+    s.alignment = (s.alignment & ~kAlignHorizontal) | (cell.alignment & kAlignHorizontal);
+    s.textAlignInherited = 1;
+  }
+  if (!s.verticalAlignSet && (cell.verticalAlignSet || cell.verticalAlignInherited)) {
+    s.alignment = (s.alignment & ~kAlignVertical) | (cell.alignment & kAlignVertical);
+    s.verticalAlignInherited = 1;
+  }
+}
+
+void ApplyStyleAttribute(Element& element) {
+  CString text;
+  if (!element.GetAttribute("style", text) || text.IsEmpty()) return;
+  StyleBlock block;
+  ParseInlineStyle(text.GetString(), block, &element);
+  ApplyStyleDeclarations(element, block, kOriginStyleAttribute, false);
+}
+
+// The label text the marker shows: the tag name, an attribute's value or the label itself.
+void ComputeMarkerLabel(Element& element) {
+  using namespace tag_code;
+  static const LONG kLabelCodes[] = {kA,    kSpan,    kImg,  kP,    kDiv,   kTable,   kUl,
+                                     kOl,   kStrong,  kEm,   kSub,  kSup,   kH1,      kH2,
+                                     kH3,   kH4,      kH5,   kH6,   kAddress, kBlockquote,
+                                     kAbbr, kAcronym, kCite, kCode, kDfn,   kKbd,     kSamp,
+                                     kVar,  kDl,      kQ,    kObject, kCustom};
+  const std::string& label = element.style.markerLabel;
+  std::string text;
+  if (label == "element-name") {
+    text = element.GetTagName().str();
+  } else if (label.compare(0, 5, "attr(") == 0 && label.size() >= 6) {
+    CString value;
+    element.GetAttribute(CString(label.substr(5, label.size() - 6)), value);
+    text = value.str();
+  } else {
+    text = label;
+  }
+  if (text.empty()) text.assign(1, ' ');
+  bool kept = std::find(std::begin(kLabelCodes), std::end(kLabelCodes), element.tagCode) !=
+              std::end(kLabelCodes);
+  if (element.tagCode == tag_code::kCustom &&
+      IsOneOf(element.GetTagName(), {"small", "big", "tt", "label"}))
+    kept = false;
+  if (!kept) text.clear();
+  element.markerLabel = CString(text);
+  element.markerLabelLength = static_cast<LONG>(text.size());
+}
+
+// Every inheritance step of a restyle passes here.
+void Inherit(Element& element, Element* parent, int mode) {
+  if (parent) element.InheritStyle(parent, mode);
+}
+
+// The steps every restyle shares: hints, sheets, style attribute.
+void ApplyOwnStyle(Element& element) {
+  element.ApplyAttributeHints();
+  ApplyStyleSheets(element);
+  ApplyStyleAttribute(element);
+}
+
+void DoApplyStyleSheets(Element& element) {
+  if (element.GetTagName().IsEmpty()) return;  // text runs take their parent's style
+  DOCUMENT* document = element.GetDocument();
+  if (document) {
+    std::vector<Matched> matched;
+    CollectMatches(element, document->activeRules, matched);
+    CollectMatches(element, document->editorRules, matched);
+    std::stable_sort(matched.begin(), matched.end(), [](const Matched& a, const Matched& b) {
+      return a.specificity < b.specificity;
+    });
+    bool unsized = element.tagCode == tag_code::kMap || element.tagCode == tag_code::kObject;
+    StyleBlock& s = element.style;
+    // Style sheets never size a map or an object: what they had before the rules stays.
+    const int widthSet = s.widthSet, heightSet = s.heightSet;
+    const std::uint16_t widthUnit = s.widthUnit, heightUnit = s.heightUnit;
+    const std::int16_t width = s.width, height = s.height;
+    const StyleOrigin widthOrigin = s.widthOrigin, heightOrigin = s.heightOrigin;
+    for (const Matched& m : matched) {
+      ApplyStyleDeclarations(element, m.rule->declarations, kOriginRule, false);
+      if (unsized) {
+        s.widthSet = widthSet;
+        s.heightSet = heightSet;
+        s.widthUnit = widthUnit;
+        s.heightUnit = heightUnit;
+        s.width = width;
+        s.height = height;
+        s.widthOrigin = widthOrigin;
+        s.heightOrigin = heightOrigin;
+      }
+    }
+  }
+  Inherit(element, element.parent, 4);
+}
+
+int DoInheritStyle(Element& e, Element* parent, int mode) {
+  if (!parent) return 0;
+  StyleBlock& s = e.style;
+  const StyleBlock& p = parent->style;
+  if (p.rtl && !(s.direction.set && s.direction.value == kDirectionLtr)) s.rtl = 1;
+  s.bidiOverride = p.bidiOverride || e.tagCode == tag_code::kBdo;
+
+  // Bit 4 asks for the areas alone, as they stand after the element's own style was applied.
+  bool skipAreas = false;
+  if (!(mode & 4)) {
+    if (parent->owner) e.owner = parent->owner;
+    e.linkKind = parent->linkKind;
+    if (parent->tagCode == tag_code::kA) {
+      CString href;
+      parent->GetAttribute("href", href);
+      e.linkKind = href.IsEmpty() ? Element::kLinkAnchor : Element::kLinkHref;
+    }
+    skipAreas = e.tagCode == tag_code::kCenter &&
+                !IsOneOf(parent->GetTagName(),
+                         {"body", "p", "pre", "table", "hr", "div", "form", "address",
+                          "blockquote", "del", "ins", "fieldset", "noscript", "script"});
+  }
+  if (!skipAreas) InheritAreas(e, *parent);
+  if (!(mode & 4)) {
+    if ((mode & 1) && !e.styleGuard) InheritFontAndColour(s, p, e.isHeading);
+    if (mode & 2) e.attributes = parent->attributes;
+    if (e.tagCode == tag_code::kP && parent->isCell) InheritCellAlignment(s, p);
+  }
+  return 1;
+}
+
+void DoResetStyle(Element& element, int emptySpecifiedBox) {
+  StyleValue clear = element.style.clear;
+  element.style = StyleBlock();
+  element.style.clear = clear;
+  if (emptySpecifiedBox) element.specifiedBox = RECT{};
+  ApplyDefaultTagStyle(element.GetTagName(), &element);
+}
+
+// Kinds 1 and 2: the element's own restyle.
+void RestyleElement(Element& element) {
+  ResetStyle(element, element.tagCode == tag_code::kBody ? 0 : 1);
+  if (element.parent) {
+    if (ShowsRightToLeftPage(element)) {
+      element.style.direction.value = kDirectionRtl;
+      element.style.direction.inherited = 1;
+      element.style.rtl = 1;
+    }
+    Inherit(element, element.parent, 1);
+  }
+  ApplyOwnStyle(element);
+  // The label reflects the style just applied; one no rule gives any more is dropped.
+  if (element.style.markerLabelSet) {
+    ComputeMarkerLabel(element);
+  } else {
+    element.markerLabel = CString();
+    element.markerLabelLength = 0;
+  }
+  if (element.tagCode == tag_code::kUl || element.tagCode == tag_code::kOl) {
+    bool rtl = element.style.rtl != 0;
+    element.defaultSpacing.left = rtl ? 0 : kListSpacing;
+    element.defaultSpacing.right = rtl ? kListSpacing : 0;
+  }
+  Inherit(element, element.parent, 4);
+}
+
+// Kind 0: a descendant restyled by its parent's walk (no marker label, no right-to-left page
+// rule, no list spacing).
+void RestyleChild(Element& child) {
+  ResetStyle(child, 1);
+  Inherit(child, child.parent, 1);
+  ApplyOwnStyle(child);
+  Inherit(child, child.parent, 4);
+}
+
+// Mode 1 drops the inherited font and colour values before the element inherits again.
+void Reinherit(Element& element, int mode) {
+  if (!element.parent) return;
+  StyleBlock& s = element.style;
+  if (mode == 1) {
+    s.fontInherited = 0;
+    if (s.inheritedFlags.weight && !element.isHeading) {
+      s.weight = kWeightThin;
+      s.inheritedFlags.weight = 0;
+    }
+    if (s.inheritedFlags.italic) {
+      s.italic = 0;
+      s.inheritedFlags.italic = 0;
+    }
+    if (s.inheritedFlags.underline) {
+      s.underline = 0;
+      s.inheritedFlags.underline = 0;
+    }
+    if (s.colorInherited) {
+      s.colorInherited = 0;
+      if (!s.colorSet) s.color = kWithdrawnTextColor;
+    }
+  }
+  Inherit(element, element.parent, mode);
+}
+
+void DoWithdrawStyle(Element& element, const StyleBlock& b) {
+  StyleBlock& s = element.style;
+  if (b.borderSet) s.borderSet = 0;
+  if (b.backgroundColorSet || b.backgroundInherited) {
+    s.backgroundColorSet = 0;
+    s.backgroundInherited = 0;
+    s.backgroundColor = kWhite;
+  }
+  if (b.textAlignSet) {
+    s.textAlignSet = 0;
+    s.alignment &= ~kAlignHorizontal;
+  }
+  if (b.verticalAlignSet) {
+    s.verticalAlignSet = 0;
+    s.alignment &= ~kAlignVertical;
+  }
+  if (b.backgroundImageSet || b.backgroundInherited) s.backgroundImageSet = 0;
+  if (b.givenFlags.weight || b.inheritedFlags.weight) {
+    s.givenFlags.weight = s.inheritedFlags.weight = 0;
+    s.weight = kWeightThin;
+  }
+  if (b.givenFlags.italic || b.inheritedFlags.italic) {
+    s.givenFlags.italic = s.inheritedFlags.italic = 0;
+    s.italic = 0;
+  }
+  if (b.givenFlags.underline || b.inheritedFlags.underline) {
+    s.givenFlags.underline = s.inheritedFlags.underline = 0;
+    s.underline = 0;
+  }
+  if (b.colorSet || b.colorInherited) {
+    s.colorSet = s.colorInherited = 0;
+    s.color = kWithdrawnTextColor;
+  }
+}
+
+}  // namespace
+
+// Every entry point reports a failure and leaves the element as far as it got. The walks over a
+// subtree are loops: a tree's depth comes from the document and editing.
+void ApplyStyleSheets(Element& element) {
+  Guarded("Element::ApplyStyleSheets", [&] { DoApplyStyleSheets(element); },
+          Element::ReportException);
+}
+
+int InheritStyle(Element& element, Element* parent, int mode) {
+  return Guarded("Element::InheritStyle", 0, [&] { return DoInheritStyle(element, parent, mode); },
+                 Element::ReportException);
+}
+
+void StyleChanged(Element& top, int kind) {
+  auto step = [](auto&& body) { Guarded("Element::StyleChanged", body, Element::ReportException); };
+  if (kind == 1 || kind == 2) step([&] { RestyleElement(top); });
+  if (kind != 2) {
+    WalkSubtree(
+        &top,
+        [&](Element* e) {
+          if (kind == 0) step([&] { RestyleChild(*e); });
+          if (kind == 1) step([&] { RestyleElement(*e); });
+        },
+        [&](Element* e) { step([&] { e->AfterStyleChanged(kind); }); });
+  }
+  step([&] { top.AfterStyleChanged(kind); });
+}
+
+void ResetStyle(Element& element, int emptySpecifiedBox) {
+  Guarded("Element::ResetStyle", [&] { DoResetStyle(element, emptySpecifiedBox); },
+          Element::ReportException);
+}
+
+int ReapplyStyle(Element& top, int mode) {
+  auto step = [&](Element* e) {
+    Guarded("Element::ReapplyStyle", [&] { Reinherit(*e, mode); }, Element::ReportException);
+  };
+  step(&top);
+  WalkSubtree(&top, step, [](Element*) {});
+  return 1;
+}
+
+void WithdrawStyle(Element& element, const StyleBlock& block) {
+  Guarded("Element::WithdrawStyle", [&] { DoWithdrawStyle(element, block); },
+          Element::ReportException);
+}
+
+}  // namespace cascade

@@ -1,0 +1,116 @@
+#include "layout/tree/element.h"
+
+#include <algorithm>
+
+#include "editing/window/xhtml.h"
+#include "foundation/internal_error.h"
+#include "foundation/services/process_values.h"
+#include "layout/tree/element_id.h"
+#include "layout/tree/element_names.h"
+#include "layout/tree/element_registry.h"
+#include "layout/tree/tag_codes.h"
+#include "layout/tree/tree_walk.h"
+#include "platform/dialogs/message_box.h"
+
+Element::Element(void* context) : creationContext(context), id_(element_id::Acquire()) {
+  style.face = "Times New Roman";
+  style.fontInherited = TRUE;
+}
+
+Element::~Element() {
+  // Off the float list first: the root is known to live only while this element is registered.
+  TakeOffFloatList();
+  // The document lives while its registry holds the element: the caret must not stay on it.
+  if (registry && owner && registry == &owner->document.registry &&
+      owner->document.cursorElement == this) {
+    owner->document.cursorElement = nullptr;
+  }
+  if (registry) registry->Leave(this);
+  Guarded("Element::~Element", [&] { Clear(); }, ReportException);
+  baseURL.reset();
+  element_id::Release(id_);
+}
+
+void Element::SetTagName(const CString& name, BOOL restyle) {
+  tagName_ = name;
+  if (restyle) ApplyStyleSheets(0, 0);
+}
+
+DOCUMENT* Element::GetDocument() const { return owner ? &owner->document : nullptr; }
+
+bool Element::IsLiveElement(const Element* element) const {
+  if (!element) return false;
+  if (registry) return registry->Contains(element);
+  DOCUMENT* doc = GetDocument();
+  return doc && doc->registry.Contains(element);
+}
+
+bool Element::IsKnownInlineTag() const { return element_names::IsInlineName(tagName_); }
+
+void Element::ReportException(const char*) {
+  if (!ProcessValues::debug) return;
+  try {
+    MessageBox(nullptr, "Exception occured(Element)!", "Internal Error", MB_OK | MB_ICONERROR);
+  } catch (...) {
+    // the report must not fail the handler that called it
+  }
+}
+
+Element* Element::GetCurrentElement() const {
+  DOCUMENT* doc = GetDocument();
+  return doc ? doc->cursorElement : nullptr;
+}
+
+CXHTML* Element::MakeCurrent(Element* element) {
+  if (DOCUMENT* doc = GetDocument()) doc->cursorElement = element ? element : this;
+  return owner;
+}
+
+void Element::SetBoxSpacing(LONG left, LONG top, LONG right, LONG bottom) {
+  if (left >= 0) defaultSpacing.left = margins.left = left;
+  if (top >= 0) defaultSpacing.top = margins.top = top;
+  if (right >= 0) defaultSpacing.right = margins.right = right;
+  if (bottom >= 0) defaultSpacing.bottom = margins.bottom = bottom;
+}
+
+// Base behaviours that the kinds override.
+
+int Element::GetIndex() {
+  if (!parent) return 0;
+  int index = 0;
+  for (Element* e = parent->firstChild; e && e != this; e = e->nextSibling) {
+    if (e->tagName_ != tagName_) continue;
+    // Pieces of one split inline element count once: only the last piece of a group counts,
+    // and pieces of this element's own group not at all.
+    if (e->wrapGroup != 0 && e->nextSibling && e->nextSibling->wrapGroup == e->wrapGroup) continue;
+    ++index;
+  }
+  return index;
+}
+
+BOOL Element::HasVisibleChars(const char* chars) {
+  if (!chars) return FALSE;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(chars); *p; ++p) {
+    if (*p > 32) return TRUE;
+  }
+  return FALSE;
+}
+
+BOOL Element::ReleaseCDC() { return TRUE; }
+BOOL Element::MergeWith(Element*) { return FALSE; }
+BOOL Element::SetText(const char*) { return FALSE; }
+Element* Element::BreakElement(DWORD, BOOL) { return nullptr; }
+void Element::LoadResources() {}
+int Element::OnMouseNotify(int) { return 0; }
+void Element::OnHoverLeave() { hover = FALSE; }
+void Element::OnHoverEnter() { hover = TRUE; }
+BOOL Element::CanHoldCaret() { return FALSE; }
+
+BOOL Element::ResetChangedFlags() {
+  for (Element* e = this; e; e = NextInSubtree(e, this)) e->cellSelected = FALSE;
+  return TRUE;
+}
+
+void Element::AfterStyleChanged(int) {}
+
+bool Element::IsEmptyTextRun() const { return tagCode == tag_code::kText && text.GetLength() == 0; }

@@ -1,0 +1,259 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "foundation/str_buf.h"
+#include "layout/style/font_request.h"
+#include "layout/style/style_block.h"
+#include "layout/tree/attribute_map.h"
+#include "platform/cstring.h"
+#include "platform/gdi/geometry.h"
+#include "platform/windows_types.h"
+
+class CXHTML;
+class DOCUMENT;
+class ElementRegistry;
+
+// A node of the edited document: tag, attributes, computed style, box geometry, selection marks
+// and links to parent, root, owner window and children. Made only by CreateElement; an element
+// owns its children. The fields are a plain record that layout, painting and editing share.
+class Element {
+ public:
+  Element(const Element&) = delete;
+  Element& operator=(const Element&) = delete;
+
+  // --- geometry (device pixels) ---
+  RECT specifiedBox;
+  RECT contentArea;
+  RECT containingArea;
+  RECT box;
+  RECT givenArea;
+  POINT position;
+  LONG ascent = 0;
+  LONG lastLineAscent = 0;
+  LONG textIndent = 0;
+  RECT margins;         // left, top, right, bottom
+  RECT defaultSpacing;  // left, top, right, bottom; the margins start from it
+  LONG layoutValues[3] = {};
+  LONG contentHeight = 0;
+  LONG rightFloatOffset = 0;
+  COLORREF backgroundColor = 0xFFFFFF;  // the colour last painted on
+  BOOL contentOnly = FALSE;
+  DWORD lineMark = 0;
+  LONG resizingState = 0;
+  BOOL drawsOwnText = FALSE;
+
+  // --- tree ---
+  Element* parent = nullptr;
+  LONG hitTestValues[2] = {};
+  Element* root = nullptr;
+  std::vector<Element*> floatList;  // root only; entries not owned
+  BOOL inFloatList = FALSE;
+
+  // --- kind flags ---
+  BOOL isTablePart = FALSE;
+  BOOL isCell = FALSE;
+  BOOL isInline = FALSE;
+  BOOL isBlock = FALSE;
+  BOOL isList = FALSE;
+  BOOL isDefinitionList = FALSE;
+  BOOL isHeading = FALSE;
+  BOOL isScriptOrComment = FALSE;
+
+  LONG wrapState = 0;  // -2 undetermined, -1 first, 0 whole, 1 last, 2 middle piece
+  BOOL isWrappedPiece = FALSE;
+  RECT paintedBox;
+  POINT documentOrigin;
+  BOOL needsRepaint = FALSE;
+  RECT editRect;
+  // Inside an a element: kLinkHref with a non-empty href, kLinkAnchor without (an anchor); 0
+  // outside any. Text runs, anchor frames and images read it.
+  LONG linkKind = 0;
+  static constexpr LONG kLinkHref = 1;
+  static constexpr LONG kLinkAnchor = 2;
+  BOOL cellSelected = FALSE;
+  BOOL floatOverlap = FALSE;
+  std::unique_ptr<CString> baseURL;  // root only
+  BOOL fontChanged = FALSE;
+  BYTE changed = 255;
+  LONG backBufferWidth = -1;
+  LONG backBufferHeight = -1;
+
+  // --- registry (kept by ElementRegistry) ---
+  Element* registryLink = nullptr;
+  BYTE registryBucket = 0;
+  ElementRegistry* registry = nullptr;
+
+  DWORD wrapGroup = 0;
+  BOOL repaintMark = FALSE;
+  CXHTML* owner = nullptr;
+  StyleBlock style;
+  void* creationContext = nullptr;
+  LONG cursorKind = 2;
+  LONG tagCode = 0;
+  BOOL ownLine = FALSE;
+  AttributeMap attributes;
+  StrBuf text;
+  BOOL breakable = FALSE;
+  BOOL endsLine = FALSE;
+  DWORD centred = 0;  // 0x20: placed in the middle of its line
+  LONG caretOffset = 0;
+  BOOL splitWhenEmpty = TRUE;
+  BOOL containerKind = FALSE;
+  LONG selectionStart = 0;
+  LONG selectionEnd = 0;
+  BOOL selected = FALSE;
+  BOOL selectionUnit = FALSE;
+  BOOL previouslySelected = FALSE;
+  CString markerLabel;
+  LONG markerLabelLength = 0;
+  RECT markerRects[4];
+  COLORREF rootBackgroundColor = 0xFFFFFF;
+  // The child list. Invariant: doubly linked from firstChild to lastChild, childCount its
+  // length, each child's parent this element; an element in no list has null sibling links.
+  Element* firstChild = nullptr;
+  Element* lastChild = nullptr;
+  Element* prevSibling = nullptr;
+  Element* nextSibling = nullptr;
+  LONG childCount = 0;
+  BOOL styleGuard = FALSE;
+  BOOL hover = FALSE;
+  BOOL selfClosing = FALSE;
+  RECT resizeRects[2];
+  LONG resizeValues[2] = {};
+  FontRequest fontRequest;
+
+  // --- virtual operations ---
+  virtual ~Element();
+  virtual int GetIndex();
+  // Takes inherited values from the parent; 0 without one.
+  virtual int InheritStyle(Element* fromParent, int mode);
+  // Both refuse (FALSE, nothing changes) a child that still sits in a list, or that is this
+  // element or one of its ancestors: the lists stay whole and the tree without cycles.
+  virtual BOOL AppendChild(Element* child);
+  virtual BOOL InsertChild(Element* child, DWORD referenceId, BOOL after);
+  virtual void Clear();
+  virtual BOOL ReleaseCDC();
+  virtual BOOL HasVisibleChars(const char* chars);
+  virtual Element* GetNeighbour(BOOL forward, BOOL* found = nullptr);
+  virtual BOOL MergeWith(Element* other);
+  virtual BOOL UnwrapChild(DWORD childId);
+  virtual BOOL ToDocumentPoint(POINT& point);
+  virtual BOOL FromDocumentPoint(POINT& point);
+  virtual BOOL SetText(const char* chars);
+  // Splits this element after the child; the new second part, or null.
+  virtual Element* BreakElement(DWORD childId, BOOL force);
+  virtual void LoadResources();
+  virtual int OnMouseNotify(int code);
+  virtual void OnHoverLeave();
+  virtual void OnHoverEnter();
+  virtual BOOL GetStyleProperty(const CString& name, CString& value);
+  virtual BOOL SetStyleProperty(const CString& name, const CString& value);
+  virtual BOOL CanHoldCaret();
+  // Splits the element and its ancestors after the child, level by level up to the stop element;
+  // piece receives the last split-off part. FALSE when the stop element is never met.
+  BOOL BreakElementUpTo(Element*& piece, DWORD stopId, DWORD childId);
+  virtual Element* Clone();
+  // The cascade's operations. Kind 1 restyles the element and its subtree, 2 the element only,
+  // 0 the subtree only; the walk is a loop, and every element it reaches then gets
+  // AfterStyleChanged, where a kind adds its own rules.
+  void StyleChanged(int kind);
+  virtual void AfterStyleChanged(int kind);
+  virtual int GetPxValue(int value, int unit, int usePixelSize, int base);
+  virtual int ResolvePercentage(int percentage);
+  // Drops inherited font and colour values (mode 1) and inherits again, down the subtree.
+  int ReapplyStyle(int mode);
+  virtual void ResetStyle(int emptySpecifiedBox);
+  virtual void WithdrawStyle(const StyleBlock& block);
+
+  // --- identity and registry ---
+  DWORD GetID() const { return id_; }
+  const CString& GetTagName() const { return tagName_; }
+  bool IsTagName(const char* name) const { return tagName_ == name; }
+  // Copies the name; with restyle the style sheets are applied again.
+  void SetTagName(const CString& name, BOOL restyle);
+  // Whether the pointer is an element of this element's document that still lives. Never reads
+  // through the pointer.
+  bool IsLiveElement(const Element* element) const;
+  DOCUMENT* GetDocument() const;
+  bool IsKnownInlineTag() const;
+  // Called inside catch-all handlers: an error box while the Debug switch is on.
+  static void ReportException(const char* operation);
+
+  // --- cascade entry points used here ---
+  // The matching rules of the document's lists; the flags have no effect.
+  void ApplyStyleSheets(int flag1, int flag2);
+  // The nearest ancestor that is a block.
+  Element* GetParentBlock() const;
+
+  // --- attributes ---
+  BOOL GetAttribute(const CString& name, CString& value) const;
+  BOOL GetAttributeNoCase(const CString& name, CString& value) const;
+  BOOL SetAttribute(const CString& name, const CString& value);
+  int GetAttributeCount() const { return attributes.GetCount(); }
+  BOOL HasSameAttributes(const Element* other) const;
+  void ApplyAttributeHint(const CString& name, const CString& value);
+  void ApplyAttributeHints();
+  static BOOL GetStyleDeclaration(const CString& styleText, const CString& name, CString& value);
+  static BOOL SetStyleDeclaration(CString& styleText, const CString& name, const CString& value);
+
+  // Clears the cell-selected mark through the subtree. Returns TRUE.
+  BOOL ResetChangedFlags();
+
+  // --- tree links ---
+  // Whether the element sits in its parent's child list. A parent that is known to be gone is
+  // never read through.
+  bool IsLinked() const;
+  void LinkLast(Element* child);
+  void LinkFirst(Element* child);
+  void LinkRelative(Element* child, Element* sibling, BOOL after);
+  Element* UnlinkChild(Element* child);
+  void RemoveChild(DWORD childId, BOOL destroy, BOOL deferred);
+  void RemoveChildren(BOOL destroy);
+  // Empties the list; the children keep no sibling links.
+  void DetachChildren();
+  // Takes the element out of its parent's list when it still sits there, then destroys it.
+  BOOL DeleteElement(Element* child);
+  DWORD MoveChildren(Element* target, DWORD referenceId, BOOL forward, int mode, DWORD stopId);
+  void MoveCurrentElementTo(Element* newParent, DWORD referenceId, BOOL after);
+
+  // --- queries ---
+  Element* GetFirstChild(BOOL skipFloats = FALSE) const;
+  Element* GetLastChild() const { return lastChild; }
+  int GetChildCount(BOOL nonEmpty = FALSE) const;
+  int GetElementCountInParent() const;
+  int GetIndexInParent() const;
+  Element* GetChildRelative(DWORD childId, int mode) const;
+  Element* GetSibling(BOOL forward, BOOL skipPieces, BOOL skipText) const;
+  void GetAllChildren(std::vector<Element*>& list, LONG excludedCode, BOOL onlySelected,
+                      LONG wantedCode, int mode);
+  void CollectChildrenOfKinds(std::vector<Element*>& list, const std::vector<LONG>& codes) const;
+  BOOL CountUntil(int& counter, DWORD targetId) const;
+  Element* GetElementAfter(DWORD targetId);
+  DWORD GetPathKey() const;
+  bool IsDescendantOf(const Element* ancestor) const;
+  bool IsAtBlockStart(Element** block, BOOL skipEmpty, BOOL anyBlock) const;
+  bool IsFloat() const;
+  Element* FindRtlAncestor(const Element* stop);
+  void NormalizeTextRuns();
+  Element* GetCurrentElement() const;
+  CXHTML* MakeCurrent(Element* element = nullptr);
+  void SetBoxSpacing(LONG left, LONG top, LONG right, LONG bottom);
+  // A text run whose text is empty.
+  bool IsEmptyTextRun() const;
+
+ protected:
+  explicit Element(void* context);
+
+ private:
+  friend Element* CreateElement(const CString& tagName, void* context, Element* root,
+                                CXHTML* owner);
+  Element* FindChild(DWORD childId) const;
+  void TakeOffFloatList();
+  bool CanTake(const Element* child) const;
+  void NormalizeOwnTextRuns(DOCUMENT* doc);
+
+  DWORD id_ = 0;
+  CString tagName_;
+};

@@ -1,0 +1,16 @@
+#include "layout/kinds/element_factory.h"
+#include "layout/tree/element.h"
+
+Element* Element::Clone() {
+  Element* copy = CreateElement(tagName_, creationContext, root, owner);
+  if (!copy) return nullptr;
+  copy->style = style;
+  copy->attributes = attributes;
+  copy->specifiedBox = specifiedBox;
+  copy->contentArea = contentArea;
+  copy->parent = parent;
+  copy->owner = owner;
+  copy->markerLabel = markerLabel;
+  copy->markerLabelLength = markerLabelLength;
+  return copy;
+}
