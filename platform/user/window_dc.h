@@ -25,7 +25,4 @@ class CPaintDC : public CWindowDC {
   explicit CPaintDC(HWND window);
   ~CPaintDC() override;
   PAINTSTRUCT m_ps;
-
- private:
-  HWND window_;
 };

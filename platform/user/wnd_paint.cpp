@@ -117,7 +117,7 @@ CClientDC::CClientDC(HWND window) : CWindowDC(SurfaceOf(window)) {}
 
 CPaintDC::CPaintDC(CWnd* window) : CPaintDC(window ? window->m_hWnd : nullptr) {}
 
-CPaintDC::CPaintDC(HWND window) : CWindowDC(SurfaceOf(window)), window_(window) {
+CPaintDC::CPaintDC(HWND window) : CWindowDC(SurfaceOf(window)) {
   WindowRecord* record = FindWindowRecord(window);
   if (!record) return;
   QRect bounds = record->invalid.boundingRect();

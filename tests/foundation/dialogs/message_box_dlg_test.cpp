@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include "foundation/dialogs/message_box_layout.h"
 #include "platform/controls/control_styles.h"
@@ -160,5 +161,17 @@ TEST(MessageBoxDlg, ALongTextGrowsTheBoxUpToALimitAndThenScrolls) {
     ASSERT_NE(area, nullptr);
     EXPECT_GT(area->widget()->sizeHint().height(), text.bottom - text.top);  // the rest scrolls
     EXPECT_EQ(ShownText(d).size(), std::string(200 * 5, 'x').size());      // nothing cut
+  }, IDOK);
+
+  // A word wider than the box scrolls sideways instead of being cut.
+  CMessageBoxDlg wide;
+  std::string word = "file:///" + std::string(300, 'w');
+  wide.text = word.c_str();
+  RunModalWith(wide, [&](CDialog& d) {
+    auto* area = qobject_cast<QScrollArea*>(WidgetOf(d.GetDlgItem(IDC_MESSAGE_TEXT)->m_hWnd));
+    ASSERT_NE(area, nullptr);
+    PumpWaitingMessages();
+    EXPECT_GT(area->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(ShownText(d), word);
   }, IDOK);
 }

@@ -67,6 +67,10 @@ TEST(TooltipWnd, ShowsTheTextUnderTheCursorSizedToIt) {
   EXPECT_EQ(WindowRectOf(tip).left, 300);
   EXPECT_EQ(tip.text, "abc");
 
+  // Measured as UTF-8 through the drawing layer: two characters of two and three bytes.
+  tip.Show(1, "\xC3\xA9\xE2\x82\xAC");
+  EXPECT_EQ(WindowRectOf(tip).right - WindowRectOf(tip).left, 2 * 8 + 20);
+
   tip.Show(0, "abc");
   EXPECT_FALSE(tip.IsWindowVisible());
   // The owner is shown: the source view is never asked for.
