@@ -110,6 +110,32 @@ bool WriteWholeFileAtomic(const std::string& path, std::string_view bytes) {
   return false;
 }
 
+FileWriter::~FileWriter() { Close(); }
+
+bool FileWriter::Create(const std::string& path) {
+  Close();
+  ::unlink(path.c_str());
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (fd_ < 0) return false;
+  path_ = path;
+  return true;
+}
+
+bool FileWriter::Write(std::string_view bytes) { return fd_ >= 0 && WriteAll(fd_, bytes); }
+
+bool FileWriter::Close() {
+  if (fd_ < 0) return true;
+  bool ok = ::close(fd_) == 0;
+  fd_ = -1;
+  return ok;
+}
+
+void FileWriter::Discard() {
+  Close();
+  if (!path_.empty()) ::unlink(path_.c_str());
+  path_.clear();
+}
+
 bool DeleteFile(const std::string& path) { return !path.empty() && ::unlink(path.c_str()) == 0; }
 
 bool RemoveDirectory(const std::string& path) {

@@ -34,6 +34,28 @@ bool ReadWholeFile(const std::string& path, std::string& bytes);
 // Writes through a temporary name and a rename, so a reader never sees half a file.
 bool WriteWholeFileAtomic(const std::string& path, std::string_view bytes);
 
+// A file written from start to end as it arrives: Create deletes the old file of that name and
+// makes a new one (never following a link planted there). Discard deletes what was written; the
+// destructor closes.
+class FileWriter {
+ public:
+  FileWriter() = default;
+  ~FileWriter();
+  FileWriter(const FileWriter&) = delete;
+  FileWriter& operator=(const FileWriter&) = delete;
+
+  bool Create(const std::string& path);
+  bool Write(std::string_view bytes);
+  // False when the last bytes could not be written out.
+  bool Close();
+  void Discard();
+  bool IsOpen() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+  std::string path_;
+};
+
 bool DeleteFile(const std::string& path);       // unlinks; a link goes, its target stays
 bool RemoveDirectory(const std::string& path);  // an empty folder only
 // mode before the umask; false when it fails (also when it exists already).

@@ -1,0 +1,142 @@
+// The network core on the loopback server: 1000 sequential GETs of a 1 KB answer, and answers of
+// 1, 4, 16 and 64 MB fetched into a file, each by the own client, by the libcurl transport and
+// by a bare libcurl easy handle in the same run. For the file fetches the peak resident memory
+// above the start is reported (flat: the body streams to the file; the same fetch into memory
+// shows twice the body).
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "net/http/http_request.h"
+#include "tests/support/scripted_http_server.h"
+
+namespace {
+
+enum Transport { kOwnClient, kCurlTransport, kBareCurl };
+
+const char* Name(Transport transport) {
+  return transport == kOwnClient ? "own client"
+         : transport == kCurlTransport ? "libcurl transport"
+                                       : "bare libcurl";
+}
+
+ScriptedHttpServer& Server() {
+  static ScriptedHttpServer* server = [] {
+    ClearProxyEnvironment();
+    auto* s = new ScriptedHttpServer;
+    s->Route([](const std::string& request) {
+      std::size_t start = request.find(' ') + 1;
+      std::string path = request.substr(start, request.find(' ', start) - start);
+      if (path == "/small") return ScriptedHttpServer::Reply(200, std::string(1024, 's'));
+      ScriptedHttpServer::Answer answer;
+      long long bytes = std::atoll(path.c_str() + path.rfind('/') + 1);
+      answer.bytes = "HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(bytes) + "\r\n\r\n";
+      answer.generatedBody = bytes;
+      return answer;
+    });
+    return s;
+  }();
+  return *server;
+}
+
+std::string TargetFile() {
+  const char* folder = std::getenv("TMPDIR");
+  return std::string(folder && *folder ? folder : "/tmp") + "/qn_bench_fetch_" +
+         std::to_string(getpid());
+}
+
+size_t AppendToString(char* data, size_t size, size_t count, void* out) {
+  static_cast<std::string*>(out)->append(data, size * count);
+  return size * count;
+}
+
+size_t WriteToFile(char* data, size_t size, size_t count, void* file) {
+  return std::fwrite(data, size, count, static_cast<std::FILE*>(file)) * size;
+}
+
+// One GET; the body goes to the file when one is named. Answers the body's length.
+long long Fetch(Transport transport, const std::string& url, const std::string& file) {
+  if (transport == kBareCurl) {
+    static CURL* easy = curl_easy_init();
+    std::string body;
+    std::FILE* out = file.empty() ? nullptr : std::fopen(file.c_str(), "wb");
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, out ? &WriteToFile : &AppendToString);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, out ? static_cast<void*>(out) : &body);
+    curl_easy_perform(easy);
+    curl_off_t length = 0;
+    curl_easy_getinfo(easy, CURLINFO_SIZE_DOWNLOAD_T, &length);
+    if (out) std::fclose(out);
+    return length;
+  }
+  HttpRequest request(url.c_str());
+  request.SetUseXMLHTTP(transport == kCurlTransport);
+  request.Open();
+  std::string name = file;
+  char* target = file.empty() ? nullptr : name.data();
+  request.Send(nullptr, &target, 30000);
+  if (file.empty()) delete[] target;
+  long long length = request.GetReceivedLength();
+  request.Close();
+  return length;
+}
+
+long long StatusKilobytes(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind(field, 0) == 0) return std::atoll(line.c_str() + std::string(field).size());
+  return 0;
+}
+
+// Resets the peak resident size to the current one; false where the system cannot.
+bool ResetPeakMemory() {
+  std::ofstream clear("/proc/self/clear_refs");
+  clear << "5";
+  return static_cast<bool>(clear.flush());
+}
+
+void BM_SmallGets(benchmark::State& state) {
+  auto transport = static_cast<Transport>(state.range(0));
+  std::string url = Server().url("/small");
+  for (auto _ : state) {
+    if (Fetch(transport, url, "") != 1024) state.SkipWithError("short answer");
+  }
+  state.SetLabel(Name(transport));
+}
+BENCHMARK(BM_SmallGets)->Arg(kOwnClient)->Arg(kCurlTransport)->Arg(kBareCurl)->Iterations(1000)
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_GetIntoFile(benchmark::State& state) {
+  auto transport = static_cast<Transport>(state.range(0));
+  long long bytes = state.range(1) << 20;
+  std::string url = Server().url("/large/" + std::to_string(bytes));
+  std::string file = TargetFile();
+  long long peakGrowth = -1024;  // reported as -1 where the peak cannot be reset
+  for (auto _ : state) {
+    state.PauseTiming();
+    long long before = StatusKilobytes("VmRSS:");
+    bool measured = ResetPeakMemory();
+    state.ResumeTiming();
+    if (Fetch(transport, url, file) != bytes) state.SkipWithError("short answer");
+    state.PauseTiming();
+    if (measured) peakGrowth = std::max(peakGrowth, StatusKilobytes("VmHWM:") - before);
+    state.ResumeTiming();
+  }
+  std::remove(file.c_str());
+  state.SetBytesProcessed(state.iterations() * bytes);
+  state.counters["peak_rss_growth_MB"] = static_cast<double>(peakGrowth) / 1024.0;
+  state.SetLabel(Name(transport));
+}
+BENCHMARK(BM_GetIntoFile)
+    ->ArgsProduct({{kOwnClient, kCurlTransport, kBareCurl}, {1, 4, 16, 64}})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
