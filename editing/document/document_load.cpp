@@ -87,6 +87,9 @@ void DOCUMENT::ResetLoadState() {
 void DOCUMENT::ReplaceTree() {
   delete root;
   root = nullptr;
+  // No pointer into the old tree survives it, so none can name a new element that reuses the
+  // address.
+  dragElement = resizeElement = cellSelectionTable = nullptr;
   FreeStyleClass(1);
   imageCache.Clear();
   vScrollShown = FALSE;

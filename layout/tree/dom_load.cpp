@@ -2,7 +2,6 @@
 
 #include <unordered_set>
 
-#include "foundation/text_helpers.h"
 #include "layout/kinds/element_factory.h"
 #include "layout/kinds/table_kinds.h"
 #include "layout/kinds/text_run.h"
