@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "bench/growth.h"
 #include "foundation/xml_helpers.h"
 #include "foundation/xml_transform.h"
 
@@ -54,6 +55,25 @@ void BM_TransformXMLIdentity(benchmark::State& state) {
 }
 BENCHMARK(BM_TransformXMLIdentity)->Arg(100)->Arg(3000);
 
+// One start tag carrying bytes/8 attributes (or namespace declarations), as a crafted document
+// would; the loader must answer in time proportional to the text.
+void BM_LoadManyAttributes(benchmark::State& state, bool namespaces) {
+  std::string text = "<a";
+  for (int64_t i = 0; text.size() < static_cast<size_t>(state.range(0)); ++i)
+    text += (namespaces ? " xmlns:n" : " a") + std::to_string(i) + (namespaces ? "=\"u\"" : "=\"\"");
+  text += "/>";
+  for (auto _ : state) {
+    XmlDocument doc = XmlDocument::Create();
+    benchmark::DoNotOptimize(doc.loadXML(text));
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+  state.SetComplexityN(static_cast<int64_t>(text.size()));
+}
+BENCHMARK_CAPTURE(BM_LoadManyAttributes, attributes, false)
+    ->Arg(1 << 14)->Arg(1 << 16)->Arg(1 << 18)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadManyAttributes, namespaces, true)
+    ->Arg(1 << 14)->Arg(1 << 16)->Arg(1 << 18)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+QN_BENCHMARK_MAIN_WITH_GROWTH();
