@@ -56,12 +56,18 @@ void BM_TransformXMLIdentity(benchmark::State& state) {
 BENCHMARK(BM_TransformXMLIdentity)->Arg(100)->Arg(3000);
 
 // One start tag carrying bytes/8 attributes (or namespace declarations), as a crafted document
-// would; the loader must answer in time proportional to the text.
-void BM_LoadManyAttributes(benchmark::State& state, bool namespaces) {
-  std::string text = "<a";
-  for (int64_t i = 0; text.size() < static_cast<size_t>(state.range(0)); ++i)
-    text += (namespaces ? " xmlns:n" : " a") + std::to_string(i) + (namespaces ? "=\"u\"" : "=\"\"");
-  text += "/>";
+// would, and elements of 400 attributes each, as many as fill the size: the loader answers in
+// time proportional to the text (the first two are refused at once).
+enum class Attributes { OneTag, OneTagOfNamespaces, ManyTags };
+
+void BM_LoadManyAttributes(benchmark::State& state, Attributes kind) {
+  std::string text = "<r><a";
+  for (int64_t i = 0; text.size() < static_cast<size_t>(state.range(0)); ++i) {
+    if (kind == Attributes::ManyTags && i % 400 == 399) text += "/><a";
+    text += (kind == Attributes::OneTagOfNamespaces ? " xmlns:n" : " a") + std::to_string(kind == Attributes::ManyTags ? i % 400 : i) +
+            (kind == Attributes::OneTagOfNamespaces ? "=\"u\"" : "=\"\"");
+  }
+  text += "/></r>";
   for (auto _ : state) {
     XmlDocument doc = XmlDocument::Create();
     benchmark::DoNotOptimize(doc.loadXML(text));
@@ -69,9 +75,11 @@ void BM_LoadManyAttributes(benchmark::State& state, bool namespaces) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
   state.SetComplexityN(static_cast<int64_t>(text.size()));
 }
-BENCHMARK_CAPTURE(BM_LoadManyAttributes, attributes, false)
+BENCHMARK_CAPTURE(BM_LoadManyAttributes, attributes, Attributes::OneTag)
     ->Arg(1 << 14)->Arg(1 << 16)->Arg(1 << 18)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LoadManyAttributes, namespaces, true)
+BENCHMARK_CAPTURE(BM_LoadManyAttributes, namespaces, Attributes::OneTagOfNamespaces)
+    ->Arg(1 << 14)->Arg(1 << 16)->Arg(1 << 18)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadManyAttributes, tags_of_400, Attributes::ManyTags)
     ->Arg(1 << 14)->Arg(1 << 16)->Arg(1 << 18)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
