@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <unordered_map>
 #include <string>
 
 #include "platform/text_encoding.h"
@@ -62,26 +63,69 @@ constexpr std::string_view kAnchorAttributes[] = {
     "href", "accesskey", "charset", "coords", "hreflang", "onblur", "onfocus", "rel", "rev",
     "shape", "tabindex", "type"};
 
+// What the tables say of one tag, as bits.
+enum TagBit : unsigned {
+  kXhtmlBit = 1, kBlockBit = 2, kListBit = 4, kInlineBit = 8, kHeadingBit = 16, kDocumentBit = 32,
+  kNormalizedBit = 64, kEmptyElementBit = 128,
+};
+
+using TagTable = std::unordered_map<std::string_view, unsigned>;
+
+template <std::size_t N>
+void Mark(TagTable& table, const std::string_view (&names)[N], unsigned bit) {
+  for (std::string_view name : names) table[name] |= bit;
+}
+
+// Every name of the tables, each looked up once.
+const TagTable& Tags() {
+  static const TagTable table = [] {
+    TagTable t;
+    Mark(t, kXhtml, kXhtmlBit);
+    Mark(t, kBlock, kBlockBit);
+    Mark(t, kList, kListBit);
+    Mark(t, kInline, kInlineBit);
+    Mark(t, kHeading, kHeadingBit);
+    Mark(t, kDocument, kDocumentBit);
+    Mark(t, kNormalized, kNormalizedBit);
+    Mark(t, kEmptyElements, kEmptyElementBit);
+    return t;
+  }();
+  return table;
+}
+
+unsigned BitsOf(std::string_view name) {
+  const TagTable& tags = Tags();
+  auto it = tags.find(name);
+  return it == tags.end() ? 0 : it->second;
+}
+
+// The bits of the name read without regard to ASCII case; the entry's own spelling in found.
+unsigned BitsOfAnyCase(std::string_view name, std::string_view* found = nullptr) {
+  constexpr size_t kLongestTag = 12;
+  if (name.empty() || name.size() > kLongestTag) return 0;
+  char lower[kLongestTag];
+  for (size_t i = 0; i < name.size(); ++i) lower[i] = AsciiToLower(name[i]);
+  const TagTable& tags = Tags();
+  auto it = tags.find(std::string_view(lower, name.size()));
+  if (it == tags.end()) return 0;
+  if (found) *found = it->first;
+  return it->second;
+}
+
 }  // namespace
 
 std::string_view CanonicalXhtmlTag(std::string_view name) {
-  for (std::string_view tag : kXhtml)
-    if (AsciiEqualsNoCase(tag, name)) return tag;
-  return {};
+  std::string_view found;
+  return BitsOfAnyCase(name, &found) & kXhtmlBit ? found : std::string_view();
 }
 
-bool IsBlockTag(std::string_view name) { return Contains(kBlock, name); }
-bool IsListTag(std::string_view name) { return Contains(kList, name); }
-bool IsInlineTag(std::string_view name) { return Contains(kInline, name); }
-bool IsHeadingTag(std::string_view name) { return Contains(kHeading, name); }
-bool IsDocumentTag(std::string_view name) { return Contains(kDocument, name); }
-bool IsEmptyElementTag(std::string_view name) { return Contains(kEmptyElements, name); }
-
-bool IsNormalizedTag(std::string_view name) {
-  for (std::string_view tag : kNormalized)
-    if (AsciiEqualsNoCase(tag, name)) return true;
-  return false;
-}
+bool IsBlockTag(std::string_view name) { return BitsOf(name) & kBlockBit; }
+bool IsListTag(std::string_view name) { return BitsOf(name) & kListBit; }
+bool IsInlineTag(std::string_view name) { return BitsOf(name) & kInlineBit; }
+bool IsHeadingTag(std::string_view name) { return BitsOf(name) & kHeadingBit; }
+bool IsDocumentTag(std::string_view name) { return BitsOf(name) & kDocumentBit; }
+bool IsEmptyElementTag(std::string_view name) { return BitsOf(name) & kEmptyElementBit; }
+bool IsNormalizedTag(std::string_view name) { return BitsOfAnyCase(name) & kNormalizedBit; }
 
 bool IsAllowedAttribute(std::string_view tag, std::string_view attribute) {
   if (tag == "table") return Contains(kTableAttributes, attribute);

@@ -133,6 +133,21 @@ TEST(MarkupNodeParse, FindsTheBodyAndKeepsTheHead) {
   EXPECT_EQ(deepRoot.firstChild, nullptr);
 }
 
+TEST(MarkupNodeParse, TheTextIsUtf8WhateverItDeclaresAndNothingOutsideIsRead) {
+  MarkupNode root("body", nullptr);
+  ASSERT_TRUE(root.ParseMarkup("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><body><p>caf\xC3\xA9</p></body>", 0));
+  EXPECT_EQ(Content(root), "<p>caf\xC3\xA9</p>");
+  // An external entity is never fetched: its reference is no character of the table and goes.
+  MarkupNode external("body", nullptr);
+  ASSERT_TRUE(external.ParseMarkup(
+      "<!DOCTYPE body [<!ENTITY x SYSTEM \"file:///etc/hostname\">]><body><p>a&x;b</p></body>", 0));
+  EXPECT_EQ(Content(external), "<p>ab</p>");
+  MarkupNode dtd("body", nullptr);
+  // A DTD named by the text is not loaded: the parse does without it.
+  ASSERT_TRUE(dtd.ParseMarkup("<!DOCTYPE body SYSTEM \"file:///nonexistent/x.dtd\"><body>&nbsp;<p>&e;</p></body>", 0));
+  EXPECT_EQ(Content(dtd), "\xC2\xA0<p>&#160;</p>");
+}
+
 TEST(MarkupNodeCategory, TablesThenCustomListsThenContent) {
   struct Case {
     const char* name;
