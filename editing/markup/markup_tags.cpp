@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <string>
 
+#include "layout/tree/element_names.h"
 #include "platform/text_encoding.h"
 
 namespace markup_tags {
@@ -15,39 +16,9 @@ bool Contains(const std::string_view (&table)[N], std::string_view name) {
   return std::find(std::begin(table), std::end(table), name) != std::end(table);
 }
 
-// Every XHTML tag (del and ins stand twice in the original list; once is enough to find them).
-constexpr std::string_view kXhtml[] = {
-    "html", "head", "title", "base", "link", "meta", "script", "style", "body", "h1", "h2", "h3",
-    "h4", "h5", "h6", "address", "blockquote", "del", "ins", "div", "fieldset", "form", "hr",
-    "noscript", "p", "pre", "table", "dl", "ol", "ul", "dt", "dd", "li", "a", "abbr", "acronym",
-    "cite", "code", "dfn", "em", "kbd", "samp", "strong", "var", "b", "big", "i", "small", "sub",
-    "sup", "tt", "bdo", "br", "button", "img", "input", "label", "map", "object", "q", "ruby",
-    "select", "span", "textarea", "caption", "col", "colgroup", "thead", "tbody", "tfoot", "td",
-    "th", "tr", "legend", "optgroup", "option", "area", "param", "rb", "rbc", "rp", "rt", "rtc"};
-
-constexpr std::string_view kBlock[] = {
-    "address", "blockquote", "del", "ins", "div", "fieldset", "form", "hr", "noscript", "p", "pre",
-    "table", "script", "caption", "colgroup", "thead", "tbody", "tfoot", "td", "th", "tr"};
-
-constexpr std::string_view kList[] = {"dl", "ol", "ul", "dt", "dd", "li"};
-
-constexpr std::string_view kInline[] = {
-    "a", "abbr", "acronym", "cite", "code", "dfn", "em", "kbd", "samp", "strong", "var", "b",
-    "big", "i", "small", "sub", "sup", "tt", "bdo", "br", "button", "del", "ins", "img", "input",
-    "label", "map", "q", "ruby", "select", "span", "textarea", "noscript", "col", "object"};
-
-constexpr std::string_view kHeading[] = {"h1", "h2", "h3", "h4", "h5", "h6"};
-
-constexpr std::string_view kDocument[] = {"html", "head", "title", "base", "link",
-                                                        "meta", "script", "style", "body"};
-
-// The tags the clean-up keeps. dt and dd belong here: without them a definition list would lose
-// its terms and descriptions, and then its text.
-constexpr std::string_view kNormalized[] = {
-    "body", "script", "noscript", "table", "tr", "td", "th", "thead", "tbody", "tfoot", "caption",
-    "ul", "ol", "li", "dl", "dt", "dd", "p", "b", "i", "a", "strong", "em", "br", "hr", "img",
-    "blockquote", "address", "h1", "h2", "h3", "h4", "h5", "h6", "div", "span", "q", "sup", "sub",
-    "abbr", "acronym", "cite", "code", "dfn", "kbd", "samp", "var"};
+// The tag tables are the element tree's; the clean-up keeps dt and dd besides its normalised
+// tags: without them a definition list would lose its terms and descriptions, and then its text.
+constexpr std::string_view kDefinitionParts[] = {"dt", "dd"};
 
 constexpr std::string_view kEmptyElements[] = {
     "img", "hr", "br", "base", "area", "link", "meta", "input", "col", "param"};
@@ -76,17 +47,22 @@ void Mark(TagTable& table, const std::string_view (&names)[N], unsigned bit) {
   for (std::string_view name : names) table[name] |= bit;
 }
 
+void Mark(TagTable& table, const char* const names[], unsigned bit) {
+  for (int i = 0; names[i]; ++i) table[names[i]] |= bit;
+}
+
 // Every name of the tables, each looked up once.
 const TagTable& Tags() {
   static const TagTable table = [] {
     TagTable t;
-    Mark(t, kXhtml, kXhtmlBit);
-    Mark(t, kBlock, kBlockBit);
-    Mark(t, kList, kListBit);
-    Mark(t, kInline, kInlineBit);
-    Mark(t, kHeading, kHeadingBit);
-    Mark(t, kDocument, kDocumentBit);
-    Mark(t, kNormalized, kNormalizedBit);
+    Mark(t, element_names::kXhtmlNames, kXhtmlBit);
+    Mark(t, element_names::kBlockNames, kBlockBit);
+    Mark(t, element_names::kListNames, kListBit);
+    Mark(t, element_names::kInlineNames, kInlineBit);
+    Mark(t, element_names::kHeadingNames, kHeadingBit);
+    Mark(t, element_names::kHeadNames, kDocumentBit);
+    Mark(t, element_names::kCaseFoldNames, kNormalizedBit);
+    Mark(t, kDefinitionParts, kNormalizedBit);
     Mark(t, kEmptyElements, kEmptyElementBit);
     return t;
   }();
