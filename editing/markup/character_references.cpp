@@ -24,20 +24,41 @@ bool IsXmlEntity(std::string_view name) {
   return name == "lt" || name == "gt" || name == "amp" || name == "quot" || name == "apos";
 }
 
-// One scan over the text: each named reference is handed to rewrite, which appends what
-// stands for it.
+// Where the markup construct at text[at] ("<") ends when it is a comment or a CDATA section,
+// whose characters are no references; npos for anything else.
+size_t LiteralSectionEnd(std::string_view text, size_t at) {
+  auto through = [&](std::string_view opener, std::string_view closer) {
+    size_t close = text.find(closer, at + opener.size());
+    return close == std::string_view::npos ? text.size() : close + closer.size();
+  };
+  std::string_view rest = text.substr(at);
+  if (rest.starts_with("<!--")) return through("<!--", "-->");
+  if (rest.starts_with("<![CDATA[")) return through("<![CDATA[", "]]>");
+  return std::string_view::npos;
+}
+
+// One scan over the text: each named reference outside comments and CDATA sections is handed
+// to rewrite, which appends what stands for it.
 template <typename Rewrite>
 std::string RewriteReferences(std::string_view text, Rewrite&& rewrite) {
   std::string out;
   out.reserve(text.size());
   size_t done = 0;
-  for (size_t amp = text.find('&'); amp != std::string_view::npos; amp = text.find('&', amp + 1)) {
-    std::string_view name = ReferenceNameAt(text, amp);
-    if (name.empty()) continue;
-    out.append(text, done, amp - done);
+  for (size_t at = text.find_first_of("&<"); at != std::string_view::npos; at = text.find_first_of("&<", at)) {
+    if (text[at] == '<') {
+      size_t end = LiteralSectionEnd(text, at);
+      at = end == std::string_view::npos ? at + 1 : end;
+      continue;
+    }
+    std::string_view name = ReferenceNameAt(text, at);
+    if (name.empty()) {
+      ++at;
+      continue;
+    }
+    out.append(text, done, at - done);
     rewrite(out, name);
-    done = amp + name.size() + 2;
-    amp = done - 1;
+    done = at + name.size() + 2;
+    at = done;
   }
   out.append(text, done, std::string_view::npos);
   return out;

@@ -34,6 +34,11 @@ TEST(CleanUpMarkupText, NamedEntitiesBecomeDecimalReferences) {
   EXPECT_EQ(ReplaceNamedEntities("&yuml;&euro;&fnof;&thetasym;&Nbsp;&bogus; & x;&;"),
             "&#255;&#8364;&#402;&#977;&Nbsp;&bogus; & x;&;");
   EXPECT_EQ(PrepareReferencesForParse("&lt;&amp;&apos;&nbsp;&bogus;&Auml;"), "&lt;&amp;&apos;&#160;&#196;");
+  // Comments and CDATA sections hold no references: their text stays as written.
+  EXPECT_EQ(PrepareReferencesForParse("<!-- &bogus; &nbsp; -->&nbsp;<![CDATA[a&&b; &x; &nbsp;]]>&bogus;<!-- &x;"),
+            "<!-- &bogus; &nbsp; -->&#160;<![CDATA[a&&b; &x; &nbsp;]]><!-- &x;");
+  EXPECT_EQ(ReplaceNamedEntities("<script><![CDATA[s = '&nbsp;';]]></script>&nbsp;"),
+            "<script><![CDATA[s = '&nbsp;';]]></script>&#160;");
   EXPECT_EQ(DecodeCharacterReferences("&#106;&#x61;&#118a&nbsp;&#0;&#xD800;&bogus;"),
             "jav" "a\xC2\xA0&#0;&#xD800;&bogus;");
 }
