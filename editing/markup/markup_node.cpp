@@ -38,12 +38,6 @@ bool MarkupNode::IsOneOf(std::initializer_list<std::string_view> tags) const {
   return false;
 }
 
-int MarkupNode::CountChildren() const {
-  int count = 0;
-  for (const MarkupNode* c = firstChild; c; c = c->nextSibling) ++count;
-  return count;
-}
-
 // --- categories ------------------------------------------------------------------------------
 
 int MarkupNode::CategoryWithContent(bool hasContent) const {

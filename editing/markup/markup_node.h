@@ -82,15 +82,15 @@ class MarkupNode {
   bool IsComment() const { return name == kMarkupCommentName; }
   bool Is(const char* tag) const { return name == tag; }
   bool IsOneOf(std::initializer_list<std::string_view> tags) const;
-  int CountChildren() const;
 
   // --- parsing and writing (markup_parse.cpp, markup_serialize.cpp) --------------------------
 
   // Parses the markup (UTF-8, the encoding forced) and loads the body below this node: the
   // document element when it is a body, else its child body; the html element's other children
-  // go to headPieces. Named entities become numeric references first ("&nbsp;" U+00A0; the five
-  // of XML stay), unknown named references are dropped. 1 when parsed and a body found; on
-  // failure the node is left as it was.
+  // go to headPieces. Outside comments and CDATA sections, named entities become numeric
+  // references first ("&nbsp;" U+00A0; the five of XML stay) and unknown named references are
+  // dropped. No DTD or outside entity is ever read. 1 when parsed and a body found; on failure
+  // the node is left as it was.
   BOOL ParseMarkup(const char* markup, int mode);
   // Adds the DOM node's attributes and children below this node (see ParseMarkup).
   void LoadFromDOM(const XmlNode& node, int mode);
