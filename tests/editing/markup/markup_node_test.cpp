@@ -91,6 +91,10 @@ TEST(MarkupNodeSerialize, IndentsPlainTextAndBuiltNodes) {
   std::string written = Content(body);
   EXPECT_EQ(written, "<p>   &#160;</p>a\r\nb<!-- a- -b- -->");
   EXPECT_TRUE(Reparses(written));
+  // Written as an element, a comment's text is element content and is escaped.
+  MarkupNode remark("_comment_", nullptr);
+  remark.text = "a<b&c";
+  EXPECT_EQ(Written(remark, kCommentsAsElements), "<_comment_>a&lt;b&amp;c</_comment_>");
 }
 
 TEST(MarkupNodeSerialize, WritesEveryAttributeOfAnyNameLength) {
