@@ -7,6 +7,7 @@
 #include "platform/cstring.h"
 #include "platform/gdi/font.h"
 #include "platform/gdi/geometry.h"
+#include "platform/windows_types.h"
 
 class CDC;
 class CXHTML;
@@ -124,6 +125,12 @@ class DOCUMENT {
   // become p (block); its structural ancestors lose their style and class. Locked ones are
   // passed over.
   void RemoveUnexpectTag(Element* element);
+
+  // Cleans markup from outside in place (document_cleanup.cpp): the text is normalised, parsed
+  // into a markup node tree, run through the clean-up passes its flags select (cleanup_flags)
+  // and written back, whole with its html start tag and head when it held a body tag, else as
+  // bare content. 1 when it parsed; on 0 the text keeps its normalisation.
+  BOOL CleanUpMarkup(CString& text, int flags);
 
  private:
   void ResetLoadState();
