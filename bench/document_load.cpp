@@ -21,7 +21,8 @@ std::string MixedPage(int sections) {
             "<!-- note " + n + " -->\n"
             "<ul>\n  <li>one</li>\n  <li>two <em>more</em></li>\n</ul>\n"
             "<div>loose text<p>inner</p></div>\n"
-            "<table border=\"1\"><tr><th>h</th><th>k</th></tr><tr><td>1</td><td>2</td></tr></table>\n"
+            "<table border=\"1\"><tr><th>h</th><th>k</th></tr>"
+            "<tr><td>1</td><td>2</td></tr></table>\n"
             "<blockquote>quoted</blockquote>\n";
   }
   return "<html><head><style>p.lead { color: red } div > p { margin: 0 } th + th { }</style>"

@@ -77,7 +77,8 @@ void HandOver(const StyleBlock& t, Element& part) {
   if (!Declares(s.paddings[kSideTop])) TakeOver(s.paddings[kSideTop], t.paddings[kSideTop]);
   const StyleValue& top = s.paddings[kSideTop];
   if (!top.set || (top.inherited && top.origin == 0)) {
-    for (int side : {kSideBottom, kSideLeft, kSideRight}) TakeOver(s.paddings[side], t.paddings[side]);
+    for (int side : {kSideBottom, kSideLeft, kSideRight})
+      TakeOver(s.paddings[side], t.paddings[side]);
   }
   s.cellSpacing = t.cellSpacing;
   if (!IsCell(&part) || s.borderSet) return;

@@ -169,7 +169,8 @@ void DomLoad::LoadChild(Frame& frame, const XmlNode& node) {
 
   std::string chars = node.text();
   if (parent->HasVisibleChars(chars.c_str())) {
-    if (Element* run = AppendRun(parent, chars.c_str())) static_cast<Text*>(run)->NormalizeWhitespace();
+    if (Element* run = AppendRun(parent, chars.c_str()))
+      static_cast<Text*>(run)->NormalizeWhitespace();
     frame.afterInline = false;
     frame.atStart = false;
     return;

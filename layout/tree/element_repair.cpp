@@ -144,8 +144,10 @@ void Element::NormalizeChildren() {
       }
       frame.next = child->nextSibling;
       Element* holder = frame.element;
-      if (holder->isInline && child->tagCode == kBr) child->MoveOutUntil(OutermostInline(holder), FALSE);
-      else enter(child);  // may push: `frame` is not used after it
+      if (holder->isInline && child->tagCode == kBr)
+        child->MoveOutUntil(OutermostInline(holder), FALSE);
+      else
+        enter(child);  // may push: `frame` is not used after it
     }
   }, ReportException);
 }

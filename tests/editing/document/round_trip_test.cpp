@@ -137,7 +137,8 @@ TEST_F(RoundTrip, FixtureDocuments) {
   for (const auto& entry : fs::directory_iterator(folder)) {
     const std::string input = ReadAll(entry.path());
     for (int flags : kFlags) {
-      const std::string where = entry.path().filename().string() + " flags " + std::to_string(flags);
+      const std::string where =
+          entry.path().filename().string() + " flags " + std::to_string(flags);
       EXPECT_TRUE(Run(input, flags, where)) << where;
     }
     ++documents;
@@ -170,7 +171,8 @@ TEST_F(RoundTrip, TidyRegressionInputs) {
     if (!entry.is_regular_file() || (ext != ".html" && ext != ".xml" && ext != ".xhtml")) continue;
     const std::string input = ReadAll(entry.path());
     for (int flags : kFlags) {
-      const std::string where = entry.path().filename().string() + " flags " + std::to_string(flags);
+      const std::string where =
+          entry.path().filename().string() + " flags " + std::to_string(flags);
       (Run(input, flags, where) ? accepted : refused) += 1;
     }
   }

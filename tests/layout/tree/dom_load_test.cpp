@@ -71,7 +71,8 @@ TEST_F(DomLoadTest, CommentsNamesAndRepairs) {
 }
 
 TEST_F(DomLoadTest, ScriptsMapsAndObjectsKeepTheirMarkupAsText) {
-  LoadBody("<p><script>\n  if (a &lt; b) x();\n</script><map name=\"m\"><area href=\"//h\"/></map></p>");
+  LoadBody("<p><script>\n  if (a &lt; b) x();\n</script>"
+           "<map name=\"m\"><area href=\"//h\"/></map></p>");
   Element* script = body->firstChild->firstChild;
   ASSERT_EQ(script->tagCode, tag_code::kScript);
   EXPECT_EQ(script->firstChild, nullptr);
