@@ -146,7 +146,11 @@ TEST_F(DocumentLoadTest, LoadingEmptiesTheImageCacheAndResetsTheView) {
   doc.scrollPos = POINT{5, 7};
   doc.lastDragPoint = POINT{3, 3};
   doc.selectionActive = TRUE;
+  doc.dragElement = doc.resizeElement = doc.cellSelectionTable = doc.root->firstChild;
   ASSERT_TRUE(Load("<p>y</p>"));
+  EXPECT_EQ(doc.dragElement, nullptr);
+  EXPECT_EQ(doc.resizeElement, nullptr);
+  EXPECT_EQ(doc.cellSelectionTable, nullptr);
   EXPECT_EQ(cache.GetCount(), 0);
   EXPECT_EQ(doc.scrollPos.x, 0);
   EXPECT_EQ(doc.scrollPos.y, 0);
