@@ -18,8 +18,11 @@ namespace {
 
 
 // Characters that neither start nor end a run of the bidi mark test.
-bool IsDirectionNeutral(char c) {
-  return IsBlank(c) || (c >= '0' && c <= '9') || (c != 0 && std::strchr("()/[\\]{}", c));
+// Characters that take the direction of the text around them. "?" and "!" are among them: a
+// question in a right-to-left paragraph is no change of direction.
+bool IsDirectionNeutral(char32_t c) {
+  return c < 0x80 && (IsBlank(static_cast<char>(c)) || (c >= '0' && c <= '9') ||
+                      (c != 0 && std::strchr("()/[\\]{}?!", static_cast<char>(c))));
 }
 
 // Capacity for a needed length n: twice n, held within the 32-bit length field.
@@ -227,6 +230,7 @@ StrBuf& StrBuf::TakeFrom(StrBuf& other) {
   other.buffer_ = nullptr;
   other.length_ = 0;
   other.capacity_ = 0;
+  changedMark_ = other.changedMark_ = 0xFF;
   return other;
 }
 
@@ -293,6 +297,7 @@ void StrBuf::Delete(int position, int count) {
   std::memmove(buffer_ + position, buffer_ + position + count,
                static_cast<size_t>(length_ - position - count) + 1);
   length_ -= count;
+  changedMark_ = 0xFF;
 }
 
 void StrBuf::DeleteUpTo(int index) {
@@ -512,17 +517,21 @@ bool StrBuf::HasQuestionOrExclamation() const {
 }
 
 int StrBuf::FindDirectionChange(int* index) const {
-  int kind = 0;  // 1: marks, 2: ordinary text
-  for (int i = 0; i < length_; ++i) {
-    char c = buffer_[i];
-    if (IsDirectionNeutral(c)) continue;
-    int k = (c == '?' || c == '!') ? 1 : 2;
-    if (kind == 0) {
-      kind = k;
-    } else if (k != kind) {
-      if (index) *index = i;
-      return kind;
+  int kind = 0;  // 1: right to left, 2: left to right
+  std::string_view text(GetBuffer(), static_cast<size_t>(length_));
+  for (size_t i = 0; i < text.size();) {
+    size_t length = 1;
+    char32_t c = CodePointAt(text, i, &length);
+    if (!IsDirectionNeutral(c)) {
+      int k = IsRightToLeftCodePoint(c) ? 1 : 2;
+      if (kind == 0) {
+        kind = k;
+      } else if (k != kind) {
+        if (index) *index = static_cast<int>(i);
+        return kind;
+      }
     }
+    i += length;
   }
   return 0;
 }

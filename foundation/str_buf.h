@@ -73,19 +73,30 @@ class StrBuf {
   // Whether the text holds right-to-left marks: characters of a right-to-left script (in an
   // 8-bit code page they read as "?", hence the name).
   bool HasQuestionOrExclamation() const;
-  // 1: marks first, then ordinary text; 2: ordinary text, then a mark; 0: no change. *index gets
-  // the byte index of the character that changes the kind.
+  // The first change of writing direction, neutral characters (blanks, digits, brackets, "/",
+  // "\\", "?", "!") passed over: 1 when right-to-left text comes first, 2 when left-to-right
+  // text does, 0 when the direction never changes. *index gets the byte index of the character
+  // that changes it.
   int FindDirectionChange(int* index) const;
+
+  // Every change of the text sets the mark to 0xFF; its readers clear the bits they keep.
+  unsigned char GetChangedMark() const { return changedMark_; }
+  void ClearChangedBits(unsigned char bits) { changedMark_ &= static_cast<unsigned char>(~bits); }
 
  private:
   void Grow(int length);
   void Allocate(int length);
   bool Owns(const char* p) const;
   void InsertBytes(int position, const char* bytes, int count);
-  void Terminate() { buffer_[length_] = 0; }
+  // Every change ends here (or in Delete and TakeFrom, which mark the change themselves).
+  void Terminate() {
+    buffer_[length_] = 0;
+    changedMark_ = 0xFF;
+  }
   int FindMatch(const char* text, int start, int exact, int* matchLength) const;
 
   char* buffer_ = nullptr;
   int length_ = 0;
   int capacity_ = 0;
+  unsigned char changedMark_ = 0xFF;
 };

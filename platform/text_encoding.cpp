@@ -181,23 +181,29 @@ bool IsRightToLeftCodePoint(char32_t c) {
          (c >= 0x1E800 && c <= 0x1EFFF);    // Mende Kikakui, Adlam, Arabic mathematics
 }
 
+char32_t CodePointAt(std::string_view text, size_t pos, size_t* length) {
+  auto lead = static_cast<unsigned char>(text[pos]);
+  int n = lead < 0x80 ? 1 : Utf8SequenceLength(text.substr(pos));
+  if (n < 2) {
+    *length = 1;
+    return lead;
+  }
+  char32_t c = lead & (0xFF >> (n + 1));
+  for (int k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(text[pos + k]) & 0x3F);
+  *length = static_cast<size_t>(n);
+  return c;
+}
+
 bool HasRightToLeftChars(std::string_view text) {
   for (size_t i = 0; i < text.size();) {
-    auto lead = static_cast<unsigned char>(text[i]);
-    if (lead < 0x80) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
       ++i;
       continue;
     }
-    int length = Utf8SequenceLength(text.substr(i));
-    if (length < 2) {
-      ++i;
-      continue;
-    }
-    char32_t c = lead & (0xFF >> (length + 1));
-    for (int k = 1; k < length; ++k)
-      c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-    if (IsRightToLeftCodePoint(c)) return true;
-    i += static_cast<size_t>(length);
+    size_t length = 1;
+    char32_t c = CodePointAt(text, i, &length);
+    if (length > 1 && IsRightToLeftCodePoint(c)) return true;
+    i += length;
   }
   return false;
 }

@@ -17,6 +17,9 @@ void AppendUtf8(std::string& out, char32_t cp);
 // do not start one (a stray continuation byte, an overlong or truncated sequence, a surrogate).
 int Utf8SequenceLength(std::string_view text);
 bool IsValidUtf8(std::string_view text);
+// The code point of the character at text[pos] and, in *length, its length in bytes; a byte that
+// starts no valid sequence stands for itself (length 1). pos must lie inside the text.
+char32_t CodePointAt(std::string_view text, size_t pos, size_t* length);
 // The longest start of the text of at most maxBytes bytes that does not end inside a UTF-8
 // sequence.
 std::string_view CutUtf8(std::string_view text, size_t maxBytes);

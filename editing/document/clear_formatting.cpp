@@ -24,19 +24,6 @@ const char* const kStructuralNames[] = {
     "table",   "a",      "li",       "ul",     "ol",     "dl",       "dt",       "dd",
     "map",     nullptr};
 
-// The other pieces of a split inline element: the elements of its inline run that share its
-// wrap group.
-std::vector<Element*> OtherPieces(Element* element) {
-  std::vector<Element*> pieces;
-  if (!element->isInline || element->wrapGroup == 0) return pieces;
-  std::vector<Element*> run;
-  GetCurrentBlockChildren(element, run);
-  for (Element* e : run) {
-    if (e != element && e->wrapGroup == element->wrapGroup) pieces.push_back(e);
-  }
-  return pieces;
-}
-
 void Unwrap(Element* element) {
   if (Element* parent = element->parent) {
     parent->UnwrapChild(element->GetID());
@@ -76,7 +63,9 @@ void DOCUMENT::RemoveUnexpectTag(Element* element) {
           parent->StyleChanged(0);
         }
       } else {
-        for (Element* piece : OtherPieces(a)) {
+        std::vector<Element*> pieces;
+        a->GetWrappedInlineBrothers(pieces);
+        for (Element* piece : pieces) {
           if (registry.Contains(piece) && piece->parent && registry.Contains(piece->parent))
             Unwrap(piece);
         }

@@ -1,9 +1,11 @@
 #include "editing/document/document.h"
 
 #include "editing/window/xhtml.h"
+#include "foundation/internal_error.h"
 #include "foundation/resource_text.h"
 #include "foundation/services/process_values.h"
 #include "layout/tree/element.h"
+#include "layout/tree/element_drawing.h"
 #include "platform/dialogs/message_box.h"
 
 namespace {
@@ -50,4 +52,15 @@ void DOCUMENT::DeleteDeferredElements() {
   if (cursorElement && !registry.Contains(cursorElement)) cursorElement = nullptr;
 }
 
-void DOCUMENT::Reformat(int, CDC*) {}
+void DOCUMENT::Reformat(int mode, CDC* dc) {
+  if (!root) return;
+  Guarded("DOCUMENT::Reformat", [&] {
+    if (mode == 2) {
+      // Repainted only: the back buffer keeps the layout it has.
+      root->Paint(root->drawing ? root->drawing->memoryDC.get() : dc, 0, 0, FALSE);
+      return;
+    }
+    if (!noMergeBeforeLayout) root->MergeAdjacentChildren();
+    root->Relayout(dc);
+  }, ReportException);
+}

@@ -101,8 +101,8 @@ class DOCUMENT {
   // keeps the tree, the rule lists and the head of the page before it; only the first load of a
   // document leaves an empty body (holding its empty text run) after a failure.
   BOOL LoadDocument(const CString& text);
-  // Lays the tree out and paints it into the back buffer. Layout does not exist yet: the tree
-  // keeps the geometry the cascade gave it.
+  // Lays the tree out and paints it into the back buffer: like neighbours (the pieces of split
+  // lines) are joined first unless noMergeBeforeLayout is set. Mode 2 only repaints.
   void Reformat(int mode, CDC* dc);
 
   // Appends a sheet's rules to editorRules (editor set) or activeRules. mode 0 CSS text, 1 URL,

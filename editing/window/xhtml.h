@@ -1,7 +1,10 @@
 #pragma once
+#include <memory>
+
 #include "editing/document/document.h"
 #include "platform/windows_types.h"
 
+class CDC;
 class ControlServices;
 
 // The editing window. It embeds the document and points back to its control; the window itself
@@ -9,6 +12,7 @@ class ControlServices;
 class CXHTML {
  public:
   CXHTML();
+  ~CXHTML();
   CXHTML(const CXHTML&) = delete;
   CXHTML& operator=(const CXHTML&) = delete;
 
@@ -19,4 +23,13 @@ class CXHTML {
   const DWORD* options = nullptr;
 
   DWORD GetOptions() const { return options ? *options : 0; }
+
+  // The window's device context, which layout measures with; every GetDC is paired with a
+  // ReleaseDC. Until the window exists it is a context of the screen's resolution.
+  CDC* GetDC();
+  void ReleaseDC(CDC* dc);
+
+ private:
+  std::unique_ptr<CDC> windowDC_;
+  int windowDCUsers_ = 0;
 };

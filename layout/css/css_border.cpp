@@ -81,6 +81,7 @@ int ParseMultiValue(StyleBlock& block, std::string_view kind, std::string_view v
       s.colorSet = 1;
     } else if (kind == "style") {
       s.style = v;
+      s.styleGiven = 1;
       s.styleOrWidthSet = 1;
     } else {
       s.width = ClampToInt16(v);
@@ -106,6 +107,7 @@ int ParseSideValue(StyleBlock& block, int side, std::string_view kind, std::stri
     int style = ParseBorderStyle(value);
     if (style == kBorderStyleUnknown) return 0;
     s.style = style;
+    s.styleGiven = 1;
     s.styleOrWidthSet = 1;
     block.borderSet = 1;
     MarkGroupOrigin(block);
@@ -145,6 +147,7 @@ int ParseShorthand(StyleBlock& block, int side, std::string_view value) {
     }
     if (hasStyle) {
       s.style = style;
+      s.styleGiven = 1;
       block.borderSet = 1;
     }
     s.width = ClampToInt16(width);

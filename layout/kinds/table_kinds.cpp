@@ -174,3 +174,13 @@ int CTDElement::InheritStyle(Element* fromParent, int mode) {
   TakeAlignment(s, row, true);
   return result;
 }
+
+int CTDElement::CalcSpecifiedSize() {
+  Element::CalcSpecifiedSize();
+  // A cell without a height of its own keeps its row's.
+  const StyleBlock& s = style;
+  if (!(s.heightSet && s.heightUnit == kUnitPixels) && parent && parent->style.heightSet &&
+      parent->style.heightUnit == kUnitPixels)
+    specifiedBox.bottom = specifiedBox.top + parent->style.height;
+  return 1;
+}

@@ -82,6 +82,7 @@ class CTRElement : public Element {
 class CTDElement : public Element {
  public:
   int InheritStyle(Element* fromParent, int mode) override;
+  int CalcSpecifiedSize() override;
   // The grid position in the nearest enclosing table; 0 without one.
   int GetPosition(int& row, int& column) const;
   // The cell at that position of the nearest enclosing table; null without one.

@@ -1,18 +1,76 @@
 #pragma once
 #include "layout/tree/element.h"
 
-// A run of character data: tag code 5, empty tag name, always a leaf. Its editing, layout and
-// painting arrive with the text run's own operations.
+// A run of character data: tag code 5, empty tag name, always a leaf. Caret offsets and the
+// selection range are byte offsets that always stand on UTF-8 character boundaries; the last
+// selected index is the start of the last selected character.
+//
+// Measuring is cached: bit 0 of the text's changed mark or of the changed byte asks for a new
+// measure (the box is kept in editRect meanwhile), bit 1 of the mark or bit 2 of the byte for a
+// new minimum width.
 class Text : public Element {
  public:
+  POINT selectionStartPoint;  // where the selected characters were last drawn, in the run's box
+  POINT selectionEndPoint;
+  LONG averageCharWidth = 0;
+  SIZE cachedMinSize;
+
   BOOL CanHoldCaret() override;
   // The folding of a run loaded from markup: tabs and line breaks at either end go, and each
   // run of tabs, line breaks and spaces becomes one space. Other control characters stay and
   // neither end nor start a run. One pass over the text.
   void NormalizeWhitespace();
+  // Inserts the folded text at the caret, which moves after it. 0 for an empty text.
+  BOOL SetText(const char* chars) override;
+
+  // --- measuring and line breaking (text_run_measure.cpp, text_run_wrap.cpp) ---
+  int CalcFontMetrics(CDC* dc) override;
+  int CalcLayout(CDC* dc, BOOL positionOnly, BOOL pass) override;
+  void GetMinSize(SIZE& size) override;
+  Element* WrapToWidth(LONG& freeWidth, int mode) override;
+  // Puts the text in front of the next sibling run, carrying selection and caret. 1 when done
+  // (or the text is empty), 0 when the next sibling is not a text run.
+  BOOL PrependToNextRun(const char* chars);
+
+  // --- caret (text_run_caret.cpp) ---
+  LONG GetCaretHeight() override;
+  BOOL GetCaretPos(POINT& point, int index) override;
+  BOOL CaretFromPoint(LONG x, LONG y, POINT& point, LONG& height, LONG& index) override;
+  BOOL OnClick(LONG x, LONG y, POINT& point, LONG& height, BOOL& changed) override;
+
+  // --- selection, splitting and merging (text_run_selection.cpp, text_run_split.cpp) ---
+  int MarkSelection(DWORD startId, LONG startX, LONG, DWORD endId, LONG endX, LONG,
+                    BOOL& inRange, BOOL backward, std::vector<Element*>* cells) override;
+  BOOL HitTestSelection(LONG x, LONG y) override;
+  BOOL RemoveEmptyContent() override;
+  BOOL DoSelection(LONG tagCode, BOOL apply, Element* templateElement) override;
+  Element* CloneSelection(Element* templateElement) override;
+  BOOL MergeWith(Element* other) override;
+  // Splits at the caret: the new run after this one, or null without a parent.
+  Element* BreakElement(DWORD childId, BOOL force) override;
+  // The run that holds the characters first to last (inclusive starts) after splitting.
+  Element* SplitRange(LONG first, LONG last);
+  // Gives a run split off after this one its share of the selection.
+  void CarrySelection(Text* newRun, LONG oldLength);
 
  protected:
   explicit Text(void* context);
   friend Element* CreateElement(const CString& tagName, void* context, Element* root,
                                 CXHTML* owner);
+
+ private:
+  // A new run of this run's context, style and link flag, holding the text.
+  Text* MakeSibling(const char* bytes, int count);
 };
+
+// The UTF-8 helpers every operation of the run steps with: one character is one sequence.
+namespace text_run {
+// The start of the character before the byte offset (0 at the start).
+int PreviousCharStart(const StrBuf& text, int offset);
+// The offset after the character that starts at (or covers) the byte offset.
+int CharEnd(const StrBuf& text, int offset);
+// The offset lowered to the start of the character it falls in.
+int FloorToChar(const StrBuf& text, int offset);
+// The start of the last character; 0 for an empty text.
+int LastCharStart(const StrBuf& text);
+}  // namespace text_run

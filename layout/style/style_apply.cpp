@@ -122,7 +122,7 @@ void ApplyBorders(StyleBlock& s, const StyleBlock& b) {
     const BorderSide& from = b.borders[i];
     BorderSide& to = s.borders[i];
     if (from.styleOrWidthSet) {
-      to.style = from.style;
+      if (from.styleGiven) to.style = from.style;
       to.width = from.width;
       to.styleOrWidthSet = 1;
     }

@@ -97,6 +97,8 @@ struct BorderSide {
   int color = 0;
   int styleOrWidthSet = 0;
   int colorSet = 0;
+  // A declaration named the style: a block that gives only a width keeps the side's style.
+  int styleGiven = 0;
 };
 
 struct StyleExtValue {

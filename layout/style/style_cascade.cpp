@@ -53,12 +53,6 @@ void CollectMatches(const Element& element, StyleSheet* list, std::vector<Matche
   }
 }
 
-// The box widths of Element::GetBorderWidths: a side of style none, or no border at all, is 0.
-LONG BorderWidth(const Element& e, int side) {
-  if (!e.style.borderSet && !e.style.borderTagDefault) return 0;
-  const BorderSide& s = e.style.borders[side];
-  return s.style == kBorderNone ? 0 : s.width;
-}
 
 LONG PaddingPx(Element& parent, int side) {
   const StyleValue& p = parent.style.paddings[side];
@@ -67,6 +61,10 @@ LONG PaddingPx(Element& parent, int side) {
 }
 
 void InheritAreas(Element& e, Element& parent) {
+  // The margins are the element's own, as layout resolves them from the style.
+  e.ResolveBoxMetrics(nullptr, TRUE, FALSE);
+  RECT parentBorders;
+  parent.GetBorderWidths(parentBorders);
   RECT content = parent.contentArea;
   if (parent.tagCode == tag_code::kBody) {
     content.left += parent.margins.left;
@@ -83,8 +81,8 @@ void InheritAreas(Element& e, Element& parent) {
     LONG left = PaddingPx(parent, kSideLeft);
     LONG right = PaddingPx(parent, kSideRight);
     bool body = parent.tagCode == tag_code::kBody;
-    content.left += left + (body ? 0 : BorderWidth(parent, kBorderLeft));
-    content.right -= right + (body ? 0 : BorderWidth(parent, kBorderRight));
+    content.left += left + (body ? 0 : parentBorders.left);
+    content.right -= right + (body ? 0 : parentBorders.right);
     if (parent.tagCode != tag_code::kTr) {
       containing.left += left;
       containing.right -= right;
@@ -92,8 +90,8 @@ void InheritAreas(Element& e, Element& parent) {
   }
   e.contentArea = {0, 0, content.right - content.left, content.bottom - content.top};
   if (parent.tagCode == tag_code::kTable) containing.right -= e.style.cellSpacing;
-  LONG left = BorderWidth(parent, kBorderLeft) + parent.margins.left + containing.left;
-  LONG right = containing.right - BorderWidth(parent, kBorderRight) - parent.margins.right;
+  LONG left = parentBorders.left + parent.margins.left + containing.left;
+  LONG right = containing.right - parentBorders.right - parent.margins.right;
   e.containingArea = {0, containing.top, right - left, containing.bottom};
 }
 
@@ -232,6 +230,7 @@ void DoApplyStyleSheets(Element& element) {
     }
   }
   Inherit(element, element.parent, 4);
+  element.CalcSpecifiedSize();
 }
 
 int DoInheritStyle(Element& e, Element* parent, int mode) {
@@ -298,6 +297,7 @@ void RestyleElement(Element& element) {
     element.defaultSpacing.right = rtl ? kListSpacing : 0;
   }
   Inherit(element, element.parent, 4);
+  element.CalcSpecifiedSize();
 }
 
 // Kind 0: a descendant restyled by its parent's walk (no marker label, no right-to-left page
@@ -307,6 +307,7 @@ void RestyleChild(Element& child) {
   Inherit(child, child.parent, 1);
   ApplyOwnStyle(child);
   Inherit(child, child.parent, 4);
+  child.CalcSpecifiedSize();
 }
 
 // Mode 1 drops the inherited font and colour values before the element inherits again.

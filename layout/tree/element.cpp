@@ -5,6 +5,7 @@
 #include "editing/window/xhtml.h"
 #include "foundation/internal_error.h"
 #include "foundation/services/process_values.h"
+#include "layout/tree/element_drawing.h"
 #include "layout/tree/element_id.h"
 #include "layout/tree/element_names.h"
 #include "layout/tree/element_registry.h"
@@ -96,8 +97,6 @@ BOOL Element::HasVisibleChars(const char* chars) {
   return FALSE;
 }
 
-BOOL Element::ReleaseCDC() { return TRUE; }
-BOOL Element::MergeWith(Element*) { return FALSE; }
 BOOL Element::SetText(const char*) { return FALSE; }
 Element* Element::BreakElement(DWORD, BOOL) { return nullptr; }
 void Element::LoadResources() {}

@@ -11,10 +11,12 @@
 #include "platform/gdi/geometry.h"
 #include "platform/windows_types.h"
 
+class CDC;
 class CXHTML;
 class DOCUMENT;
 class ElementRegistry;
 class XmlNode;
+struct ElementDrawing;
 
 // A node of the edited document: tag, attributes, computed style, box geometry, selection marks
 // and links to parent, root, owner window and children. Made only by CreateElement; an element
@@ -124,6 +126,11 @@ class Element {
   RECT resizeRects[2];
   LONG resizeValues[2] = {};
   FontRequest fontRequest;
+  // The memory context, back buffer and fonts; made when first needed, released by ReleaseCDC.
+  std::unique_ptr<ElementDrawing> drawing;
+  // The layout of the parent that last laid this element out (Element::CalcLayout measures each
+  // child once per layout of its parent).
+  DWORD measuredStamp = 0;
 
   // --- virtual operations ---
   virtual ~Element();
@@ -152,6 +159,54 @@ class Element {
   virtual BOOL GetStyleProperty(const CString& name, CString& value);
   virtual BOOL SetStyleProperty(const CString& name, const CString& value);
   virtual BOOL CanHoldCaret();
+
+  // --- layout (layout/flow) ---
+  // Pixel font size and font request from the style. Returns 1.
+  virtual int CalcFontMetrics(CDC* dc);
+  // Lays the element out and raises its box to the specified size. Returns 1.
+  virtual int CalcLayoutPass(CDC* dc);
+  virtual void AssignChildAreas(CDC* dc);
+  // Sets the box, the ascent, the content height and every child's position. positionOnly
+  // places the children without laying them out again.
+  virtual int CalcLayout(CDC* dc, BOOL positionOnly, BOOL pass);
+  // Splits an inline element at the free width: the element itself when nothing was split, a
+  // new unlinked piece holding what did not fit, or (text runs) null when nothing is left.
+  virtual Element* WrapToWidth(LONG& freeWidth, int mode);
+  virtual int CalcSpecifiedSize();
+  // Left, top, right, bottom.
+  virtual int GetBorderWidths(RECT& widths);
+  // The area as left, top, right, bottom; type 0 the root, 1 from the parent, 3 after the
+  // element's width was set, 4 the given area.
+  virtual int SetArea(const RECT& area, int type);
+  // Raises the width to the element's minimum width and the height to its specified height.
+  virtual void GetMinSize(SIZE& size);
+  virtual void MeasureChildren(CDC* dc, BOOL positionOnly, BOOL pass);
+  virtual int AlignContent(DWORD alignment);
+  virtual void UpdateLayout(BOOL propagate);
+  virtual void ReorderBidiRuns();
+  // What the root does when a child changed: kind 2 redraws what moved, 4 to 7 lay out again.
+  virtual int OnChildChanged(int kind, Element* child);
+  virtual BOOL MergeAdjacentChildren();
+
+  // --- device contexts and fonts (layout/paint) ---
+  virtual int PrepareDC(CDC* dc);
+  virtual int PrepareBackBuffer(CDC* dc);
+  virtual void CalcTagMarkers(CDC* dc);
+  virtual void RepaintChanged();
+
+  // --- caret and selection (the text run overrides them) ---
+  virtual LONG GetCaretHeight();
+  virtual BOOL GetCaretPos(POINT& point, int index);
+  // 0 when the point (document coordinates) is outside the element.
+  virtual BOOL CaretFromPoint(LONG x, LONG y, POINT& point, LONG& height, LONG& index);
+  virtual BOOL HitTestSelection(LONG x, LONG y);
+  virtual BOOL OnClick(LONG x, LONG y, POINT& point, LONG& height, BOOL& changed);
+  virtual int MarkSelection(DWORD startId, LONG startX, LONG, DWORD endId, LONG endX, LONG,
+                            BOOL& inRange, BOOL backward, std::vector<Element*>* cells);
+  // 1 when the element itself is now empty (or wholly selected) and should go.
+  virtual BOOL RemoveEmptyContent();
+  virtual BOOL DoSelection(LONG tagCode, BOOL apply, Element* templateElement);
+  virtual Element* CloneSelection(Element* templateElement);
   // Builds the element from a DOM element node: its attributes (unless skipAttributes), then,
   // unless attributesOnly, its children, the caret places and the structure repairs of a load.
   // The kinds that keep their content as text override it. Styles are computed once, for the
@@ -176,6 +231,68 @@ class Element {
   int ReapplyStyle(int mode);
   virtual void ResetStyle(int emptySpecifiedBox);
   virtual void WithdrawStyle(const StyleBlock& block);
+
+  DWORD GetWrapGroup() const { return wrapGroup; }
+  void SetWrapGroup(DWORD group) { wrapGroup = group; }
+
+  // --- layout helpers (layout/flow) ---
+  // Direction, margins, text indent, the float list and the tag-marker sizes; with recursive,
+  // the same down the subtree.
+  void ResolveBoxMetrics(CDC* dc, BOOL skip, BOOL recursive);
+  // Prepares the context and lays the element out; without a context it takes the editing
+  // window's. 0 when no context could be had.
+  int Relayout(CDC* dc);
+  void NotifyParentLayout(int kind);
+  // The other pieces of a split inline element: -1 first piece, 1 last, 2 middle, 0 not split.
+  int GetWrappedInlineBrothers(std::vector<Element*>& pieces);
+  // The layout with the root's memory context.
+  void LayoutWithDocumentDC();
+  // The element's window context: fonts, the child areas and the specified size, no layout.
+  void PrepareFonts();
+  // The box raised to the specified size; the root grows by 10 when it is tall enough already.
+  void RaiseToSpecifiedSize();
+
+  // --- floats (layout/flow/floats.cpp) ---
+  // How far the child at (x, y) in this element's box must move for the floats in its way:
+  // left shift and right shift; passed collects the right floats beside it.
+  void CalcValidPosition(Element* child, LONG x, LONG y, POINT& leftShift, POINT& rightShift,
+                         std::vector<Element*>* passed, BOOL scope);
+  void GetFloatWidthsInRect(const RECT& rect, LONG& left, LONG& right);
+  void GrowToContainFloats();
+  void GetMaxAreaWithFloat(RECT& area);
+  int AdjChildFloat(int mode);
+  // Document order of two descendants: 1 when a comes first, -1 when b does, 0 when neither is
+  // found. Reads the links only.
+  int IsBeyondElement(const Element* a, const Element* b) const;
+  bool IsFirstValidAreaElement(const Element* element) const;
+  // The nearest floating ancestor, or null.
+  Element* GetFlowContainer() const;
+
+  // --- device contexts and fonts (layout/paint) ---
+  // A memory context compatible with the root's, the element's fonts selected; null without an
+  // owner window.
+  CDC* CreateMemoryDC();
+  void ReleaseMemoryDC();
+  // direct: the element's own font object (the root's way); else through the font cache.
+  void SelectFonts(CDC* dc, BOOL direct);
+  void RestoreFonts(CDC* dc);
+  void MeasureTagMarkers(CDC* dc);
+  // The painting entry points layout calls; the painting of the tree arrives with them.
+  void Paint(CDC* dc, LONG x, LONG y, BOOL floats);
+  void DrawElement(CDC* dc, int flag, LONG x, LONG y);
+  void GetAreaInfo(LONG x, LONG y);
+
+  // --- tree editing used by layout (layout/tree/element_editing.cpp) ---
+  // The new element takes the child's place in the list; the child is left detached.
+  BOOL ReplaceChild(DWORD childId, Element* newElement);
+  // Moves this element out of the inline ancestor with the ID; with keepWrappers, copies of the
+  // inline elements between them go along.
+  void JumpOut(DWORD ancestorId, BOOL keepWrappers);
+  // The block that precedes (or follows) in flow, for the margins between blocks; null at a cell.
+  Element* FindAdjacentBlock(BOOL forward);
+  Element* FindAncestorByTag(LONG code) const;
+  // The rectangle, given in this element's coordinates, in document coordinates.
+  void ToAbsoluteRect(RECT& rect);
 
   // --- identity and registry ---
   DWORD GetID() const { return id_; }

@@ -191,7 +191,9 @@ TEST(StrBuf, FindDirectionChange) {
     const char* text;
     int result, index;
   } cases[] = {
-      {"ab?", 2, 2}, {"?! (1) x", 1, 7}, {"(1) [2]", 0, -9}, {"", 0, -9}, {"x!y", 2, 1},
+      {"ab\xD7\xA9", 2, 2},        {"\xD7\xA9! (1) x", 1, 8}, {"(1) [2]", 0, -9},
+      {"", 0, -9},                 {"x!y", 0, -9},              {"ab?", 0, -9},
+      {"12 ab \xD9\x85", 2, 6},
   };
   for (const Case& c : cases) {
     int index = -9;

@@ -399,7 +399,9 @@ TEST_F(StyleCascadeTest, AreasComeFromTheParent) {
   body->containingArea = {0, 0, 800, 600};
   body->margins = {8, 8, 8, 8};
   Element* div = Add(body, "div");
-  div->margins = {10, 0, 10, 0};
+  // The element's own margins are resolved from its style as the areas are inherited.
+  div->style.margins[kSideLeft] = StyleValue{1, 0, kOriginRule, 10, kUnitPixels, 0, 0};
+  div->style.margins[kSideRight] = StyleValue{1, 0, kOriginRule, 10, kUnitPixels, 0, 0};
   cascade::InheritStyle(*div, body, 4);
   EXPECT_EQ(Width(div->contentArea), 764);
   EXPECT_EQ(div->contentArea.bottom, 584);

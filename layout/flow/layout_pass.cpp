@@ -1,0 +1,198 @@
+// The passes around one element's layout: preparing and laying out, re-measuring, and the
+// update that an edit starts at one element and carries towards the root.
+#include <vector>
+
+#include "editing/window/xhtml.h"
+#include "layout/flow/box_values.h"
+#include "layout/flow/floats.h"
+#include "layout/flow/layout_guard.h"
+#include "layout/tree/element.h"
+#include "layout/tree/element_drawing.h"
+#include "layout/tree/tag_codes.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/gdi_constants.h"
+
+namespace {
+
+// The root grows by this much below its content.
+constexpr LONG kRootBottomRoom = 10;
+
+CDC* RootMemoryDC(Element& e) {
+  Element* r = e.root ? e.root : &e;
+  return r->drawing ? r->drawing->memoryDC.get() : nullptr;
+}
+
+// The element that follows in document order, div elements passed over as the document's list
+// of elements passes them over.
+Element* NextElementInDocument(Element* e) {
+  Element* top = e->root ? e->root : e;
+  Element* next = e;
+  do {
+    if (next->firstChild) {
+      next = next->firstChild;
+    } else {
+      while (next != top && !next->nextSibling) next = next->parent;
+      if (next == top) return nullptr;
+      next = next->nextSibling;
+    }
+  } while (next->tagCode == tag_code::kDiv);
+  return next;
+}
+
+RECT DocumentRect(Element& e) {
+  RECT r = e.box;
+  e.ToAbsoluteRect(r);
+  return r;
+}
+
+bool InsideTable(const Element& e) {
+  for (const Element* a = e.parent; a; a = a->parent) {
+    if (a->tagCode == tag_code::kTable) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void Element::RaiseToSpecifiedSize() {
+  if (box.right < specifiedBox.right) box.right = specifiedBox.right;
+  if (this == root && box.bottom >= specifiedBox.bottom) box.bottom += kRootBottomRoom;
+  else if (box.bottom < specifiedBox.bottom) box.bottom = specifiedBox.bottom;
+}
+
+void Element::AssignChildAreas(CDC*) {}
+
+int Element::CalcLayoutPass(CDC* dc) {
+  flow::LayoutDepth depth;
+  if (depth.TooDeep()) {
+    RaiseToSpecifiedSize();
+    return 1;
+  }
+  if (tagCode == tag_code::kTable) AssignChildAreas(dc);
+  for (Element* c = firstChild; c; c = c->nextSibling) c->PrepareDC(dc);
+  CalcLayout(dc, FALSE, FALSE);
+  RaiseToSpecifiedSize();
+  return 1;
+}
+
+void Element::MeasureChildren(CDC* dc, BOOL positionOnly, BOOL pass) {
+  flow::LayoutDepth depth;
+  if (depth.TooDeep()) return;
+  if (tagCode == tag_code::kTable) AssignChildAreas(dc);
+  for (Element* c = firstChild; c; c = c->nextSibling) {
+    if (c->tagCode != tag_code::kText && c->tagCode != tag_code::kImg)
+      c->MeasureChildren(dc, positionOnly, TRUE);
+  }
+  CalcLayout(dc, positionOnly, pass);
+  RaiseToSpecifiedSize();
+}
+
+int Element::Relayout(CDC* dc) {
+  CDC* taken = nullptr;
+  if (!dc) {
+    dc = taken = owner ? owner->GetDC() : nullptr;
+    if (!dc) return 0;
+  }
+  PrepareDC(dc);
+  CDC* memory = drawing && drawing->memoryDC ? drawing->memoryDC.get() : dc;
+  memory->SetBkMode(TRANSPARENT);
+  CalcLayoutPass(dc);
+  if (this == root) {
+    PrepareBackBuffer(dc);
+    Paint(RootMemoryDC(*this), 0, 0, FALSE);
+  }
+  if (taken) owner->ReleaseDC(taken);
+  return 1;
+}
+
+void Element::LayoutWithDocumentDC() {
+  CDC* dc = RootMemoryDC(*this);
+  if (!dc) {
+    Relayout(nullptr);
+    return;
+  }
+  CalcLayoutPass(dc);
+}
+
+void Element::UpdateLayout(BOOL propagate) {
+  CDC* dc = RootMemoryDC(*this);
+  CDC* taken = nullptr;
+  if (!dc && owner) dc = taken = owner->GetDC();
+  // The levels whose box changed and that passed the change to their parent, innermost first:
+  // their float-overlapping siblings are laid out again once the ancestors above them are done.
+  std::vector<Element*> passedUp;
+  Element* e = this;
+  BOOL u = propagate;
+  while (e) {
+    RECT before = e->box;
+    e->CalcLayout(dc, TRUE, FALSE);
+    e->RaiseToSpecifiedSize();
+    if (EqualRect(&before, &e->box)) break;
+    if (u && InsideTable(*e)) {
+      Element* table = nullptr;
+      for (Element* a = e->parent; a; a = a->parent) {
+        if (a->tagCode == tag_code::kTable) table = a;
+      }
+      // The cell alone is laid out again when the table takes it; the table lays out its
+      // cells itself, so it is measured again whole.
+      table->MeasureChildren(dc, TRUE, FALSE);
+      e = table->parent;
+    } else {
+      passedUp.push_back(e);
+      e = e->parent;
+    }
+    u = FALSE;
+  }
+  for (auto it = passedUp.rbegin(); it != passedUp.rend(); ++it) {
+    Element* level = *it;
+    if (!root || root->floatList.empty()) continue;
+    for (Element* s = level->nextSibling; s && s->isBlock && s->floatOverlap; s = s->nextSibling)
+      s->CalcLayout(dc, TRUE, FALSE);
+  }
+  if (taken) owner->ReleaseDC(taken);
+}
+
+void Element::NotifyParentLayout(int kind) {
+  if (kind == 3) {
+    if (CDC* dc = owner ? owner->GetDC() : nullptr) {
+      MeasureChildren(dc, TRUE, FALSE);
+      owner->ReleaseDC(dc);
+    }
+    // As written: a full layout when the element stays inside the page and clear of what
+    // follows, a partial one when it does not.
+    Element* next = NextElementInDocument(this);
+    if (!next) {
+      kind = 4;
+    } else {
+      kind = 2;
+      LONG rootWidth = root ? flow::Width(root->contentArea) : 0;
+      RECT mine = DocumentRect(*this);
+      if (rootWidth > 0 && rootWidth >= mine.right && !RectsOverlap(mine, DocumentRect(*next)))
+        kind = 4;
+    }
+  }
+  if (parent) parent->OnChildChanged(kind, this);
+}
+
+int Element::OnChildChanged(int kind, Element* child) {
+  Element* r = root ? root : this;
+  if (kind == 2) {
+    RECT before = r->box;
+    if (child) {
+      r->GetAreaInfo(0, 0);
+      child->UpdateLayout(TRUE);
+    }
+    CDC* memory = RootMemoryDC(*r);
+    if (EqualRect(&before, &r->box)) {
+      r->RepaintChanged();
+      r->DrawElement(memory, 0, r->position.x, r->position.y);
+    } else if (CDC* dc = r->owner ? r->owner->GetDC() : nullptr) {
+      r->PrepareBackBuffer(dc);
+      r->Paint(memory, 0, 0, FALSE);
+      r->owner->ReleaseDC(dc);
+    }
+  } else if (kind >= 4 && kind <= 7) {
+    r->Relayout(nullptr);
+  }
+  return 1;
+}
