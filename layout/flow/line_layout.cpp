@@ -9,6 +9,7 @@
 #include "layout/flow/layout_guard.h"
 #include "layout/flow/layout_steps.h"
 #include "layout/tree/tag_codes.h"
+#include "layout/tree/tree_walk.h"
 #include "platform/gdi/dc.h"
 
 namespace flow {
@@ -84,6 +85,7 @@ class LineBuilder {
     indent_ = e_.textIndent;
     for (Element* start = e_.firstChild; start;) {
       Element* next = LayOutLine(start);
+
       indent_ = 0;
       start = next;
     }
@@ -281,6 +283,13 @@ class LineBuilder {
       return true;
     }
     e_.InsertChild(piece, c->GetID(), TRUE);
+    // The child and the inline elements split inside it are pieces now.
+    if (c->isInline) {
+      c->wrapState = WrapStateOf(*c);
+      for (Element* d = NextInSubtree(c, c); d; d = NextInSubtree(d, c)) {
+        if (d->isInline && d->GetWrapGroup()) d->wrapState = WrapStateOf(*d);
+      }
+    }
     piece->CalcTagMarkers(dc_);
     if (piece->isInline) piece->Relayout(dc_);
     if (c->CanHoldCaret() && c->caretOffset > c->text.GetLength()) {
@@ -313,7 +322,8 @@ class LineBuilder {
     Element* next = nullptr;
     Element* c = start;
     for (; c; c = c->nextSibling) {
-      if (IsOwnLine(c) && c != m.ownLine) {
+      // Floats never end a line, whatever their kind.
+      if (IsOwnLine(c) && c != m.ownLine && !c->IsFloat()) {
         next = c;
         break;
       }
@@ -335,14 +345,17 @@ class LineBuilder {
       POINT left, right;
       e_.CalcValidPosition(c, x + f_.offsets.left, y + gap_, left, right, nullptr, FALSE);
       if (c->isBlock && (left.x || left.y || right.x || right.y)) {
-        // A block is not moved by a float: its own lines flow around it.
+        // A block is not moved aside by a float: its own lines flow around it. One that clears
+        // the float moves below it (the only vertical shift there is), or it would cover it.
+        const LONG down = left.y;
         left = right = POINT{};
+        left.y = down;
         if (c->centred & kAlignCenter) {
           x = rootMargins_.left +
               (available_ - Width(c->box) - c->margins.left - c->margins.right - indent_ -
                f_.borders.right - f_.borders.left) / 2 + indent_;
         }
-        c->position = POINT{x + f_.offsets.left, y + gap_};
+        c->position = POINT{x + f_.offsets.left, y + gap_ + down};
         c->CalcLayout(dc_, TRUE, FALSE);
       }
       leftShift_ = left;
