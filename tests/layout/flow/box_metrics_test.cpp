@@ -1,0 +1,143 @@
+// What an element resolves before it is laid out: its font, areas, specified size and margins.
+#include "foundation/services/process_values.h"
+#include "layout/style/style_apply.h"
+#include "tests/layout/flow/layout_fixture.h"
+
+namespace {
+
+class BoxMetricsTest : public LayoutTest {
+ protected:
+  BoxMetricsTest() { MakeBody(); }
+};
+
+TEST_F(BoxMetricsTest, FontSizesResolveAgainstTheParentsPixelSize) {
+  Element* p = Add(body, "p");
+  Element* run = Add(p, "");
+  struct Case {
+    int value, unit, given, parentPixels, expected;
+  } cases[] = {
+      {150, kUnitEm, 1, 16, 24},       // 150 hundredths of 16
+      {50, kUnitPercent, 1, 30, 15},
+      {13, kUnitPixels, 1, 30, 13},
+      {0, kUnitPixels, 0, 30, 16},     // no size: the base font height
+      {200, kUnitEm, 0, 30, 30},       // taken over: the parent's size, not compounded
+      {150, kUnitEm, 1, 0, 24},        // a parent without a size: the base font height
+  };
+  for (const Case& c : cases) {
+    p->style.pixelFontSize = c.parentPixels;
+    run->style.fontSize = static_cast<std::int16_t>(c.value);
+    run->style.fontSizeUnit = static_cast<std::uint16_t>(c.unit);
+    run->style.givenFlags.size = c.given;
+    run->CalcFontMetrics(nullptr);
+    EXPECT_EQ(run->style.pixelFontSize, c.expected) << c.value << " unit " << c.unit;
+    EXPECT_EQ(run->fontRequest.height, -c.expected);
+  }
+}
+
+TEST_F(BoxMetricsTest, TheFontRequestChangesOnlyWhenAFieldDoes) {
+  Element* a = Add(Add(body, "p"), "a");
+  a->SetAttribute("href", "x.html");
+  Element* run = Add(a, "");
+  run->style.face = std::string(40, 'f') + "\xC3\xA9";  // longer than any cut would keep
+  run->style.weight = 0;
+  run->CalcFontMetrics(nullptr);
+  EXPECT_EQ(run->fontRequest.faceName, run->style.face);
+  EXPECT_EQ(run->fontRequest.weight, 100);
+  EXPECT_TRUE(run->fontRequest.underline);  // a link's text is underlined
+  EXPECT_EQ(run->fontRequest.charSet, 1);
+  EXPECT_EQ(run->changed, 255);
+  run->changed = 0;
+  run->CalcFontMetrics(nullptr);
+  EXPECT_EQ(run->changed, 0);  // nothing changed: the font and the measures stay
+  run->style.italic = 1;
+  run->CalcFontMetrics(nullptr);
+  EXPECT_EQ(run->changed, 255);
+  run->style.face.clear();
+  run->CalcFontMetrics(nullptr);
+  EXPECT_EQ(run->fontRequest.faceName, "Times New Roman");
+}
+
+TEST_F(BoxMetricsTest, AreasGoDownWithoutBordersPaddingsAndBlockMargins) {
+  Element* div = Add(body, "div");
+  div->style.borderSet = 1;
+  div->style.borders[kBorderLeft] = BorderSide{kBorderSolid, 3, 0, 1, 0};
+  div->style.borders[kBorderRight] = BorderSide{kBorderNone, 5, 0, 1, 0};  // none: no width
+  div->style.paddings[kSideLeft] = StyleValue{1, 0, kOriginRule, 2, kUnitPixels, 0, 0};
+  Element* p = Add(div, "p");
+  p->margins = RECT{10, 0, 20, 0};
+  Element* span = Add(div, "span");
+  div->SetArea(RECT{0, 0, 200, 50}, 1);
+  EXPECT_EQ(div->contentArea, (RECT{0, 0, 200, 50}));
+  EXPECT_EQ(p->contentArea, (RECT{0, 0, 200 - 3 - 2 - 30, 50}));
+  EXPECT_EQ(span->contentArea, (RECT{0, 0, 195, 50}));
+
+  // An inner extent that comes out 0 from a positive one is 1; a negative one is 0.
+  div->SetArea(RECT{0, 0, 5, 0}, 1);
+  EXPECT_EQ(span->contentArea.right, 1);
+  div->SetArea(RECT{0, 0, 4, -3}, 1);
+  EXPECT_EQ(span->contentArea, (RECT{0, 0, 0, 0}));
+  EXPECT_EQ(div->contentArea, (RECT{0, 0, 4, 0}));
+
+  div->SetArea(RECT{1, 2, 30, 40}, 4);
+  EXPECT_EQ(div->givenArea, (RECT{1, 2, 30, 40}));
+}
+
+TEST_F(BoxMetricsTest, PixelSizesBecomeTheSpecifiedBox) {
+  Element* div = Add(body, "div");
+  div->style.widthSet = div->style.heightSet = 1;
+  div->style.width = 100;
+  div->style.height = 30;
+  div->style.paddings[kSideRight] = StyleValue{1, 0, kOriginRule, 4, kUnitPixels, 0, 0};
+  div->style.borderSet = 1;
+  div->style.borders[kBorderLeft] = BorderSide{kBorderSolid, 2, 0, 1, 0};
+  div->CalcSpecifiedSize();
+  EXPECT_EQ(div->specifiedBox, (RECT{0, 0, 106, 30}));
+  EXPECT_EQ(div->contentArea.right - div->contentArea.left, 106);  // a block's room too
+  div->style.widthSet = div->style.heightSet = 0;
+  body->contentArea = RECT{0, 0, 500, 70};
+  div->CalcSpecifiedSize();
+  EXPECT_EQ(div->specifiedBox, (RECT{0, 0, 0, 0}));
+  EXPECT_EQ(div->contentArea.bottom - div->contentArea.top, 70);  // the parent's height
+}
+
+TEST_F(BoxMetricsTest, MarginsComeFromTheDefaultSpacingAndTheStyle) {
+  Element* p = Add(body, "p");
+  EXPECT_EQ(p->defaultSpacing.top, ProcessValues::baseFontHeight + 3);
+  p->style.margins[kSideLeft] = StyleValue{1, 0, kOriginRule, 200, kUnitEm, 0, 0};
+  p->style.margins[kSideRight] = StyleValue{1, 0, kOriginRule, 10, kUnitPercent, 0, 0};
+  p->contentArea = RECT{0, 0, 300, 0};
+  p->margins.top = 99;
+  p->ResolveBoxMetrics(nullptr, FALSE, FALSE);
+  EXPECT_EQ(p->margins.top, p->defaultSpacing.top);
+  EXPECT_EQ(p->margins.left, 32);  // 2em of the base font height: nothing above sets pixels
+  EXPECT_EQ(p->margins.right, 30);
+  body->style.givenFlags.size = 1;
+  body->style.fontSizeUnit = kUnitPixels;
+  body->style.pixelFontSize = 10;
+  p->ResolveBoxMetrics(nullptr, FALSE, FALSE);
+  EXPECT_EQ(p->margins.left, 20);
+
+  // A direction without an alignment of its own gives one; it is implied when inherited.
+  p->style.direction.inherited = 1;
+  p->style.direction.value = kDirectionRtl;
+  p->ResolveBoxMetrics(nullptr, FALSE, FALSE);
+  EXPECT_EQ(p->style.alignment & kAlignHorizontal, kAlignRight);
+  EXPECT_TRUE(p->style.textAlignInherited);
+}
+
+TEST_F(BoxMetricsTest, FloatsJoinAndLeaveTheRootsList) {
+  Element* div = Add(body, "div");
+  div->style.floatValue.set = 1;
+  div->style.floatValue.value = kFloatLeft;
+  div->ResolveBoxMetrics(nullptr, TRUE, FALSE);  // skip: the list is left alone
+  EXPECT_TRUE(body->floatList.empty());
+  div->ResolveBoxMetrics(nullptr, FALSE, FALSE);
+  div->ResolveBoxMetrics(nullptr, FALSE, FALSE);
+  EXPECT_EQ(body->floatList, std::vector<Element*>{div});
+  div->style.floatValue.set = 0;
+  div->ResolveBoxMetrics(nullptr, FALSE, FALSE);
+  EXPECT_TRUE(body->floatList.empty());
+  EXPECT_FALSE(div->inFloatList);
+}
+
+}  // namespace
