@@ -109,8 +109,8 @@ class Element {
   COLORREF rootBackgroundColor = 0xFFFFFF;
   // The child list. Invariant: doubly linked from firstChild to lastChild, childCount its
   // length, each child's parent this element; an element in no list has null sibling links.
-  // Only the Link and Unlink operations below change it, so that the counts the children keep
-  // of their siblings (CountSiblingsBefore) are never taken from a list that changed since.
+  // Only LinkLast, LinkFirst, LinkRelative, UnlinkChild and DetachChildren change it, so that
+  // the counts the children keep of their siblings (CountSiblingsBefore) never outlive a change.
   Element* firstChild = nullptr;
   Element* lastChild = nullptr;
   Element* prevSibling = nullptr;
