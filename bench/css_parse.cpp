@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "bench/growth_report.h"
+#include "bench/growth.h"
 
 #include "foundation/services/process_values.h"
 #include "layout/css/css_declaration.h"
@@ -131,4 +131,4 @@ BENCHMARK(BM_OneDeclarationRuleMemory)
 
 }  // namespace
 
-QN_GROWTH_BENCHMARK_MAIN();
+QN_BENCHMARK_MAIN_WITH_GROWTH();

@@ -4,7 +4,7 @@
 // the time per element stays flat.
 #include <vector>
 
-#include "bench/growth_report.h"
+#include "bench/growth.h"
 #include "layout/tree/element.h"
 #include "tests/support/test_document.h"
 
@@ -72,4 +72,4 @@ BENCHMARK(BM_RegistryEnterAndLeave)->QN_REGISTRY_SIZES;
 BENCHMARK(BM_RegistryFindById)->QN_REGISTRY_SIZES;
 BENCHMARK(BM_RegistryIsLive)->QN_REGISTRY_SIZES;
 
-QN_GROWTH_BENCHMARK_MAIN();
+QN_BENCHMARK_MAIN_WITH_GROWTH();

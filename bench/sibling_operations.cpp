@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "bench/growth_report.h"
+#include "bench/growth.h"
 #include "layout/tree/element.h"
 #include "layout/tree/paragraph_wrapping.h"
 #include "tests/support/test_document.h"
@@ -249,4 +249,4 @@ BENCHMARK(BM_SplitAtBlockChildren)->QN_SIBLING_SIZES;
 BENCHMARK(BM_MoveToBlock)->QN_SIBLING_SIZES;
 BENCHMARK(BM_GetElementAfter)->QN_SIBLING_SIZES;
 
-QN_GROWTH_BENCHMARK_MAIN();
+QN_BENCHMARK_MAIN_WITH_GROWTH();

@@ -3,7 +3,7 @@
 // can match it, so the time per element stays flat; testing every rule would grow with n.
 #include <string>
 
-#include "bench/growth_report.h"
+#include "bench/growth.h"
 #include "layout/css/css_loader.h"
 #include "layout/css/style_rule.h"
 #include "layout/tree/element.h"
@@ -80,4 +80,4 @@ BENCHMARK(BM_GetAttributeNoCase)
 
 }  // namespace
 
-QN_GROWTH_BENCHMARK_MAIN();
+QN_BENCHMARK_MAIN_WITH_GROWTH();

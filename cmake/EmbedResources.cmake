@@ -1,4 +1,6 @@
 # Script mode: writes OUT, a C++ table of every file under ROOT (see Resources.cmake).
+set(type_bitmap 2)
+set(type_icon 3)
 set(type_html 23)
 file(GLOB_RECURSE files RELATIVE "${ROOT}" "${ROOT}/*")
 list(SORT files)

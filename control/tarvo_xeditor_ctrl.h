@@ -105,6 +105,10 @@ class CTarvoXEditorCtrl : public ControlServices {
   int FireDialogProperties(int mode, Element* element) override;
   void FirePaste(BOOL& markup, CString& data) override;
 
+  // The source view's window, set when the control window makes it.
+  HWND sourceViewWindow = nullptr;
+  HWND GetSourceViewWindow() const override { return sourceViewWindow; }
+
  private:
   CString customInline_, customBlock_, customEmpty_;
   CString customInlineList_, customBlockList_, customEmptyList_;

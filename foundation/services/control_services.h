@@ -63,6 +63,12 @@ class ControlServices {
   // Fires Paste; the values stay as they are when the host is not asked.
   virtual void FirePaste(BOOL& markup, CString& data) = 0;
 
+  // --- windows -------------------------------------------------------------------------------
+
+  // The markup source view (a Scintilla window, made hidden with the control window); null while
+  // there is none. The tool tip gives it the focus back.
+  virtual HWND GetSourceViewWindow() const = 0;
+
   // --- fetching ------------------------------------------------------------------------------
 
   // For an "http:" URL of more than 5 characters, cachePath becomes the URL's download-cache

@@ -5,12 +5,9 @@
 #include <QString>
 #include <QThread>
 
-#include <mutex>
+#include "platform/user/internal/window_record.h"
 
 namespace {
-
-std::mutex hookMutex;
-ModalHook modalHook;
 
 QMessageBox::Icon IconOf(UINT flags) {
   switch (flags & 0xF0) {
@@ -43,34 +40,23 @@ int IdOf(int button, UINT flags) {
 
 }  // namespace
 
-void SetModalHook(ModalHook hook) {
-  std::lock_guard<std::mutex> lock(hookMutex);
-  modalHook = std::move(hook);
-}
-
-bool AskModalHook(const ModalRequest& request, int* result) {
-  ModalHook hook;
-  {
-    std::lock_guard<std::mutex> lock(hookMutex);
-    hook = modalHook;
-  }
-  if (!hook) return false;
-  int answer = hook(request);
-  if (result) *result = answer;
-  return true;
-}
-
 int MessageBox(HWND owner, const char* text, const char* caption, UINT flags) {
-  ModalRequest request{"message box", text ? text : "", caption ? caption : "", flags, owner};
+  ModalRequest request;
+  request.kind = "message box";
+  request.text = text ? text : "";
+  request.caption = caption ? caption : "";
+  request.flags = flags;
+  request.owner = owner;
   int answer = 0;
   if (AskModalHook(request, &answer)) return answer;
   // A widget needs the application object and its thread; anywhere else the box cannot be shown,
   // and 0 is the failure answer rather than an abort.
   auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
   if (!app || QThread::currentThread() != app->thread()) return 0;
-  // The window layer owns the mapping from handles to widgets; an owned box is centred by Qt on
-  // the active window, so the handle is not needed here.
+  // An owned box stands over its owner's window.
+  WindowRecord* ownerRecord = FindWindowRecord(owner);
+  QWidget* parent = ownerRecord && ownerRecord->widget ? ownerRecord->widget->window() : nullptr;
   QMessageBox box(IconOf(flags), QString::fromUtf8(request.caption.c_str()),
-                  QString::fromUtf8(request.text.c_str()), ButtonsOf(flags));
+                  QString::fromUtf8(request.text.c_str()), ButtonsOf(flags), parent);
   return IdOf(box.exec(), flags);
 }

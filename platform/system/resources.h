@@ -5,6 +5,8 @@
 // The component's own resources (the table compiled in from resources/).
 using HRSRC = const ResourceEntry*;
 
+constexpr int RT_BITMAP = 2;
+constexpr int RT_ICON = 3;
 constexpr int RT_HTML = 23;
 
 // Null when the module has no resource of that name and type. Names compare without ASCII case.

@@ -1,5 +1,5 @@
 #pragma once
-// Private to the drawing layer's sources.
+// Private to the platform layer's sources.
 #include <QFont>
 
 #include "platform/gdi/font.h"

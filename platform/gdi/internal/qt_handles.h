@@ -1,8 +1,10 @@
 #pragma once
-// Private to the drawing layer's sources: the Qt objects behind the layer's handles.
+// Private to the platform layer's sources: the Qt objects behind the drawing layer's handles.
 #include <QImage>
 #include <QRegion>
 #include <memory>
+
+#include "platform/windows_types.h"
 
 class CBitmap;
 class CRgn;

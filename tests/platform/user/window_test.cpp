@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/user/wnd.h"
+#include "tests/support/window_input.h"
+
+namespace {
+
+// A top-level frame with a child, the shape of the control and its editing window.
+struct Frame {
+  LoggingWnd top;
+  LoggingWnd child;
+  Frame(DWORD childStyle = WS_VISIBLE, DWORD childExStyle = 0) {
+    top.CreateEx(0, nullptr, "frame", WS_OVERLAPPED | WS_VISIBLE, CRect(100, 100, 500, 400),
+                 nullptr, 0);
+    child.CreateEx(childExStyle, nullptr, "child", WS_CHILD | childStyle, CRect(10, 20, 210, 170),
+                   &top, 2008);
+  }
+};
+
+class CountDestroys : public LoggingWnd {
+ public:
+  explicit CountDestroys(std::vector<std::string>* order, std::string name)
+      : order_(order), name_(std::move(name)) {}
+  void OnDestroy() override { order_->push_back(name_ + " destroy"); }
+  void PostNcDestroy() override { order_->push_back(name_ + " gone"); }
+
+ private:
+  std::vector<std::string>* order_;
+  std::string name_;
+};
+
+bool Before(const std::vector<UINT>& seen, UINT first, UINT second) {
+  auto a = std::find(seen.begin(), seen.end(), first);
+  auto b = std::find(seen.begin(), seen.end(), second);
+  return a != seen.end() && b != seen.end() && a < b;
+}
+
+}  // namespace
+
+TEST(Window, CreationSendsCreateThenSizeAndKeepsStylesIdAndText) {
+  Frame f;
+  ASSERT_TRUE(IsWindow(f.child.m_hWnd));
+  std::vector<UINT> seen = f.child.Messages();
+  EXPECT_TRUE(Before(seen, WM_CREATE, WM_SIZE));
+  EXPECT_TRUE(Before(seen, WM_SIZE, WM_SHOWWINDOW));
+  auto size = f.child.Of(WM_SIZE).front();
+  EXPECT_EQ(LOWORD(size.lp), 200);
+  EXPECT_EQ(HIWORD(size.lp), 150);
+  EXPECT_EQ(f.child.GetDlgCtrlID(), 2008);
+  EXPECT_EQ(f.top.GetDlgItem(2008), &f.child);
+  EXPECT_EQ(f.child.GetParent(), &f.top);
+  EXPECT_EQ(f.child.GetWindowText(), "child");
+  EXPECT_EQ(f.child.GetStyle() & (WS_CHILD | WS_VISIBLE), WS_CHILD | WS_VISIBLE);
+  // Client coordinates of the child start at its place in the frame's client area.
+  POINT p{0, 0};
+  f.child.ClientToScreen(&p);
+  POINT q{10, 20};
+  f.top.ClientToScreen(&q);
+  EXPECT_EQ(p.x, q.x);
+  EXPECT_EQ(p.y, q.y);
+}
+
+TEST(Window, CreateAnsweringMinusOneFailsAndLeavesNoWindow) {
+  struct Refuses : CWnd {
+    int OnCreate(LPCREATESTRUCT) override { return -1; }
+  } refuses;
+  Frame f;
+  EXPECT_FALSE(refuses.Create(nullptr, "x", WS_VISIBLE, CRect(0, 0, 10, 10), &f.top, 5));
+  EXPECT_EQ(refuses.m_hWnd, nullptr);
+  EXPECT_EQ(f.top.GetDlgItem(5), nullptr);
+  // A child needs a parent.
+  CWnd orphan;
+  EXPECT_FALSE(orphan.Create(nullptr, "x", WS_CHILD, CRect(0, 0, 10, 10), nullptr, 1));
+}
+
+TEST(Window, PreCreateWindowDecidesTheStyles) {
+  struct Forces : CWnd {
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override {
+      cs.style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL;
+      return TRUE;
+    }
+  } forced;
+  Frame f;
+  ASSERT_TRUE(forced.Create(nullptr, "x", WS_BORDER, CRect(0, 0, 100, 100), &f.top, 7));
+  EXPECT_EQ(forced.GetStyle(), WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL);
+}
+
+TEST(Window, VisibilityFollowsTheParentChainAndShowWindowAnswersThePreviousState) {
+  Frame f(0);
+  EXPECT_FALSE(f.child.IsWindowVisible());
+  EXPECT_FALSE(f.child.ShowWindow(SW_SHOW));
+  EXPECT_TRUE(f.child.IsWindowVisible());
+  f.top.ShowWindow(SW_HIDE);
+  EXPECT_FALSE(f.child.IsWindowVisible());
+  EXPECT_TRUE(f.child.GetStyle() & WS_VISIBLE);
+  f.child.Clear();
+  EXPECT_TRUE(f.child.ShowWindow(SW_SHOW));  // no change: no message
+  EXPECT_TRUE(f.child.Of(WM_SHOWWINDOW).empty());
+}
+
+TEST(Window, DestroyingRunsParentFirstThenChildrenAndKillsEveryHandle) {
+  std::vector<std::string> order;
+  CountDestroys top(&order, "top");
+  CountDestroys child(&order, "child");
+  CountDestroys popup(&order, "popup");
+  top.CreateEx(0, nullptr, "t", WS_OVERLAPPED, CRect(0, 0, 100, 100), nullptr, 0);
+  child.Create(nullptr, "c", WS_VISIBLE, CRect(0, 0, 10, 10), &top, 1);
+  popup.CreateEx(0, nullptr, "p", WS_POPUP, CRect(0, 0, 10, 10), &top, 0);
+  HWND handles[] = {top.m_hWnd, child.m_hWnd, popup.m_hWnd};
+  top.DestroyWindow();
+  EXPECT_EQ(order, (std::vector<std::string>{"top destroy", "child destroy", "child gone",
+                                             "popup destroy", "popup gone", "top gone"}));
+  for (HWND h : handles) {
+    EXPECT_FALSE(IsWindow(h));
+    EXPECT_EQ(SendMessage(h, WM_USER, 1, 2), 0);
+    EXPECT_FALSE(PostMessage(h, WM_USER, 1, 2));
+  }
+  EXPECT_EQ(child.m_hWnd, nullptr);
+  EXPECT_EQ(CWnd::FromHandle(handles[1]), nullptr);
+}
+
+TEST(Window, PostedMessagesArriveFromTheEventLoopInPostingOrder) {
+  Frame f;
+  f.top.Clear();
+  f.child.Clear();
+  std::vector<std::pair<HWND, WPARAM>> arrived;
+  struct Recorder : LoggingWnd {
+    std::vector<std::pair<HWND, WPARAM>>* out;
+    LRESULT WindowProc(UINT m, WPARAM wp, LPARAM lp) override {
+      if (m == WM_USER + 100) out->push_back({m_hWnd, wp});
+      return LoggingWnd::WindowProc(m, wp, lp);
+    }
+  } a, b;
+  a.out = b.out = &arrived;
+  a.Create(nullptr, "a", WS_VISIBLE, CRect(0, 0, 5, 5), &f.top, 1);
+  b.Create(nullptr, "b", WS_VISIBLE, CRect(0, 0, 5, 5), &f.top, 2);
+  for (WPARAM i = 0; i < 6; ++i) EXPECT_TRUE((i % 2 ? b : a).PostMessage(WM_USER + 100, i, 0));
+  EXPECT_TRUE(arrived.empty());  // nothing before the loop runs
+  HWND gone = b.m_hWnd;
+  b.PostMessage(WM_USER + 100, 99, 0);
+  b.DestroyWindow();
+  PumpWaitingMessages();
+  std::vector<std::pair<HWND, WPARAM>> expected;
+  for (WPARAM i = 0; i < 6; ++i)
+    if (i % 2 == 0) expected.push_back({a.m_hWnd, i});
+  // b's messages were dropped with its window, a's came in order.
+  EXPECT_EQ(arrived, expected);
+  EXPECT_FALSE(IsWindow(gone));
+}
+
+namespace {
+WNDPROC savedProc = nullptr;
+LRESULT WantsAllKeys(HWND window, UINT message, WPARAM wp, LPARAM lp) {
+  if (message == WM_GETDLGCODE) return DLGC_WANTALLKEYS;
+  return CallWindowProc(savedProc, window, message, wp, lp);
+}
+}  // namespace
+
+TEST(Window, SubclassingThroughTheWindowProcedureKeepsTheObjectsHandlers) {
+  Frame f;
+  savedProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtr(f.child.m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WantsAllKeys)));
+  ASSERT_NE(savedProc, nullptr);
+  EXPECT_EQ(SendMessage(f.child.m_hWnd, WM_GETDLGCODE), static_cast<LRESULT>(DLGC_WANTALLKEYS));
+  f.child.Clear();
+  SendMessage(f.child.m_hWnd, WM_USER + 7, 3, 4);
+  ASSERT_EQ(f.child.Of(WM_USER + 7).size(), 1u);  // the object still sees the rest
+  EXPECT_EQ(GetWindowLongPtr(f.child.m_hWnd, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(&WantsAllKeys));
+  f.child.DestroyWindow();
+  EXPECT_EQ(f.child.m_hWnd, nullptr);
+}
+
+TEST(Window, TextIsUtf8AndACallersBufferNeverSplitsACharacter) {
+  Frame f;
+  f.child.SetWindowText("caf\xC3\xA9");
+  EXPECT_EQ(f.child.GetWindowTextLength(), 5);
+  char buffer[5];
+  EXPECT_EQ(GetWindowText(f.child.m_hWnd, buffer, sizeof buffer), 3);
+  EXPECT_STREQ(buffer, "caf");
+  EXPECT_EQ(f.child.GetWindowText(), "caf\xC3\xA9");
+  f.top.SetWindowText("Title");
+  EXPECT_EQ(WidgetOf(f.top.m_hWnd)->windowTitle().toStdString(), "Title");
+}
+
+TEST(Window, FromHandleGivesOneWrapperForAWindowWithoutAnObject) {
+  Frame f;
+  HWND plain = CreateWindowEx(0, nullptr, "plain", WS_CHILD, 0, 0, 5, 5, f.top.m_hWnd, 9);
+  CWnd* wrapper = CWnd::FromHandle(plain);
+  ASSERT_NE(wrapper, nullptr);
+  EXPECT_EQ(wrapper, CWnd::FromHandle(plain));
+  EXPECT_EQ(CWnd::FromHandlePermanent(plain), nullptr);
+  EXPECT_EQ(f.top.GetDlgItem(9), wrapper);
+  LoggingWnd attached;
+  ASSERT_TRUE(attached.SubclassWindow(plain));
+  EXPECT_EQ(CWnd::FromHandle(plain), &attached);
+  attached.SendMessage(WM_USER, 0, 0);
+  EXPECT_EQ(attached.Of(WM_USER).size(), 1u);
+  EXPECT_EQ(attached.UnsubclassWindow(), plain);
+  EXPECT_TRUE(IsWindow(plain));
+  DestroyWindow(plain);
+}
+
+TEST(Window, MovingAChildResizesItsClientAreaAndSendsSize) {
+  Frame f(WS_VISIBLE, WS_EX_CLIENTEDGE);
+  RECT client;
+  f.child.GetClientRect(&client);
+  EXPECT_EQ(client.right, 196);  // the client edge takes 2 pixels a side
+  EXPECT_EQ(client.bottom, 146);
+  f.child.Clear();
+  f.child.MoveWindow(0, 0, 60, 40);
+  ASSERT_EQ(f.child.Of(WM_SIZE).size(), 1u);
+  EXPECT_EQ(LOWORD(f.child.Of(WM_SIZE)[0].lp), 56);
+  RECT window;
+  f.child.GetWindowRect(&window);
+  POINT origin{0, 0};
+  f.top.ClientToScreen(&origin);
+  EXPECT_EQ(window.left, origin.x);
+  EXPECT_EQ(window.right - window.left, 60);
+  f.child.Clear();
+  f.child.SetWindowPos(nullptr, 5, 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER);  // same size: no WM_SIZE
+  EXPECT_TRUE(f.child.Of(WM_SIZE).empty());
+}
+
+TEST(Window, CenterWindowUsesWholePixelHalves) {
+  LoggingWnd parent, box;
+  parent.CreateEx(0, nullptr, "p", WS_POPUP | WS_VISIBLE, CRect(101, 51, 402, 252), nullptr, 0);
+  box.CreateEx(0, nullptr, "b", WS_POPUP, CRect(0, 0, 51, 31), &parent, 0);
+  box.CenterWindow();
+  RECT r;
+  box.GetWindowRect(&r);
+  EXPECT_EQ(r.left, 101 + 301 / 2 - 51 / 2);
+  EXPECT_EQ(r.top, 51 + 201 / 2 - 31 / 2);
+}
