@@ -83,6 +83,15 @@ void MixedInlineChildren(Page& page, int n) {
   for (int i = 0; i < n; ++i) page.Add(p, i % 2 ? "i" : "b");
 }
 
+// The floor every pass over a list stands on: visiting each child once. Past the processor's
+// caches (a child is some 1.7 KB) its time per child rises too, as the passes' times do.
+void BM_WalkChildren(benchmark::State& state) {
+  RunOnTree(state, MixedInlineChildren, [](Page& page) {
+    for (Element* c = page.body->firstChild->firstChild; c; c = c->nextSibling)
+      benchmark::DoNotOptimize(c->tagCode);
+  });
+}
+
 void BM_GetIndex(benchmark::State& state) {
   RunOnTree(state, MixedInlineChildren, [](Page& page) {
     for (Element* c = page.body->firstChild->firstChild; c; c = c->nextSibling)
@@ -237,6 +246,7 @@ void BM_GetElementAfter(benchmark::State& state) {
 
 BENCHMARK(BM_WrapInlineChildren)->QN_SIBLING_SIZES;
 BENCHMARK(BM_ListItemGetIndex)->QN_SIBLING_SIZES;
+BENCHMARK(BM_WalkChildren)->QN_SIBLING_SIZES;
 BENCHMARK(BM_GetIndex)->QN_SIBLING_SIZES;
 BENCHMARK(BM_GetIndexInParent)->QN_SIBLING_SIZES;
 BENCHMARK(BM_GetNeighbour)->QN_SIBLING_SIZES;
