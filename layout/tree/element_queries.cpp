@@ -307,9 +307,7 @@ Element* Element::FindChildByTagName(const CString& name, int n) const {
     if (c->tagName_ != name) continue;
     if (counted + 1 == n) return c;
     // As GetIndex counts: the pieces of one split element only once, at the last of them.
-    bool laterPieceFollows =
-        c->wrapGroup != 0 && c->nextSibling && c->nextSibling->wrapGroup == c->wrapGroup;
-    if (!laterPieceFollows) ++counted;
+    if (CountsAmongItsName(c)) ++counted;
   }
   return nullptr;
 }
