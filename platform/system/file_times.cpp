@@ -24,7 +24,9 @@ bool GetFileCreationTime(const std::string& path, std::int64_t& seconds) {
   struct statx info {};
   if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME | STATX_MTIME, &info) != 0)
     return false;
-  seconds = (info.stx_mask & STATX_BTIME) ? info.stx_btime.tv_sec : info.stx_mtime.tv_sec;
+  // A birth time of 0 is one the file system never recorded.
+  const bool born = (info.stx_mask & STATX_BTIME) && info.stx_btime.tv_sec > 0;
+  seconds = born ? info.stx_btime.tv_sec : info.stx_mtime.tv_sec;
   return true;
 }
 
