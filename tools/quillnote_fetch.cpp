@@ -156,9 +156,7 @@ int main(int argc, char** argv) {
     std::printf("status %d\n", status);
   }
   if (result != 1) {
-    std::string text = error.str();
-    if (text.empty()) text = "the server answered status " + std::to_string(status);
-    std::fprintf(stderr, "quillnote-fetch: %s\n", text.c_str());
+    std::fprintf(stderr, "quillnote-fetch: %s\n", error.GetString());
     return 1;
   }
   if (o.out.empty()) {

@@ -75,6 +75,15 @@ bool FinishedWithinShortPolls(const HttpRequest& request) {
   return request.IsDone();
 }
 
+// The request's own words on its failure, else what its status says; empty after a 200.
+CString FailureText(HttpRequest& request) {
+  CString text = request.GetError();
+  const int code = request.GetStatus();
+  if (!text.IsEmpty() || code == 200) return text;
+  if (code == kHttpStatusNoResponse) return "The connection ended without an answer.";
+  return CString("The server answered with status " + std::to_string(code) + ".");
+}
+
 void AddHeaders(HttpRequest& request, ControlServices* control, RequestInfo* identity,
                 const char* soapAction, const char* contentType,
                 const CMapStringToString* headers) {
@@ -145,7 +154,7 @@ int SendHttpRequest(ControlServices* control, const char* url, CString& localPat
   request.Close();
   const int code = request.GetStatus();
   if (status) *status = code;
-  if (error) *error = result == -1 ? "The request was cancelled." : request.GetError();
+  if (error) *error = result == -1 ? CString("The request was cancelled.") : FailureText(request);
   if (result == -1) {
     DeleteFile(part);
     return -1;

@@ -31,8 +31,8 @@ struct RequestInfo;
 // of the dialog other than IDOK cancels it.
 //
 // Result: 1 for status 200 or a local path, 0 on failure, -1 when the user cancelled the busy
-// dialog. status, when given, receives the HTTP status (or the client's own codes), error the
-// request's last error text.
+// dialog. status, when given, receives the HTTP status (or the client's own codes), error why
+// the fetch failed (the request's own text, else what its status says; empty after success).
 int SendHttpRequest(ControlServices* control, const char* url, CString& localPath,
                     const char* body, int timeoutSeconds, const char* targetFile,
                     RequestInfo* requestInfo, const char* proxyHost, int proxyPort,

@@ -83,7 +83,7 @@ TEST_F(FetchToolTest, FailuresExitNonZeroWithTheirText) {
     std::string error;
   } cases[] = {
       {ScriptedHttpServer::Reply(404, "missing"), "status 404\n",
-       "quillnote-fetch: the server answered status 404"},
+       "quillnote-fetch: The server answered with status 404."},
       {shortBody, "status 6001\n", "quillnote-fetch: HTTP response body is shorter than its Content-Length!"},
   };
   for (const Case& c : cases) {

@@ -170,20 +170,21 @@ TEST_F(SendHttpRequestTest, AnswersByStatusAndTheTargetHoldsOnlyWholeBodies) {
     int ownStatus;
     int xmlHttpStatus;
     bool file;  // the target holds the body
+    bool refused = false;
   } cases[] = {
       {"200", ScriptedHttpServer::Reply(200, "whole body"), 1, 200, 200, true},
       {"empty 200", ScriptedHttpServer::Reply(200, ""), 1, 200, 200, true},
       {"404", ScriptedHttpServer::Reply(404, "missing page"), 0, 404, 404, true},
       {"short body", shortBody, 0, kHttpStatusBadResponse, kHttpStatusBadResponse, false},
-      {"refused", {}, 0, kHttpStatusNoConnection, 0, false},
+      {"no answer", {}, 0, kHttpStatusNoResponse, 0, false},
+      {"refused", {}, 0, kHttpStatusNoConnection, 0, false, true},
   };
   for (bool xmlHttp : {false, true}) {
     for (const Case& c : cases) {
       std::string where = std::string(c.name) + (xmlHttp ? " (XMLHTTP)" : " (own client)");
-      const bool refused = c.answer.bytes.empty();
-      std::string url = refused ? "http://127.0.0.1:" + std::to_string(closedPort) + "/a.css"
+      std::string url = c.refused ? "http://127.0.0.1:" + std::to_string(closedPort) + "/a.css"
                                 : server.url("/a.css");
-      if (!refused) server.Add(c.answer);
+      if (!c.refused) server.Add(c.answer);
       std::string temp = TempName(url);
       dir.Write(std::filesystem::path(temp).filename().string(), "stale download");
 
