@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "bench/growth.h"
 #include "foundation/xml_helpers.h"
 #include "foundation/xml_transform.h"
 
@@ -54,6 +55,33 @@ void BM_TransformXMLIdentity(benchmark::State& state) {
 }
 BENCHMARK(BM_TransformXMLIdentity)->Arg(100)->Arg(3000);
 
+// One start tag carrying bytes/8 attributes (or namespace declarations), as a crafted document
+// would, and elements of 400 attributes each, as many as fill the size: the loader answers in
+// time proportional to the text (the first two are refused at once).
+enum class Attributes { OneTag, OneTagOfNamespaces, ManyTags };
+
+void BM_LoadManyAttributes(benchmark::State& state, Attributes kind) {
+  std::string text = "<r><a";
+  for (int64_t i = 0; text.size() < static_cast<size_t>(state.range(0)); ++i) {
+    if (kind == Attributes::ManyTags && i % 400 == 399) text += "/><a";
+    text += (kind == Attributes::OneTagOfNamespaces ? " xmlns:n" : " a") + std::to_string(kind == Attributes::ManyTags ? i % 400 : i) +
+            (kind == Attributes::OneTagOfNamespaces ? "=\"u\"" : "=\"\"");
+  }
+  text += "/></r>";
+  for (auto _ : state) {
+    XmlDocument doc = XmlDocument::Create();
+    benchmark::DoNotOptimize(doc.loadXML(text));
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+  state.SetComplexityN(static_cast<int64_t>(text.size()));
+}
+BENCHMARK_CAPTURE(BM_LoadManyAttributes, attributes, Attributes::OneTag)
+    ->Arg(1 << 14)->Arg(1 << 16)->Arg(1 << 18)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadManyAttributes, namespaces, Attributes::OneTagOfNamespaces)
+    ->Arg(1 << 14)->Arg(1 << 16)->Arg(1 << 18)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadManyAttributes, tags_of_400, Attributes::ManyTags)
+    ->Arg(1 << 14)->Arg(1 << 16)->Arg(1 << 18)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+QN_BENCHMARK_MAIN_WITH_GROWTH();

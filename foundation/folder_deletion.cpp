@@ -1,9 +1,12 @@
 #include "foundation/folder_deletion.h"
 
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string_view>
+#include <utility>
 
+#include "platform/system/file_handle.h"
 #include "platform/system/file_system.h"
 #include "platform/system/known_folders.h"
 
@@ -49,10 +52,13 @@ std::string RuleFolder(const std::string& folder) {
 }
 
 // An allowed root, resolved; empty when the root itself is a symbolic link, which would carry
-// deletion to wherever it points (someone else may have made it in a shared temp folder).
+// deletion to wherever it points (someone else may have made it in a shared temp folder), or
+// when someone else owns it or may write to it. A root not made yet has nothing to delete.
 std::string AllowedRoot(const std::string& root) {
+  std::string plain = WithoutTrailingSlashes(root);
   FileStatus status;
-  if (GetLinkStatus(WithoutTrailingSlashes(root), status) && status.isSymlink) return {};
+  if (!GetLinkStatus(plain, status)) return RuleFolder(root);
+  if (status.isSymlink || !FolderHandle::Open(plain).IsPrivate()) return {};
   return RuleFolder(root);
 }
 
@@ -62,31 +68,90 @@ bool IsWithin(const std::string& path, const std::string& root) {
                           path[root.size()] == '/');
 }
 
-void DeleteTreeAt(const std::string& path);
+// A path that passed the rule: the folder holding its last part, reached from the root's own
+// folder through no link, and the last part's name.
+struct Place {
+  FolderHandle parent;
+  std::string name;
+};
 
-void DeleteEntries(const std::string& folder, bool subfoldersToo) {
-  std::vector<DirectoryEntry> entries;
-  if (!ListDirectory(folder, entries)) return;
-  for (const DirectoryEntry& e : entries) {
-    std::string child = folder + "/" + e.name;
-    if (e.isDirectory) {
-      if (subfoldersToo) DeleteTreeAt(child);
-    } else {
-      DeleteFile(child);  // files and links alike; a link's target is never touched
+std::optional<Place> Locate(const std::string& root, const std::string& path) {
+  std::size_t slash = root.rfind('/');
+  Place place{FolderHandle::Open(slash == 0 ? "/" : root.substr(0, slash)), root.substr(slash + 1)};
+  if (!place.parent.IsValid()) return std::nullopt;
+  for (std::size_t from = root.size() + 1; from <= path.size();) {
+    // The root is checked again on the descriptor, which no later rename can change.
+    FolderHandle next = place.parent.OpenChild(place.name, false);
+    if (!next.IsValid() || (from == root.size() + 1 && !next.IsPrivate())) return std::nullopt;
+    std::size_t end = path.find('/', from);
+    if (end == std::string::npos) end = path.size();
+    place = {std::move(next), path.substr(from, end - from)};
+    from = end + 1;
+  }
+  if (path == root) {
+    FolderHandle self = place.parent.OpenChild(place.name, false);
+    if (!self.IsValid() || !self.IsPrivate()) return std::nullopt;
+  }
+  return place;
+}
+
+// Deletes what the folder holds: files, links (never followed) and other entries, and with
+// subfoldersToo every subfolder with its content. A loop that keeps one folder open: it goes
+// down by name without following links, and back up through "..", checked to be the folder it
+// came from, so a folder moved or swapped for a link meanwhile takes the walk nowhere else.
+// False when the walk had to stop.
+bool EmptyFolder(FolderHandle folder, bool subfoldersToo,
+                 const std::function<void(const std::string&)>& afterListing) {
+  struct Level {
+    std::string name;  // in the folder above
+    FileIdentity identity;
+    std::vector<std::string> entries;
+    std::size_t next = 0;
+  };
+  std::vector<Level> levels(1);
+  levels[0].identity = folder.Identity();
+  if (!folder.ListNames(levels[0].entries)) return false;
+  if (afterListing) afterListing(std::string());
+  while (true) {
+    Level& level = levels.back();
+    if (level.next < level.entries.size()) {
+      std::string name = level.entries[level.next++];
+      EntryKind kind = folder.KindOf(name);
+      if (kind != EntryKind::Folder) {
+        if (kind != EntryKind::Missing) folder.DeleteFile(name);
+        continue;
+      }
+      if (!subfoldersToo) continue;
+      FolderHandle child = folder.OpenChild(name, false);
+      Level below{name, child.Identity(), {}, 0};
+      if (!child.IsValid() || !child.ListNames(below.entries)) continue;
+      folder = std::move(child);
+      levels.push_back(std::move(below));
+      if (afterListing) afterListing(name);
+      continue;
     }
+    if (levels.size() == 1) return true;
+    std::string done = std::move(level.name);
+    levels.pop_back();
+    FolderHandle up = folder.OpenChild("..", false);
+    if (!up.IsValid() || !(up.Identity() == levels.back().identity)) return false;
+    folder = std::move(up);
+    folder.RemoveFolder(done);
   }
 }
 
-// path has passed the rule; everything below it lies inside it. A link goes as a link; a plain
-// file is not a tree and stays.
-void DeleteTreeAt(const std::string& path) {
-  FileStatus status;
-  if (!GetLinkStatus(path, status)) return;
-  if (status.isSymlink) {
-    DeleteFile(path);
-  } else if (status.isDirectory) {
-    DeleteEntries(path, true);
-    RemoveDirectory(path);
+// The path and root have passed the rule. A link goes as a link; a plain file is not a tree and
+// stays.
+void DeleteTreeAt(const std::string& root, const std::string& path,
+                  const std::function<void(const std::string&)>& afterListing) {
+  std::optional<Place> place = Locate(root, path);
+  if (!place) return;
+  EntryKind kind = place->parent.KindOf(place->name);
+  if (kind == EntryKind::Link) {
+    place->parent.DeleteFile(place->name);
+  } else if (kind == EntryKind::Folder &&
+             EmptyFolder(place->parent.OpenChild(place->name, false), true, afterListing)) {
+    place->parent.RemoveFolder(place->name);
   }
 }
 
@@ -113,36 +178,62 @@ void ResetDeletionSafety() {
   injected.reset();
 }
 
-std::string CheckDeletablePath(const char* path) {
-  if (!path) return {};
+namespace {
+
+struct Deletable {
+  std::string root;
+  std::string path;
+};
+
+std::optional<Deletable> Check(const char* path) {
+  if (!path) return std::nullopt;
   std::string copy = Trimmed(path);
-  if (copy.empty() || copy == "." || copy == ".." || copy == "./" || copy == "../") return {};
+  if (copy.empty() || copy == "." || copy == ".." || copy == "./" || copy == "../")
+    return std::nullopt;
   copy = WithoutTrailingSlashes(copy);
-  if (copy == "/") return {};
+  if (copy == "/") return std::nullopt;
   std::string resolved = ResolveParent(copy);
-  if (resolved.empty()) return {};
+  if (resolved.empty()) return std::nullopt;
   DeletionSafety safety = CurrentSafety();
   for (const std::string& folder : safety.protectedFolders) {
     std::string plain = WithoutTrailingSlashes(folder);
-    if (folder.empty() || resolved == plain || resolved == RuleFolder(folder)) return {};
+    if (folder.empty() || resolved == plain || resolved == RuleFolder(folder)) return std::nullopt;
   }
-  for (const std::string& root : safety.allowedRoots)
-    if (!root.empty() && IsWithin(resolved, AllowedRoot(root))) return resolved;
-  return {};
+  for (const std::string& root : safety.allowedRoots) {
+    std::string allowed = root.empty() ? std::string() : AllowedRoot(root);
+    if (IsWithin(resolved, allowed)) return Deletable{allowed, resolved};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string CheckDeletablePath(const char* path) {
+  std::optional<Deletable> deletable = Check(path);
+  return deletable ? deletable->path : std::string();
 }
 
 bool DeleteTree(const char* path) {
-  std::string target = CheckDeletablePath(path);
-  if (target.empty()) return false;
-  DeleteTreeAt(target);
+  std::optional<Deletable> target = Check(path);
+  if (!target) return false;
+  DeleteTreeAt(target->root, target->path, CurrentSafety().afterListing);
   FileStatus status;
-  return !GetLinkStatus(target, status);
+  return !GetLinkStatus(target->path, status);
 }
 
 void DeleteFilesInFolder(const char* path) {
-  std::string target = CheckDeletablePath(path);
-  if (target.empty()) return;
+  std::optional<Deletable> target = Check(path);
+  if (!target) return;
+  std::optional<Place> place = Locate(target->root, target->path);
+  if (!place || place->parent.KindOf(place->name) != EntryKind::Folder) return;
+  EmptyFolder(place->parent.OpenChild(place->name, false), false, CurrentSafety().afterListing);
+}
+
+bool CreateWorkingRoot(const char* path) {
+  if (!path || !*path) return false;
+  std::string plain = WithoutTrailingSlashes(path);
+  CreateDirectory(plain, 0700);
   FileStatus status;
-  if (!GetLinkStatus(target, status) || !status.isDirectory) return;
-  DeleteEntries(target, false);
+  return GetLinkStatus(plain, status) && status.isDirectory && !status.isSymlink &&
+         FolderHandle::Open(plain).IsPrivate();
 }

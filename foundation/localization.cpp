@@ -2,7 +2,9 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "foundation/file_helpers.h"
 #include "foundation/resource_text.h"
 #include "foundation/services/fetch.h"
 #include "foundation/str_buf.h"
@@ -35,27 +37,52 @@ CString Normalised(const char* text) {
   return s;
 }
 
-// Appends the entries of `node` and its descendants. Comments give none; a text node gives its
-// element's path; any other node the path, "/" and its node name ("#cdata-section").
-void Walk(const XmlNode& node, const CString& path, bool top, int codePage, CStringList& keys,
-          CStringList& texts) {
-  DOMNodeType type = node.nodeType();
-  if (type == NODE_ELEMENT) {
-    CString own = path;
-    if (!top) {
-      CString name(node.nodeName());
-      own = path.IsEmpty() ? name : path + "/" + name;
+// Room for the keys of a document of that many bytes. A key repeats the path of its element, so
+// a document of deep paths holding many entries would otherwise build a thousand times its size.
+size_t KeyBudget(size_t documentBytes) { return 4 * documentBytes + (64u << 10); }
+
+// Appends the entries below the root in document order. Comments give none; a text node gives
+// its element's path; any other node the path, "/" and its node name ("#cdata-section").
+// False, with the lists in any state, when the keys pass the budget.
+bool CollectEntries(const XmlNode& root, int codePage, size_t keyBudget, CStringList& keys,
+                    CStringList& texts) {
+  struct Level {
+    XmlNode element;
+    CString path;
+  };
+  std::vector<Level> open{{root, CString()}};
+  size_t keyBytes = 0;
+  XmlNode node = root.firstChild();
+  while (!open.empty()) {
+    if (!node) {
+      node = open.back().element.nextSibling();
+      open.pop_back();
+      if (open.empty()) break;
+      continue;
     }
-    for (const XmlNode& child : node.childNodes()) Walk(child, own, false, codePage, keys, texts);
-    return;
+    DOMNodeType type = node.nodeType();
+    const CString& path = open.back().path;
+    if (type == NODE_ELEMENT) {
+      CString name(node.nodeName());
+      open.push_back({node, path.IsEmpty() ? name : path + "/" + name});
+      node = node.firstChild();
+      continue;
+    }
+    if (type != NODE_COMMENT) {
+      CString name;
+      CString text;
+      GetNodeNameAndText(node, name, text, TRUE, static_cast<UINT>(codePage));
+      if (!name.IsEmpty()) {
+        CString key = type == NODE_TEXT ? path : path + "/" + name;
+        keyBytes += static_cast<size_t>(key.GetLength());
+        if (keyBytes > keyBudget) return false;
+        keys.AddTail(key);
+        texts.AddTail(text);
+      }
+    }
+    node = node.nextSibling();
   }
-  if (type == NODE_COMMENT) return;
-  CString name;
-  CString text;
-  GetNodeNameAndText(node, name, text, TRUE, static_cast<UINT>(codePage));
-  if (name.IsEmpty()) return;
-  keys.AddTail(type == NODE_TEXT ? path : path + "/" + name);
-  texts.AddTail(text);
+  return true;
 }
 
 }  // namespace
@@ -87,12 +114,18 @@ bool Localization::LoadDocument(const char* text, const char* language, bool noF
 
   CString cachePath;
   bool parsed = false;
+  size_t documentBytes = 0;
   if (IsInlineDocument(text)) {
-    parsed = doc.loadXML(std::string_view(text));
+    documentBytes = std::strlen(text);
+    parsed = doc.loadXML(std::string_view(text, documentBytes));
   } else {
     CString localPath;
-    bool fetched = FetchToLocalFile(owner_, text, localPath, &cachePath) == 1;
-    parsed = fetched && doc.load(localPath.str());
+    StrBuf bytes;
+    // A regular file only: a named pipe or a device would never end.
+    parsed = FetchToLocalFile(owner_, text, localPath, &cachePath) == 1 &&
+             ReadFileToString(localPath, bytes) &&
+             doc.loadBytes(std::string_view(bytes.GetBuffer(), static_cast<size_t>(bytes.GetLength())));
+    documentBytes = static_cast<size_t>(bytes.GetLength());
   }
   if (parsed && !noFilter && *language) parsed = FilterXMLByLanguage(doc, language) != 0;
   if (!parsed) {
@@ -105,9 +138,10 @@ bool Localization::LoadDocument(const char* text, const char* language, bool noF
   if (!root) return false;
   CStringList keys;
   CStringList texts;
-  Walk(root, CString(), true, codePage_, keys, texts);
+  if (!CollectEntries(root, codePage_, KeyBudget(documentBytes), keys, texts)) return false;
   keys_.swap(keys);
   texts_.swap(texts);
+  IndexEntries();
   return true;
 }
 
@@ -117,9 +151,22 @@ void Localization::LoadLanguage(const char* language) {
   fallback_ = std::make_unique<Localization>(resource.GetBuffer(), language, owner_, true);
 }
 
+void Localization::IndexEntries() {
+  index_.clear();
+  index_.reserve(static_cast<size_t>(keys_.GetCount()));
+  auto text = texts_.begin();
+  for (const CString& key : keys_) {
+    CString trimmed = *text++;
+    trimmed.Trim();
+    index_.emplace(Normalised(key).str(), std::move(trimmed));  // the first entry of a key wins
+  }
+}
+
 CString Localization::GetString(const char* key, const char* defaultText) const {
-  CString text;
-  if (GetStringListItem(&texts_, FindInStringList(&keys_, key, true), text)) return text;
+  if (key) {
+    auto found = index_.find(Normalised(key).str());
+    if (found != index_.end()) return found->second;
+  }
   if (loaded_) return CString(key);
   if (fallback_) return fallback_->GetString(key, defaultText);
   return CString(defaultText);

@@ -1,5 +1,7 @@
 #pragma once
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 #include "platform/collections.h"
 #include "platform/cstring.h"
@@ -8,7 +10,8 @@ class ControlServices;
 
 // The table of user-interface texts. A key is the path of element names below the root of a
 // localisation document ("message-box/button-ok" is <localization><message-box><button-ok>);
-// keys are compared without case and surrounding blanks, and the first entry of a key wins.
+// keys are compared without case and surrounding blanks, and the first entry of a key wins. A
+// document whose keys would take more than four times its own size (plus 64 KiB) does not load.
 //
 // Built-in languages: the RT_HTML resource "IDR_" + the upper-cased language code, one file
 // resources/html/IDR_<CODE>.xml each. Adding a language is adding its file; nothing else names it.
@@ -46,11 +49,15 @@ class Localization {
 
  private:
   bool LoadDocument(const char* text, const char* language, bool noFilter);
+  void IndexEntries();
 
   bool loaded_ = false;
   ControlServices* owner_ = nullptr;
   CStringList keys_;
   CStringList texts_;
+  // Each key upper-cased and trimmed, to the trimmed text of its first entry; rebuilt with the
+  // lists.
+  std::unordered_map<std::string, CString> index_;
   std::unique_ptr<Localization> fallback_;
   int codePage_ = 0;
   bool lastLoadSucceeded_ = false;

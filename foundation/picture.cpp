@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "foundation/services/fetch.h"
 #include "platform/gdi/bitmap.h"
@@ -34,15 +33,6 @@ size_t ReadFromMemory(void* context, BYTE* out, size_t count) {
   std::memcpy(out, reader->data + reader->position, n);
   reader->position += n;
   return n;
-}
-
-DWORD Premultiply(DWORD pixel) {
-  DWORD a = pixel >> 24;
-  if (a == 0xFF) return pixel;
-  if (a == 0) return 0;
-  auto channel = [a](DWORD c) { return (c * a + 127) / 255; };
-  return (a << 24) | (channel((pixel >> 16) & 0xFF) << 16) | (channel((pixel >> 8) & 0xFF) << 8) |
-         channel(pixel & 0xFF);
 }
 
 int PixelsPerInch(CDC* dc, int index) {
@@ -107,26 +97,16 @@ int Picture::LoadImageData(const BYTE* bytes, int size, CDC* dc) {
 int Picture::LoadPng(const BYTE* bytes, size_t size) {
   if (!IsPngSignature(bytes, size)) return 0;
   MemoryReader reader{bytes, size, 0};
-  PngImage png;
-  if (!DecodePng(ReadFromMemory, &reader, &png)) return 0;
-  width = himetricWidth = png.width;
-  height = himetricHeight = png.height;
   CBitmap dib;
-  if (!dib.CreateDIBSection(png.width, png.height)) {
-    Release();
-    return 0;
-  }
-  // The pixels keep their alpha (premultiplied, as the bitmap holds them), so transparent
-  // parts stay transparent; an opaque pixel of the old background colour still comes out black.
-  for (int y = 0; y < png.height; ++y) {
+  if (!DecodePng(ReadFromMemory, &reader, &dib)) return 0;
+  width = himetricWidth = dib.Width();
+  height = himetricHeight = dib.Height();
+  // The pixels keep their alpha, so transparent parts stay transparent; an opaque pixel of the
+  // old background colour still comes out black.
+  for (int y = 0; y < height; ++y) {
     DWORD* row = dib.GetDIBRow(y);
-    const DWORD* from = png.pixels.data() + static_cast<size_t>(y) * png.width;
-    for (int x = 0; x < png.width; ++x) {
-      DWORD value = from[x];
-      row[x] = (value & 0x00FFFFFF) == kCompositeBackground && (value >> 24) == 0xFF
-                   ? 0xFF000000u
-                   : Premultiply(value);
-    }
+    for (int x = 0; x < width; ++x)
+      if (row[x] == (0xFF000000u | kCompositeBackground)) row[x] = 0xFF000000u;
   }
   picture = OleCreatePictureIndirect(&dib);
   if (!picture) {

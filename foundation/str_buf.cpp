@@ -487,19 +487,23 @@ void StrBuf::XmlEscape() {
 
 int StrBuf::ReplaceAll(const char* search, const char* replacement, int exact) {
   if (!search || !*search || !replacement) return 0;
-  // Either text may point into this buffer, which every replacement rewrites.
-  std::string find(search);
-  std::string with(replacement);
-  int withLength = CheckedLength(with.size());
+  // One pass: the result is built beside the text, which stays as it is while it is searched
+  // (either argument may point into it).
+  std::string_view with(replacement);
   int count = 0;
   int matchLength = 0;
-  int pos = FindMatch(find.c_str(), 0, exact, &matchLength);
-  while (pos >= 0) {
-    Delete(pos, matchLength);
-    InsertBytes(pos, with.data(), withLength);
+  int copied = 0;
+  std::string out;
+  for (int pos = FindMatch(search, 0, exact, &matchLength); pos >= 0;
+       pos = FindMatch(search, copied, exact, &matchLength)) {
+    out.append(buffer_ + copied, static_cast<size_t>(pos - copied));
+    out.append(with);
+    copied = pos + matchLength;
     ++count;
-    pos = FindMatch(find.c_str(), pos + withLength, exact, &matchLength);
   }
+  if (count == 0) return 0;
+  out.append(buffer_ + copied, static_cast<size_t>(length_ - copied));
+  AssignBytes(out.data(), CheckedLength(out.size()));
   return count;
 }
 

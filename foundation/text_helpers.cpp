@@ -78,22 +78,26 @@ void EscapeQuotes(CString& text, int flag) {
 void RemoveUnknownEntities(CString& text, int flag) {
   if (!flag) return;
   static const char* const kKept[] = {"lt", "gt", "amp", "quot", "apos"};
-  std::string& s = text.str();
-  size_t amp = s.find('&');
-  while (amp != std::string::npos) {
-    size_t semi = s.find(';', amp + 1);
-    bool deleted = false;
-    if (semi != std::string::npos && semi - amp <= 14 && s[amp + 1] != '#') {
-      std::string_view name(s.data() + amp + 1, semi - amp - 1);
-      bool kept = false;
-      for (const char* k : kKept) kept = kept || name.starts_with(k);
-      if (!kept) {
-        s.erase(amp, semi - amp + 1);
-        deleted = true;
-      }
-    }
-    amp = s.find('&', deleted ? amp : amp + 1);
+  constexpr size_t kReach = 14;  // the farthest the ";" may lie after the "&"
+  const std::string& s = text.str();
+  std::string out;
+  size_t copied = 0;
+  for (size_t amp = s.find('&'); amp != std::string::npos; amp = s.find('&', amp + 1)) {
+    if (amp < copied) continue;  // inside a reference already deleted
+    size_t reach = std::min(kReach, s.size() - amp - 1);
+    const void* found = std::memchr(s.data() + amp + 1, ';', reach);
+    if (!found || s[amp + 1] == '#') continue;
+    size_t semi = static_cast<size_t>(static_cast<const char*>(found) - s.data());
+    std::string_view name(s.data() + amp + 1, semi - amp - 1);
+    bool kept = false;
+    for (const char* k : kKept) kept = kept || name.starts_with(k);
+    if (kept) continue;
+    out.append(s, copied, amp - copied);
+    copied = semi + 1;
   }
+  if (copied == 0) return;
+  out.append(s, copied, std::string::npos);
+  text.str() = std::move(out);
 }
 
 void UnescapeBackslashes(CString& text) {
@@ -166,37 +170,113 @@ void RemoveOpeningTag(CString& text, const char* name) {
   s.erase(lt, close - lt + 1);
 }
 
+namespace {
+
+// The text RemoveMarkedBlocks searches, compacted in place in one pass: bytes [0, kept) are the
+// result so far, bytes [next, length) the input not yet reached, and the text searched is the
+// two joined. Positions are in the joined text. Input bytes from `next` on are never written.
+class JoinedText {
+ public:
+  JoinedText(char* text, size_t length) : text_(text), length_(length) {}
+
+  char At(size_t p) const {
+    if (p < kept_) return text_[p];
+    size_t i = next_ + (p - kept_);
+    return i < length_ ? text_[i] : 0;
+  }
+  bool MatchesAt(size_t p, std::string_view marker) const {
+    for (size_t k = 0; k < marker.size(); ++k)
+      if (At(p + k) != marker[k]) return false;
+    return true;
+  }
+  // The first position at or after `from` where the marker begins; npos when none.
+  size_t Find(size_t from, std::string_view marker) const {
+    for (size_t p = from; p < kept_; ++p)
+      if (MatchesAt(p, marker)) return p;
+    size_t q = next_ + (std::max(from, kept_) - kept_);
+    size_t found = FindInInput(q, marker);
+    return found == std::string_view::npos ? found : kept_ + (found - next_);
+  }
+  // As Find, for a marker searched from positions that never move back in the input (the end
+  // marker): the last answer is reused while it still lies ahead.
+  size_t FindAhead(size_t from, std::string_view marker) {
+    for (size_t p = from; p < kept_; ++p)
+      if (MatchesAt(p, marker)) return p;
+    size_t q = next_ + (std::max(from, kept_) - kept_);
+    if (!(searchedFrom_ <= q && (aheadAt_ == std::string_view::npos || aheadAt_ >= q))) {
+      searchedFrom_ = q;
+      aheadAt_ = FindInInput(q, marker);
+    }
+    return aheadAt_ == std::string_view::npos ? aheadAt_ : kept_ + (aheadAt_ - next_);
+  }
+  // Removes [from, to) of the joined text.
+  void Remove(size_t from, size_t to) {
+    if (to <= kept_) {
+      std::memmove(text_ + from, text_ + to, kept_ - to);
+      kept_ -= to - from;
+      return;
+    }
+    size_t resume = next_ + (to - kept_);
+    if (from > kept_) std::memmove(text_ + kept_, text_ + next_, from - kept_);
+    kept_ = from;
+    next_ = resume;
+  }
+  // Joins the rest of the input to the result; answers the final length.
+  size_t Finish() {
+    if (next_ != kept_) std::memmove(text_ + kept_, text_ + next_, length_ - next_);
+    kept_ += length_ - next_;
+    next_ = length_;
+    text_[kept_] = 0;
+    return kept_;
+  }
+
+ private:
+  size_t FindInInput(size_t q, std::string_view marker) const {
+    if (q >= length_) return std::string_view::npos;
+    const void* at = memmem(text_ + q, length_ - q, marker.data(), marker.size());
+    return at ? static_cast<size_t>(static_cast<const char*>(at) - text_) : std::string_view::npos;
+  }
+
+  char* text_;
+  size_t length_;
+  size_t kept_ = 0;
+  size_t next_ = 0;
+  size_t searchedFrom_ = std::string_view::npos;
+  size_t aheadAt_ = std::string_view::npos;
+};
+
+}  // namespace
+
 int RemoveMarkedBlocks(char* text, const char* startMarker, const char* endMarker,
                        const char* exemptPrefix, int length) {
   if (!text || !startMarker || !endMarker || length == 0) return 0;
   size_t len = length < 0 ? std::strlen(text) : strnlen(text, static_cast<size_t>(length));
-  size_t startLen = std::strlen(startMarker);
-  size_t endLen = std::strlen(endMarker);
-  size_t exemptLen = exemptPrefix ? std::strlen(exemptPrefix) : 0;
+  std::string_view start(startMarker);
+  std::string_view end(endMarker);
+  std::string_view exempt(exemptPrefix ? exemptPrefix : "");
   // Empty markers would match everywhere without shortening the text.
-  if (startLen == 0 || endLen == 0) return static_cast<int>(len);
+  if (start.empty() || end.empty()) return static_cast<int>(len);
   text[len] = 0;
+  JoinedText joined(text, len);
   size_t from = 0;
-  while (len > 0) {
-    char* start = std::strstr(text + from, startMarker);
-    if (!start) break;
-    char* body = start + startLen;
-    char* end = std::strstr(body, endMarker);
-    if (!end || (exemptPrefix && std::strncmp(body, exemptPrefix, exemptLen) == 0)) {
-      from = static_cast<size_t>(start - text) + 1;
+  while (true) {
+    size_t at = joined.Find(from, start);
+    if (at == std::string_view::npos) break;
+    size_t body = at + start.size();
+    size_t close = joined.FindAhead(body, end);
+    // Without an end marker after it no later block has one either.
+    if (close == std::string_view::npos) break;
+    if (exemptPrefix && joined.MatchesAt(body, exempt)) {
+      from = at + 1;
       continue;
     }
-    char* after = end + endLen;
-    size_t tail = len - static_cast<size_t>(after - text);
-    std::memmove(start, after, tail + 1);
-    len -= static_cast<size_t>(after - start);
+    joined.Remove(at, close + end.size());
     // Resume where a marker could have formed across the cut, or where an exempt test could now
     // read differently; everything before was already searched and stays as it was.
-    size_t cut = static_cast<size_t>(start - text);
-    size_t back = startLen + exemptLen;
-    from = cut > back ? cut - back : 0;
+    size_t back = start.size() + exempt.size();
+    from = at > back ? at - back : 0;
   }
-  return static_cast<int>(len);
+  return static_cast<int>(joined.Finish());
 }
 
 int ExtractBetween(const CString& text, CString& out, const char* startMarker,

@@ -25,16 +25,20 @@ std::string RemoveDotSegments(std::string_view candidate) {
     rest = rest.substr(slash + 1);
   }
   if (segments.back().text.empty()) segments.back().dropped = true;  // the trailing "/"
+  // A ".." drops itself and the nearest segment before it that still stands, unless that one
+  // is a ".." too; the standing segments wait on a stack.
+  std::vector<size_t> standing;
   for (size_t i = 0; i < segments.size(); ++i) {
+    if (segments[i].dropped) continue;
     if (segments[i].text == ".") {
       segments[i].dropped = true;
-    } else if (segments[i].text == "..") {
-      size_t j = i;
-      while (j > 0 && segments[j - 1].dropped) --j;
-      if (j > 0 && segments[j - 1].text != "..") {
-        segments[j - 1].dropped = true;
-        segments[i].dropped = true;
-      }
+    } else if (segments[i].text == ".." && !standing.empty() &&
+               segments[standing.back()].text != "..") {
+      segments[standing.back()].dropped = true;
+      segments[i].dropped = true;
+      standing.pop_back();
+    } else {
+      standing.push_back(i);
     }
   }
   std::string path = "/";

@@ -3,6 +3,7 @@
 #include "layout/tree/image_cache.h"
 #include "platform/collections.h"
 #include "platform/cstring.h"
+#include "platform/windows_types.h"
 
 class CXHTML;
 class Element;
@@ -43,4 +44,10 @@ class DOCUMENT {
   void LoadStyleSheet(const char* text, int mode, int resolve, int editor);
   // Frees rule lists: 1 activeRules, 2 masterRules, 3 editorRules, 0 all three.
   void FreeStyleClass(int which);
+
+  // Cleans markup from outside in place (document_cleanup.cpp): the text is normalised, parsed
+  // into a markup node tree, run through the clean-up passes its flags select (cleanup_flags)
+  // and written back, whole with its html start tag and head when it held a body tag, else as
+  // bare content. 1 when it parsed; on 0 the text keeps its normalisation.
+  BOOL CleanUpMarkup(CString& text, int flags);
 };

@@ -78,11 +78,14 @@ std::unique_ptr<OlePicture> OleLoadPicture(const BYTE* data, size_t size) {
   // The header's claim is checked before the reader allocates anything.
   QSize claimed = reader.size();
   if (claimed.isValid() && !IsPictureSizeAllowed(claimed.width(), claimed.height())) return nullptr;
-  QImage image = reader.read();
-  if (image.isNull() || !IsPictureSizeAllowed(image.width(), image.height())) return nullptr;
   auto pixels = std::make_shared<BitmapData>();
-  pixels->image = image.convertToFormat(kBitmapFormat);
-  if (pixels->image.isNull()) return nullptr;
+  if (!reader.read(&pixels->image) ||
+      !IsPictureSizeAllowed(pixels->image.width(), pixels->image.height()))
+    return nullptr;
+  // In place where the reader's format has the bitmap's depth (32-bit colour), so the picture's
+  // pixels are held once.
+  pixels->image.convertTo(kBitmapFormat);
+  if (pixels->image.isNull() || pixels->image.format() != kBitmapFormat) return nullptr;
   return std::make_unique<OlePicture>(std::move(pixels));
 }
 

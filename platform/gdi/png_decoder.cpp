@@ -3,7 +3,9 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <vector>
 
+#include "platform/gdi/bitmap.h"
 #include "platform/gdi/picture_limits.h"
 
 namespace {
@@ -20,6 +22,15 @@ void ReadData(png_structp png, png_bytep out, png_size_t count) {
 }
 
 void OnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
+DWORD Premultiply(DWORD pixel) {
+  DWORD a = pixel >> 24;
+  if (a == 0xFF) return pixel;
+  if (a == 0) return 0;
+  auto channel = [a](DWORD c) { return (c * a + 127) / 255; };
+  return (a << 24) | (channel((pixel >> 16) & 0xFF) << 16) | (channel((pixel >> 8) & 0xFF) << 8) |
+         channel(pixel & 0xFF);
+}
 void OnWarning(png_structp, png_const_charp) {}
 
 struct Header {
@@ -69,9 +80,9 @@ bool IsPngSignature(const BYTE* data, size_t size) {
   return data && size >= 8 && png_sig_cmp(data, 0, 8) == 0;
 }
 
-bool DecodePng(PngReadFunction read, void* context, PngImage* image) {
-  if (!read || !image) return false;
-  *image = PngImage();
+bool DecodePng(PngReadFunction read, void* context, CBitmap* bitmap) {
+  if (!read || !bitmap) return false;
+  bitmap->DeleteObject();
   BYTE signature[8];
   if (read(context, signature, 8) != 8 || !IsPngSignature(signature, 8)) return false;
   png_structp png =
@@ -89,18 +100,22 @@ bool DecodePng(PngReadFunction read, void* context, PngImage* image) {
 
   bool ok = false;
   Header header{};
-  if (ReadHeader(png, info, &header) && header.rowBytes == size_t{header.width} * 4) {
-    std::vector<DWORD> pixels(size_t{header.width} * header.height);
+  if (ReadHeader(png, info, &header) && header.rowBytes == size_t{header.width} * 4 &&
+      bitmap->CreateDIBSection(static_cast<int>(header.width), static_cast<int>(header.height))) {
     std::vector<png_bytep> rows(header.height);
     for (png_uint_32 y = 0; y < header.height; ++y)
-      rows[y] = reinterpret_cast<png_bytep>(pixels.data() + size_t{y} * header.width);
-    if (ReadRows(png, info, rows.data())) {
-      image->width = static_cast<int>(header.width);
-      image->height = static_cast<int>(header.height);
-      image->pixels = std::move(pixels);
-      ok = true;
-    }
+      rows[y] = reinterpret_cast<png_bytep>(bitmap->GetDIBRow(static_cast<int>(y)));
+    ok = ReadRows(png, info, rows.data());
   }
   png_destroy_read_struct(&png, &info, nullptr);
-  return ok;
+  if (!ok) {
+    bitmap->DeleteObject();
+    return false;
+  }
+  // libpng gives straight alpha; the bitmap holds premultiplied pixels.
+  for (png_uint_32 y = 0; y < header.height; ++y) {
+    DWORD* row = bitmap->GetDIBRow(static_cast<int>(y));
+    for (png_uint_32 x = 0; x < header.width; ++x) row[x] = Premultiply(row[x]);
+  }
+  return true;
 }

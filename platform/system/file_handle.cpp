@@ -1,5 +1,6 @@
 #include "platform/system/file_handle.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -179,4 +180,32 @@ bool FolderHandle::DeleteFile(const std::string& name) const {
 
 bool FolderHandle::RemoveFolder(const std::string& name) const {
   return ::unlinkat(fd_, name.c_str(), AT_REMOVEDIR) == 0;
+}
+
+bool FolderHandle::ListNames(std::vector<std::string>& names) const {
+  names.clear();
+  // The stream takes its own descriptor, so this handle stays open and unmoved.
+  int fd = fd_ >= 0 ? ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+  DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
+  if (!dir) {
+    CloseDescriptor(fd);
+    return false;
+  }
+  while (const dirent* entry = ::readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(std::move(name));
+  }
+  ::closedir(dir);
+  return true;
+}
+
+FileIdentity FolderHandle::Identity() const {
+  struct stat st {};
+  if (!Stat(fd_, st)) return {};
+  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+bool FolderHandle::IsPrivate() const {
+  struct stat st {};
+  return Stat(fd_, st) && st.st_uid == ::geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }

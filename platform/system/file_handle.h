@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Open files and folders as descriptors, closed with their object. Paths and names are UTF-8
 // bytes. Reads and writes carry on after interruptions and short transfers.
@@ -80,6 +81,11 @@ class FolderHandle {
   bool Rename(const std::string& from, const std::string& to) const;
   bool DeleteFile(const std::string& name) const;
   bool RemoveFolder(const std::string& name) const;
+  // The names of the entries, without "." and ".."; false when the folder cannot be read.
+  bool ListNames(std::vector<std::string>& names) const;
+  FileIdentity Identity() const;
+  // Owned by the effective user, and writable by no one else (neither group nor others).
+  bool IsPrivate() const;
 
  private:
   explicit FolderHandle(int fd) : fd_(fd) {}

@@ -3,10 +3,9 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
-#include <filesystem>
-#include <fstream>
-#include <system_error>
+#include <cstdint>
 
+#include "platform/system/file_handle.h"
 #include "platform/text_encoding.h"
 #include "platform/xml/xml_library.h"
 
@@ -141,18 +140,19 @@ bool XmlDocument::load(std::string_view path) {
   } else if (file.find("://") != std::string::npos) {
     return Refuse(*state_, "Only local files can be loaded: " + std::string(path));
   }
-  std::error_code ignored;
-  std::ifstream in(file, std::ios::binary);
-  if (!in || std::filesystem::is_directory(file, ignored))
-    return Refuse(*state_, "The file cannot be read: " + std::string(path));
-  // Read in pieces: files of /proc and pipes tell no size.
+  // Regular files only, opened without waiting: a named pipe or a device would never end.
+  FileHandle in = FileHandle::OpenForReading(file);
+  if (!in.IsValid()) return Refuse(*state_, "The file cannot be read: " + std::string(path));
+  // Read in pieces: files of /proc tell no size.
   std::string bytes;
   char piece[65536];
-  while (in.read(piece, sizeof piece) || in.gcount() > 0) {
-    bytes.append(piece, static_cast<size_t>(in.gcount()));
+  for (;;) {
+    std::int64_t n = in.Read(piece, sizeof piece);
+    if (n < 0) return Refuse(*state_, "The file cannot be read: " + std::string(path));
+    bytes.append(piece, static_cast<size_t>(n));
     if (bytes.size() > qnxml::kMaxDocumentBytes) return Refuse(*state_, "The document is larger than 64 MiB.");
+    if (n < static_cast<std::int64_t>(sizeof piece)) break;
   }
-  if (in.bad()) return Refuse(*state_, "The file cannot be read: " + std::string(path));
   return loadBytes(bytes);
 }
 

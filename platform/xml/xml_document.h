@@ -25,10 +25,13 @@ struct XmlParseError {
 // Every load is synchronous and from memory or a local file. Parsing never reaches the network,
 // loads no DTD and substitutes no external entity: a reference to an external entity is refused
 // with a parse error, internal entities stay references in the tree (their replacement text shows
-// in `text`). Documents past 64 MiB, nested deeper than 256 elements, or whose entity
-// references add more than 1 MiB plus the document's own size in text are refused with a parse
-// error. Namespace errors (an undeclared prefix) are parse errors. A failed load leaves the
-// document empty.
+// in `text`). Refused with a parse error: documents past 64 MiB; elements nested deeper than 257
+// levels, the content of entity references counted where they stand; entity references that
+// add more than 1 MiB plus the document's own size in text; a start tag (in the document or in
+// an entity's replacement text) with more than 512 attributes and namespace declarations
+// together, found by a linear scan before the parser's own check, which costs the square of
+// their number. Namespace errors (an undeclared prefix) are parse errors. A failed load leaves
+// the document empty.
 class XmlDocument {
  public:
   XmlDocument() = default;
@@ -60,7 +63,8 @@ class XmlDocument {
   // the encoding the XML declaration names, UTF-8 when it names none.
   bool loadBytes(std::string_view bytes);
   // A local file read whole, then as loadBytes. A "file://" URL names a local file; other URLs
-  // are refused with a parse error (no network).
+  // are refused with a parse error (no network), and so is anything but a regular file (a
+  // named pipe is refused at once, never waited on).
   bool load(std::string_view path);
   const XmlParseError& parseError() const;
 

@@ -16,12 +16,16 @@
 #include <unordered_set>
 
 #include "platform/text_encoding.h"
+#include "platform/xml/document_bounds.h"
 #include "platform/xml/entity_expansion.h"
 
 namespace qnxml {
 namespace {
 
 thread_local ErrorCapture* tCurrent = nullptr;
+
+const char* const kTooManyAttributes =
+    "A start tag of the document carries more than 512 attributes and namespace declarations.";
 
 // libxml2 keeps entity references in the tree but still expands them into attribute values,
 // and `text` expands them again: every reference draws its full expansion from this budget.
@@ -30,6 +34,7 @@ struct EntityBudget {
   size_t used = 0;
   std::unordered_map<xmlEntityPtr, size_t> sizes;
   std::unordered_set<xmlEntityPtr> open;
+  std::unordered_set<xmlEntityPtr> tagsChecked;  // entities whose start tags were counted
 };
 thread_local EntityBudget* tBudget = nullptr;
 constexpr size_t kOverBudget = static_cast<size_t>(-1);
@@ -128,6 +133,12 @@ xmlEntityPtr GetEntityRefusingExternal(void* context, const xmlChar* name) {
     budget->used = AddCapped(budget->used, ExpandedSize(parser->myDoc, entity, *budget, 0));
     if (budget->used > budget->limit) {
       RefuseParse(parser, "The entities of the document expand beyond the allowed size.");
+      return nullptr;
+    }
+    // The replacement text is parsed as markup where the reference stands.
+    if (budget->tagsChecked.insert(entity).second &&
+        !AttributeCountsWithinLimit(ToString(entity->content))) {
+      RefuseParse(parser, kTooManyAttributes);
       return nullptr;
     }
   }
@@ -262,6 +273,12 @@ xmlDocPtr ParseSafely(std::string_view bytes, const char* encoding, XmlParseErro
     error.filepos = -1;
     return nullptr;
   }
+  if (!AttributeCountsWithinLimit(bytes)) {
+    error.errorCode = XML_ERR_USER_STOP;
+    error.reason = kTooManyAttributes;
+    error.filepos = -1;
+    return nullptr;
+  }
   ErrorCapture capture;
   EntityBudget budget;
   budget.limit = kMaxEntityExpansionFloor + bytes.size();
@@ -287,6 +304,14 @@ xmlDocPtr ParseSafely(std::string_view bytes, const char* encoding, XmlParseErro
                                     encoding, options);
   bool sound = doc && parser->wellFormed && parser->nsWellFormed && !capture.refused;
   xmlFreeParserCtxt(parser);
+  if (sound && NestingDepth(doc) > kMaxElementDepth) {
+    // The parser counts the levels inside an entity apart from those around its reference.
+    sound = false;
+    capture.hasParseError = true;
+    capture.parseError = XmlParseError();
+    capture.parseError.errorCode = XML_ERR_USER_STOP;
+    capture.parseError.reason = "The elements of the document nest deeper than the parser allows.";
+  }
   if (sound) return doc;
   if (doc) xmlFreeDoc(doc);
   if (capture.hasParseError) {

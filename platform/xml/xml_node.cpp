@@ -5,6 +5,7 @@
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
 
+#include "platform/xml/xml_escape.h"
 #include "platform/xml/xml_library.h"
 #include "platform/xml/xsl_template.h"
 
@@ -18,24 +19,6 @@ std::string QualifiedName(const xmlNs* ns, const xmlChar* name) {
   std::string result;
   if (ns && ns->prefix) result = ToString(ns->prefix) + ":";
   return result + ToString(name);
-}
-
-std::string EscapeAttributeValue(std::string_view value) {
-  std::string out;
-  out.reserve(value.size());
-  for (char c : value) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\t': out += "&#9;"; break;
-      case '\n': out += "&#10;"; break;
-      case '\r': out += "&#13;"; break;
-      default: out += c;
-    }
-  }
-  return out;
 }
 
 std::string Serialise(xmlNodePtr node) {
@@ -159,8 +142,8 @@ std::string XmlNode::text() const {
 
 std::string XmlNode::xml() const {
   if (!node_) return {};
-  if (nsDecl_) return nodeName() + "=\"" + EscapeAttributeValue(text()) + "\"";
-  if (node_->type == XML_ATTRIBUTE_NODE) return nodeName() + "=\"" + EscapeAttributeValue(text()) + "\"";
+  if (nsDecl_) return nodeName() + "=\"" + EscapeXmlAttributeValue(text()) + "\"";
+  if (node_->type == XML_ATTRIBUTE_NODE) return nodeName() + "=\"" + EscapeXmlAttributeValue(text()) + "\"";
   if (node_->type == XML_DOCUMENT_NODE || node_->type == XML_DOCUMENT_FRAG_NODE) {
     std::string result;
     for (xmlNodePtr child = node_->children; child; child = child->next) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "foundation/file_helpers.h"
@@ -17,6 +19,7 @@ class FolderDeletion : public ::testing::Test {
  protected:
   void SetUp() override {
     root = dir.MakeFolder("Quillnote");
+    fs::permissions(root, fs::perms::owner_all);
     SetDeletionSafety({{root}, {dir / "Quillnote/protected", "/", dir.path()}});
   }
   void TearDown() override { ResetDeletionSafety(); }
@@ -87,6 +90,65 @@ TEST_F(FolderDeletion, ARootThatIsALinkAllowsNothing) {
   EXPECT_FALSE(DeleteTree((linkRoot + "/Temp").c_str()));
   DeleteFilesInFolder((linkRoot + "/Temp").c_str());
   EXPECT_TRUE(fs::exists(victim));
+}
+
+// Someone swaps a folder for a link to another place while the walk is inside it (the walk has
+// read its entries and deleted none yet): the other place keeps its files.
+TEST_F(FolderDeletion, AFolderSwappedForALinkDuringTheWalkLeadsNowhereElse) {
+  for (const std::string swapped : {"Temp", "sub"}) {
+    std::string victim = dir.Write("outside/" + swapped + "/precious.txt", "keep");
+    dir.Write("Quillnote/Temp/sub/precious.txt", "mine");
+    dir.Write("Quillnote/Temp/precious.txt", "mine");
+    const std::string parent = swapped == "Temp" ? root : root + "/Temp";
+    DeletionSafety safety{{root}, {}};
+    safety.afterListing = [&](const std::string& name) {
+      if ((name.empty() ? "Temp" : name) != swapped) return;
+      fs::rename(parent + "/" + swapped, parent + "/moved");
+      fs::create_directory_symlink(dir / ("outside/" + swapped), parent + "/" + swapped);
+    };
+    SetDeletionSafety(safety);
+    for (bool wholeTree : {true, false}) {
+      if (wholeTree) DeleteTree((root + "/Temp").c_str());
+      else DeleteFilesInFolder((root + "/Temp").c_str());
+      EXPECT_TRUE(fs::exists(victim)) << swapped << (wholeTree ? " in DeleteTree" : " in DeleteFilesInFolder");
+      fs::remove_all(root + "/Temp");
+      fs::remove_all(root + "/moved");
+      dir.Write("Quillnote/Temp/sub/precious.txt", "mine");
+      dir.Write("Quillnote/Temp/precious.txt", "mine");
+    }
+    fs::remove_all(dir / "outside");
+  }
+}
+
+TEST_F(FolderDeletion, ARootOthersMayWriteToOrOwnAllowsNothing) {
+  std::string file = dir.Write("Quillnote/Temp/file.txt", "keep");
+  fs::permissions(root, fs::perms::owner_all | fs::perms::others_write);
+  EXPECT_FALSE(DeleteTree((root + "/Temp").c_str()));
+  fs::permissions(root, fs::perms::owner_all | fs::perms::group_write);
+  DeleteFilesInFolder((root + "/Temp").c_str());
+  EXPECT_TRUE(fs::exists(file));
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(root.c_str(), 65534, 65534), 0);
+    fs::permissions(root, fs::perms::owner_all);
+    EXPECT_FALSE(DeleteTree((root + "/Temp").c_str()));
+    EXPECT_TRUE(fs::exists(file));
+    ASSERT_EQ(::chown(root.c_str(), 0, 0), 0);
+  }
+  fs::permissions(root, fs::perms::owner_all);
+  EXPECT_TRUE(DeleteTree((root + "/Temp").c_str()));
+}
+
+TEST_F(FolderDeletion, CreateWorkingRootMakesItPrivate) {
+  std::string fresh = dir / "Fresh/";
+  ASSERT_TRUE(CreateWorkingRoot(fresh.c_str()));
+  EXPECT_EQ(fs::status(dir / "Fresh").permissions() & fs::perms::all, fs::perms::owner_all);
+  EXPECT_TRUE(CreateWorkingRoot(fresh.c_str()));  // already there, and still private
+  // Made before by someone else's rules: refused, and left as it is.
+  std::string open = dir.MakeFolder("Open");
+  fs::permissions(open, fs::perms::all);
+  EXPECT_FALSE(CreateWorkingRoot(open.c_str()));
+  fs::create_directory_symlink(dir / "Fresh", dir / "Link");
+  EXPECT_FALSE(CreateWorkingRoot((dir / "Link").c_str()));
 }
 
 TEST_F(FolderDeletion, TheDefaultRuleProtectsTheSystemFolders) {

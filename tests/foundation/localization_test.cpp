@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "control/tarvo_xeditor_ctrl.h"
 #include "foundation/resource_text.h"
 #include "foundation/str_buf.h"
@@ -74,6 +76,10 @@ TEST(Localization, KeysIgnoreCaseAndSurroundingBlanks) {
   EXPECT_EQ(table.GetString("Message-Box/Button-OK ", "OK"), "Fine");
   EXPECT_EQ(table.GetString("\tmessage-box/button-ok", "OK"), "Fine");
   EXPECT_EQ(table.GetString("message-box/button", "OK"), "message-box/button");
+
+  // Keys that differ only in case are one key: the first entry wins.
+  Localization twice("<localization><k>first</k><K>second</K></localization>");
+  EXPECT_EQ(twice.GetString("K", ""), "first");
 }
 
 TEST(Localization, WalkBuildsKeysFromElementPaths) {
@@ -138,18 +144,38 @@ TEST(Localization, RootStartTagWithAttributesOrBlanksIsInline) {
   EXPECT_EQ(table.GetString("k", "default"), "k");
 }
 
+// 200 nested elements, then entries of a few bytes: each key repeats the whole path, so the keys
+// would take hundreds of times the document's size.
+std::string DeepPathsDocument(int entries) {
+  std::string open, close;
+  for (int i = 0; i < 200; ++i) {
+    open += "<level" + std::to_string(i) + ">";
+    close = "</level" + std::to_string(i) + ">" + close;
+  }
+  std::string text = "<localization>" + open;
+  for (int i = 0; i < entries; ++i) text += "<e>t</e>";
+  return text + close + "</localization>";
+}
+
 TEST(Localization, FailedLoadKeepsEntriesAndStillAnswersOne) {
   Localization table("<localization><k>old</k></localization>", "", nullptr, false);
   const std::string missing =
       (std::filesystem::temp_directory_path() / "quillnote-no-such-localization.xml").string();
+  // A named pipe that no one writes to: the load must not wait for it.
+  const std::string pipe = (std::filesystem::temp_directory_path() /
+                            ("quillnote-localization-pipe-" + std::to_string(::getpid()))).string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   for (const std::string& text :
        {std::string("<localization><k>broken</localization>"), missing, std::string(""),
-        std::string("<localization><k>&bomb;</k></localization>")}) {
+        std::string("<localization><k>&bomb;</k></localization>"), pipe, DeepPathsDocument(100)}) {
     EXPECT_EQ(table.Load(text.c_str(), "", false), 1) << text;
     EXPECT_FALSE(table.LastLoadSucceeded()) << text;
     EXPECT_TRUE(table.IsLoaded());
     EXPECT_EQ(table.GetString("k", "default"), "old") << text;
   }
+  std::filesystem::remove(pipe);
+  // The same paths with few entries stay within the document's bound.
+  EXPECT_TRUE(Localization(DeepPathsDocument(10).c_str()).LastLoadSucceeded());
 
   // A table whose only load failed answers keys, not defaults.
   Localization never(missing.c_str(), "", nullptr, false);

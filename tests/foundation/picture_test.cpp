@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <QImageWriter>
 #include <cstdint>
 #include <cstdio>
@@ -292,6 +293,37 @@ TEST(Picture, CorruptTruncatedAndHostileFilesFailToLoad) {
     EXPECT_EQ(Load(p, k.bytes), 0) << k.what;
     EXPECT_EQ(p.GetWidth(), 0) << k.what;
   }
+}
+
+// A valid PNG of a few kilobytes may claim gigabytes of pixels: it is refused before anything is
+// allocated for them, and every format keeps to the one budget of Qt's image readers.
+TEST(Picture, EveryFormatKeepsToThePixelMemoryBudget) {
+  Bytes huge = BlankPng(16384, 16384);
+  EXPECT_LT(huge.size(), 64u * 1024);
+  Picture p;
+  EXPECT_EQ(Load(p, huge), 0);
+  EXPECT_EQ(p.GetWidth(), 0);
+
+  const int defaultLimit = QImageReader::allocationLimit();
+  QImageReader::setAllocationLimit(1);  // 1 MiB: 262,144 pixels
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    int loads;
+  } cases[] = {
+      {"png at the budget", BlankPng(512, 512), 1},
+      {"png one row over", BlankPng(512, 513), 0},
+      {"bmp at the budget", QtEncoded(Gradient(1024, 256), "bmp"), 1},
+      {"bmp one row over", QtEncoded(Gradient(1024, 257), "bmp"), 0},
+  };
+  for (const Case& k : cases) {
+    Picture q;
+    EXPECT_EQ(Load(q, k.bytes), k.loads) << k.what;
+  }
+  QImageReader::setAllocationLimit(defaultLimit);
+  Picture back;
+  EXPECT_EQ(Load(back, BlankPng(512, 513)), 1);
+  EXPECT_EQ(back.GetWidth(), 512);
 }
 
 TEST(Picture, PixelSizeFollowsTheContextResolution) {

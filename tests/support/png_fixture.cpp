@@ -42,6 +42,17 @@ void PutChunk(std::vector<std::uint8_t>& out, const char* type, const std::vecto
   be32(static_cast<std::uint32_t>(crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
 }
 
+std::vector<std::uint8_t> Header(std::uint32_t width, std::uint32_t height, std::uint8_t bitDepth,
+                                  std::uint8_t colourType) {
+  std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  std::vector<std::uint8_t> ihdr;
+  for (std::uint32_t v : {width, height})
+    for (int shift = 24; shift >= 0; shift -= 8) ihdr.push_back(static_cast<std::uint8_t>(v >> shift));
+  ihdr.insert(ihdr.end(), {bitDepth, colourType, 0, 0, 0});
+  PutChunk(out, "IHDR", ihdr);
+  return out;
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> WritePng(const PngFixture& image) {
@@ -58,13 +69,33 @@ std::vector<std::uint8_t> WritePng(const PngFixture& image) {
   return out;
 }
 
+std::vector<std::uint8_t> BlankPng(std::uint32_t width, std::uint32_t height) {
+  std::vector<std::uint8_t> out = Header(width, height, 1, 0);
+  // Each row is a filter byte and (width + 7) / 8 zero bytes.
+  std::vector<std::uint8_t> row(1 + (width + 7) / 8, 0);
+  std::vector<std::uint8_t> compressed;
+  std::vector<std::uint8_t> piece(1 << 16);
+  z_stream z{};
+  deflateInit(&z, Z_BEST_COMPRESSION);
+  for (std::uint32_t y = 0; y <= height; ++y) {
+    bool last = y == height;
+    z.next_in = last ? nullptr : row.data();
+    z.avail_in = last ? 0 : static_cast<uInt>(row.size());
+    do {
+      z.next_out = piece.data();
+      z.avail_out = static_cast<uInt>(piece.size());
+      deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+      compressed.insert(compressed.end(), piece.data(), z.next_out);
+    } while (z.avail_out == 0);
+  }
+  deflateEnd(&z);
+  PutChunk(out, "IDAT", compressed);
+  PutChunk(out, "IEND", {});
+  return out;
+}
+
 std::vector<std::uint8_t> ForgedPngHeader(std::uint32_t width, std::uint32_t height) {
-  std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-  std::vector<std::uint8_t> ihdr;
-  for (std::uint32_t v : {width, height})
-    for (int shift = 24; shift >= 0; shift -= 8) ihdr.push_back(static_cast<std::uint8_t>(v >> shift));
-  ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});
-  PutChunk(out, "IHDR", ihdr);
+  std::vector<std::uint8_t> out = Header(width, height, 8, 6);
   PutChunk(out, "IEND", {});
   return out;
 }

@@ -15,5 +15,8 @@ struct PngFixture {
 };
 
 std::vector<std::uint8_t> WritePng(const PngFixture& image);
+// A valid one-bit grey PNG of that size, all black: a few kilobytes for millions of pixels,
+// written without holding its rows.
+std::vector<std::uint8_t> BlankPng(std::uint32_t width, std::uint32_t height);
 // A signature, an IHDR claiming the size, and IEND: no pixel data at all.
 std::vector<std::uint8_t> ForgedPngHeader(std::uint32_t width, std::uint32_t height);

@@ -5,6 +5,8 @@
 #include <string>
 #include <thread>
 
+#include <sys/stat.h>
+
 #include "platform/xml/xml_document.h"
 #include "tests/support/loopback_listener.h"
 
@@ -26,6 +28,36 @@ std::string QuadraticBlowup(bool inAttribute) {
   text += inAttribute ? "<a b=\"" : "<a>";
   for (int i = 0; i < 20000; ++i) text += "&e;";
   return text + (inAttribute ? "\"/>" : "</a>");
+}
+
+// One start tag with n attributes (or namespace declarations).
+std::string ManyAttributes(int n, bool namespaces = false) {
+  std::string text = "<a";
+  for (int i = 0; i < n; ++i)
+    text += (namespaces ? " xmlns:p" : " a") + std::to_string(i) + "='v'";
+  return text + "/>";
+}
+
+// Three entities of 100 levels each, nested in one another: each within the parser's limit,
+// 300 levels where they stand.
+std::string DeepThroughEntities() {
+  std::string text = "<!DOCTYPE r [";
+  std::string inner = "<z/>";
+  for (int e = 0; e < 3; ++e) {
+    std::string content;
+    for (int i = 0; i < 100; ++i) content += "<x>";
+    content += inner;
+    for (int i = 0; i < 100; ++i) content += "</x>";
+    text += "<!ENTITY e" + std::to_string(e) + " \"" + content + "\">";
+    inner = "&e" + std::to_string(e) + ";";
+  }
+  return text + "]><r>" + inner + "</r>";
+}
+
+std::string Utf16Le(const std::string& ascii) {
+  std::string out = "\xFF\xFE";
+  for (char c : ascii) out += std::string{c, '\0'};
+  return out;
 }
 
 std::string TempPath(const char* name) {
@@ -70,6 +102,12 @@ TEST(XmlDocument, BadInputIsRefusedWithAParseError) {
       {"quadratic blowup in an attribute", QuadraticBlowup(true)},
       {"entity loop", "<!DOCTYPE a [<!ENTITY x \"&y;\"><!ENTITY y \"&x;\">]><a>&x;</a>"},
       {"too deep", deep},
+      {"too deep through entities", DeepThroughEntities()},
+      {"too many attributes", ManyAttributes(513)},
+      {"too many namespace declarations", ManyAttributes(513, true)},
+      {"too many attributes, UTF-16", Utf16Le(ManyAttributes(513))},
+      {"too many attributes in an entity, written with character references",
+       "<!DOCTYPE r [<!ENTITY e \"&#60;b" + ManyAttributes(513).substr(2) + "\">]><r>&e;</r>"},
       {"external entity, local file",
        "<!DOCTYPE a [<!ENTITY e SYSTEM \"file:///etc/hostname\">]><a>&e;</a>"},
       {"external entity, loopback",
@@ -85,6 +123,20 @@ TEST(XmlDocument, BadInputIsRefusedWithAParseError) {
     EXPECT_FALSE(doc.documentElement()) << c.what;
   }
   XmlDocument doc = XmlDocument::Create();
+  // At the bounds: 512 attributes, and 257 levels, counted through entities too.
+  EXPECT_TRUE(doc.loadXML(ManyAttributes(512)));
+  EXPECT_TRUE(doc.loadXML(ManyAttributes(512, true)));
+  EXPECT_TRUE(doc.loadXML("<r><!-- " + ManyAttributes(600) + " --><![CDATA[" + ManyAttributes(600) +
+                          "]]><b c='" + std::string(600, '=') + "'/></r>"));
+  std::string levels = "<!DOCTYPE r [<!ENTITY e \"";
+  for (int i = 0; i < 200; ++i) levels += "<x>";
+  for (int i = 0; i < 200; ++i) levels += "</x>";
+  levels += "\">]>";
+  for (int i = 0; i < 57; ++i) levels += "<a>";
+  levels += "&e;";
+  for (int i = 0; i < 57; ++i) levels += "</a>";
+  EXPECT_TRUE(doc.loadXML(levels));
+  EXPECT_FALSE(doc.loadXML(levels.replace(levels.find("&e;"), 3, "<a>&e;</a>")));
   // The external DTD subset of an XHTML page is never read.
   EXPECT_TRUE(doc.loadXML("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" \"" +
                           server.url("/xhtml1-strict.dtd") + "\"><html>&#160;</html>"));
@@ -134,6 +186,13 @@ TEST(XmlDocument, LoadReadsLocalFilesOnly) {
   EXPECT_FALSE(doc.load("http://127.0.0.1:9/a.xml"));
   EXPECT_FALSE(doc.load(TempPath("")));  // a folder
   EXPECT_EQ(doc.parseError().reason.rfind("The file cannot be read", 0), 0u);
+  // A named pipe no one writes to is refused at once.
+  std::string pipe = TempPath("qn_xml_document_test.pipe");
+  std::remove(pipe.c_str());
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_FALSE(doc.load(pipe));
+  EXPECT_EQ(doc.parseError().reason.rfind("The file cannot be read", 0), 0u);
+  std::remove(pipe.c_str());
   EXPECT_FALSE(doc.documentElement());
 }
 

@@ -1,0 +1,21 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+// Named character references in markup text. A named reference is "&", a name of ASCII letters
+// and digits beginning with a letter, and ";"; the names are those of XHTML 1.0's 253 character
+// entities, compared exactly.
+
+// Every named reference of an XHTML entity becomes its decimal reference ("&nbsp;" "&#160;",
+// "&amp;" "&#38;", "&apos;" "&#39;"); everything else stays as it is.
+std::string ReplaceNamedEntities(std::string_view text);
+
+// The form a parser without a DTD reads: the references of XML's own five entities (lt, gt, amp,
+// quot, apos) stay, the other XHTML entities become decimal references, and named references of
+// no entity are dropped.
+std::string PrepareReferencesForParse(std::string_view text);
+
+// The text with its character references replaced by the characters: decimal and hexadecimal
+// ones (the ";" may be missing, as browsers read them) and the named ones of the XHTML entities.
+// References that stand for no character stay as they are.
+std::string DecodeCharacterReferences(std::string_view text);

@@ -1,0 +1,1 @@
+<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform"><xsl:template match="/"><out><xsl:copy-of select="document('file:///etc/hostname')"/><xsl:value-of select="document('')/*/@version"/></out></xsl:template></xsl:stylesheet>
