@@ -77,9 +77,10 @@ bool FinishedWithinShortPolls(const HttpRequest& request) {
 
 // The request's own words on its failure, else what its status says; empty after a 200.
 CString FailureText(HttpRequest& request) {
-  CString text = request.GetError();
   const int code = request.GetStatus();
-  if (!text.IsEmpty() || code == 200) return text;
+  if (code == 200) return CString();
+  CString text = request.GetError();
+  if (!text.IsEmpty()) return text;
   if (code == kHttpStatusNoResponse) return "The connection ended without an answer.";
   return CString("The server answered with status " + std::to_string(code) + ".");
 }
@@ -136,7 +137,8 @@ int SendHttpRequest(ControlServices* control, const char* url, CString& localPat
 
   std::string part = PartName(target);
   int result = 0;
-  if (request.Open()) {
+  const bool opened = request.Open();  // only the XMLHTTP transport can fail to open
+  if (opened) {
     char* file = part.data();
     if (!progress) {
       request.Send(nullptr, &file, IdleLimitMs(timeoutSeconds));
@@ -154,7 +156,11 @@ int SendHttpRequest(ControlServices* control, const char* url, CString& localPat
   request.Close();
   const int code = request.GetStatus();
   if (status) *status = code;
-  if (error) *error = result == -1 ? CString("The request was cancelled.") : FailureText(request);
+  if (error) {
+    *error = result == -1 ? CString("The request was cancelled.")
+             : !opened    ? CString("Cannot create XMLHTTP interface.")
+                          : FailureText(request);
+  }
   if (result == -1) {
     DeleteFile(part);
     return -1;

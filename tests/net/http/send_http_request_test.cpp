@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <memory>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -20,6 +21,7 @@
 #include "platform/collections.h"
 #include "platform/cstring.h"
 #include "platform/dialogs/modal_hook.h"
+#include "platform/net/xml_http.h"
 #include "platform/system/file_system.h"
 #include "platform/system/thread_id.h"
 #include "platform/user/wnd.h"
@@ -207,6 +209,15 @@ TEST_F(SendHttpRequestTest, AnswersByStatusAndTheTargetHoldsOnlyWholeBodies) {
       DeleteFile(temp);
     }
   }
+  // A transport that cannot be made fails before any request.
+  SetXmlHttpFactory([] { return std::unique_ptr<XmlHttpTransport>(); });
+  Call call;
+  call.control = Transport(true);
+  Fetched out = Send(server.url("/a.css"), call);
+  SetXmlHttpFactory(nullptr);
+  EXPECT_EQ(out.result, 0);
+  EXPECT_EQ(out.error, "Cannot create XMLHTTP interface.");
+  EXPECT_TRUE(Files().empty());
 }
 
 TEST_F(SendHttpRequestTest, IdentityHeadersFollowInTheirOrderEachOnlyWhenSet) {
