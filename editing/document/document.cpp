@@ -1,12 +1,21 @@
 #include "editing/document/document.h"
 
-#include <utility>
-
 #include "editing/window/xhtml.h"
-#include "foundation/internal_error.h"
-#include "layout/css/css_loader.h"
-#include "layout/css/style_rule.h"
+#include "foundation/resource_text.h"
+#include "foundation/services/process_values.h"
 #include "layout/tree/element.h"
+#include "platform/dialogs/message_box.h"
+
+namespace {
+constexpr int kMarkerFontHeight = -13;
+constexpr int kMarkerFontWeight = 300;
+}  // namespace
+
+DOCUMENT::DOCUMENT() {
+  GetModuleVersionString(version);
+  markerFont.CreateFont(kMarkerFontHeight, 0, 0, 0, kMarkerFontWeight, 0, 0, 0, 0, 0, 0, 0, 0,
+                        "Arial");
+}
 
 DOCUMENT::~DOCUMENT() {
   DeleteDeferredElements();
@@ -14,6 +23,17 @@ DOCUMENT::~DOCUMENT() {
   root = nullptr;
   cursorElement = nullptr;
   FreeStyleClass(0);
+  ClearUndoStack();
+  imageCache.Clear();
+}
+
+void DOCUMENT::ReportException(const char*) {
+  if (!ProcessValues::debug) return;
+  try {
+    MessageBox(nullptr, "Exception occured!(Document)", "Internal Error", MB_OK | MB_ICONERROR);
+  } catch (...) {
+    // the report must not fail the handler that called it
+  }
 }
 
 void DOCUMENT::DeleteDeferredElements() {
@@ -30,18 +50,4 @@ void DOCUMENT::DeleteDeferredElements() {
   if (cursorElement && !registry.Contains(cursorElement)) cursorElement = nullptr;
 }
 
-void DOCUMENT::LoadStyleSheet(const char* text, int mode, int resolve, int editor) {
-  Guarded("DOCUMENT::LoadStyleSheet", [&] {
-    StyleSheet*& target = editor ? editorRules : activeRules;
-    if (!target) target = new StyleSheet;
-    ::LoadStyleSheet(*target, text, mode, resolve, owner ? owner->control : nullptr, requestInfo);
-  });
-}
-
-void DOCUMENT::FreeStyleClass(int which) {
-  Guarded("DOCUMENT::FreeStyleClass", [&] {
-    if (which == 0 || which == 1) delete std::exchange(activeRules, nullptr);
-    if (which == 0 || which == 2) delete std::exchange(masterRules, nullptr);
-    if (which == 0 || which == 3) delete std::exchange(editorRules, nullptr);
-  });
-}
+void DOCUMENT::Reformat(int, CDC*) {}

@@ -1,42 +1,109 @@
 #pragma once
+#include "editing/document/undo_stack.h"
+#include "foundation/str_buf.h"
 #include "layout/tree/element_registry.h"
 #include "layout/tree/image_cache.h"
 #include "platform/collections.h"
 #include "platform/cstring.h"
+#include "platform/gdi/font.h"
+#include "platform/gdi/geometry.h"
 #include "platform/windows_types.h"
 
+class CDC;
 class CXHTML;
 class Element;
 class StyleSheet;
 struct RequestInfo;
 
 // The document being edited: one per editing window, embedded in it. It owns the element tree
-// (through the body element), the three rule lists and the live-element registry; the rest of
-// its state arrives with loading and editing.
+// (through the body element), the three rule lists, the undo snapshots, the image cache and the
+// live-element registry; the caret, selection, drag and resize state is kept here for the
+// editing operations that use it.
 class DOCUMENT {
  public:
-  DOCUMENT() = default;
+  DOCUMENT();
   DOCUMENT(const DOCUMENT&) = delete;
   DOCUMENT& operator=(const DOCUMENT&) = delete;
   virtual ~DOCUMENT();
 
+  POINT scrollPos;
+  RECT clientRect;
+  RECT contentRect;
+  RECT viewRect;                     // the rectangle the document is laid out into
   Element* root = nullptr;           // the body element, owned
+  Element* hoverElement = nullptr;   // under the mouse
   Element* cursorElement = nullptr;  // the caret element
-  CString baseURL;
-  // Elements taken out of the tree whose deletion waits for the next refresh.
-  CPtrList deferredDeletes;
-  CXHTML* owner = nullptr;
-  StyleSheet* activeRules = nullptr;  // owned
-  StyleSheet* editorRules = nullptr;  // owned
-  StyleSheet* masterRules = nullptr;  // owned
-  ElementRegistry registry;
-  // The pictures of the document's images, by URL.
-  ImageCache imageCache;
+  Element* dragElement = nullptr;
+  Element* resizeElement = nullptr;
+  Element* cellSelectionTable = nullptr;
+  CString htmlStartTag;  // of the loaded page, values escaped
+  CString headStartTag;
+  BOOL caretVisible = FALSE;
+  BOOL caretOn = TRUE;
+  BOOL caretVisibleSaved = TRUE;
+  BOOL selectionActive = FALSE;
+  BOOL mouseTracking = FALSE;
   // The control's identity block, sent with every fetch.
   RequestInfo* requestInfo = nullptr;
+  CString baseURL;
+  // Set by the control while masterRules holds the built-in default sheet.
+  BOOL usingDefaultCSS = FALSE;
+  int cellSelectionMode = 0;
+  int cellSelectionCount = 0;
+  // Elements taken out of the tree whose deletion waits for the next refresh.
+  CPtrList deferredDeletes;
+  // The pictures of the document's images, by URL.
+  ImageCache imageCache;
+  CXHTML* owner = nullptr;
+  CString genericFonts[5];  // serif, sans-serif, cursive, fantasy, monospace
+  BOOL hoverSynced = TRUE;
+  StyleSheet* activeRules = nullptr;  // owned: masterRules' copy, then the page's own rules
+  StyleSheet* editorRules = nullptr;  // owned
+  StyleSheet* masterRules = nullptr;  // owned
+  POINT caretPoint;
+  POINT resizePressPoint;
+  StrBuf headMarkup;  // the page's head without its first style element
+  CString styleMarkup;
+  CString language = "en";
+  BOOL buttonDown = FALSE;
+  BOOL hadBodyTag = TRUE;
+  BOOL noMergeBeforeLayout = FALSE;
+  BOOL hScrollShown = FALSE;
+  BOOL vScrollShown = FALSE;
+  const CString* productName = nullptr;
+  COLORREF caretColor = 0;
+  BOOL rtlPage = FALSE;  // the page's html element has dir="rtl"
+  CString undoBaseline;
+  DWORD undoBaselineKey = 0;
+  POINT undoBaselineCaret;
+  POINT undoBaselineScroll;
+  CFont markerFont;
+  ElementRegistry registry;
+  BOOL contextMenuOpen = FALSE;
+  int hoverCursorKind = 0;
+  POINT pressPoint;
+  POINT lastDragPoint{-1, -1};
+  CString version;
+  int resizeState[5] = {};
+  UndoStack undoStack;
+  int caretHeight = 16;
+  BOOL dragStarted = FALSE;
+  BOOL dragState = FALSE;
+  BOOL dragPending = FALSE;
+
+  // Called inside every catch-all handler of the document: an error box while Debug is on.
+  static void ReportException(const char* operation);
 
   // Destroys the elements waiting on the deferred-delete list (first step of every refresh).
   void DeleteDeferredElements();
+
+  // Replaces the document by the markup: 1 when the text parsed and held a body. A failed load
+  // keeps the tree, the rule lists and the head of the page before it; only the first load of a
+  // document leaves an empty body (holding its empty text run) after a failure.
+  BOOL LoadDocument(const CString& text);
+  // Lays the tree out and paints it into the back buffer. Layout does not exist yet: the tree
+  // keeps the geometry the cascade gave it.
+  void Reformat(int mode, CDC* dc);
 
   // Appends a sheet's rules to editorRules (editor set) or activeRules. mode 0 CSS text, 1 URL,
   // 2 decide; with resolve, the relative background addresses of a fetched sheet are resolved
@@ -44,10 +111,30 @@ class DOCUMENT {
   void LoadStyleSheet(const char* text, int mode, int resolve, int editor);
   // Frees rule lists: 1 activeRules, 2 masterRules, 3 editorRules, 0 all three.
   void FreeStyleClass(int which);
+  // Copies every rule of the source, in order, in front of the destination's rules (prepend)
+  // or as the destination's list. An empty source changes nothing.
+  void CopyStyles(const StyleSheet* source, StyleSheet*& destination, BOOL prepend);
+
+  // The element of a path '/body[1]/p[2]' (each step the n-th child of that tag name, from 1);
+  // null when a step finds nothing or the first step is not body.
+  Element* GetElementByPath(const char* path) const;
+
+  void ClearUndoStack() { undoStack.Clear(); }
+
+  // Clears the formatting above the element: its formatting ancestors are unwrapped (inline) or
+  // become p (block); its structural ancestors lose their style and class. Locked ones are
+  // passed over.
+  void RemoveUnexpectTag(Element* element);
 
   // Cleans markup from outside in place (document_cleanup.cpp): the text is normalised, parsed
   // into a markup node tree, run through the clean-up passes its flags select (cleanup_flags)
   // and written back, whole with its html start tag and head when it held a body tag, else as
   // bare content. 1 when it parsed; on 0 the text keeps its normalisation.
   BOOL CleanUpMarkup(CString& text, int flags);
+
+ private:
+  void ResetLoadState();
+  void ReplaceTree();
+  void MakeBody();
+  void GiveEmptyBodyItsRun();
 };

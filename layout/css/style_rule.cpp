@@ -15,6 +15,16 @@ StyleRule* StyleSheet::Append(StyleRule* rule) {
   return rule;
 }
 
+void StyleSheet::AppendAll(StyleSheet& other) {
+  if (&other == this || !other.head_) return;
+  if (tail_) tail_->next = other.head_;
+  else head_ = other.head_;
+  tail_ = other.tail_;
+  count_ += other.count_;
+  other.head_ = other.tail_ = nullptr;
+  other.count_ = 0;
+}
+
 // Iterative, so that a list of many rules cannot exhaust the stack.
 void StyleSheet::Clear() {
   while (head_) {

@@ -57,6 +57,9 @@ class StyleSheet {
 
   // Takes ownership; returns the rule.
   StyleRule* Append(StyleRule* rule);
+  // Moves every rule of the other list, in order, to the end of this one; the other is left
+  // empty.
+  void AppendAll(StyleSheet& other);
   void Clear();
 
  private:

@@ -1,5 +1,8 @@
 #include "layout/kinds/small_kinds.h"
 
+#include "foundation/text_helpers.h"
+#include "platform/xml/xml_node.h"
+
 namespace {
 // Resources of the component's bitmaps.
 constexpr int kAnchorBitmap = 324;
@@ -7,7 +10,30 @@ constexpr int kLineBreakBitmap = 275;
 constexpr int kCommentBitmap = 272;
 constexpr int kUnknownObjectBitmap = 271;
 constexpr int kScriptBitmap = 269;
+void LoadContentAsText(Element& element, const XmlNode& node, BOOL skipAttributes) {
+  element.Element::LoadFromNode(node, TRUE, skipAttributes);
+  if (!node) return;
+  CString markup(node.xml());
+  if (markup.Find("//") >= 0) markup.Insert(0, "//");
+  markup.Trim(" \t\r\n");
+  StripOuterTag(markup, 0);
+  markup.Trim(" \t\r\n");
+  element.text = markup.GetString();
+}
+
 }  // namespace
+
+void CCommentElement::LoadFromNode(const XmlNode& node, BOOL, BOOL skipAttributes) {
+  LoadContentAsText(*this, node, skipAttributes);
+}
+
+void CIconElement::LoadFromNode(const XmlNode& node, BOOL, BOOL skipAttributes) {
+  LoadContentAsText(*this, node, skipAttributes);
+}
+
+void CScriptElement::LoadFromNode(const XmlNode& node, BOOL, BOOL skipAttributes) {
+  LoadContentAsText(*this, node, skipAttributes);
+}
 
 CAElement::CAElement(void* context) : CIconKind(context, kAnchorBitmap) {}
 

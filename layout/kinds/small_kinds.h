@@ -30,17 +30,29 @@ class CBRElement : public CIconKind {
   QN_ELEMENT_KIND_CONSTRUCTOR(CBRElement)
 };
 
+// The kinds below keep their content as text: loading them from the DOM makes no children,
+// and their text becomes the node's inner markup, marked with a leading "//" when the markup
+// holds "//" (the writer drops the mark again).
 class CCommentElement : public CIconKind {
+ public:
+  void LoadFromNode(const XmlNode& node, BOOL attributesOnly, BOOL skipAttributes) override;
+
   QN_ELEMENT_KIND_CONSTRUCTOR(CCommentElement)
 };
 
 // map and object.
 class CIconElement : public CIconKind {
+ public:
+  void LoadFromNode(const XmlNode& node, BOOL attributesOnly, BOOL skipAttributes) override;
+
   QN_ELEMENT_KIND_CONSTRUCTOR(CIconElement)
 };
 
 // script and noscript.
 class CScriptElement : public CIconKind {
+ public:
+  void LoadFromNode(const XmlNode& node, BOOL attributesOnly, BOOL skipAttributes) override;
+
   QN_ELEMENT_KIND_CONSTRUCTOR(CScriptElement)
 };
 

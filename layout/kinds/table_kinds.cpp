@@ -1,8 +1,16 @@
 #include "layout/kinds/table_kinds.h"
 
+#include <vector>
+
+#include "foundation/internal_error.h"
+#include "layout/style/style_cascade.h"
+#include "layout/style/style_deferral.h"
+#include "layout/tree/tag_codes.h"
+
 namespace {
 
 constexpr int kTableBorderColor = 0x3C3C3C;
+constexpr int kGuideColor = 0xC8C8C8;
 
 // Four solid sides one pixel wide; the border group itself stays not set.
 void SetThinBorders(StyleBlock& style) {
@@ -10,6 +18,85 @@ void SetThinBorders(StyleBlock& style) {
     side.style = kBorderSolid;
     side.width = 1;
     side.color = kTableBorderColor;
+  }
+}
+
+// A value taken over from the row, the group or the table carries the taken-over mark and no
+// origin of its own; a declaration of the element itself writes its origin over it.
+bool Declares(const StyleValue& v) { return v.set && !(v.inherited && v.origin == 0); }
+bool DeclaresBorder(const StyleBlock& s) { return s.borderSet && !s.borderInherited; }
+
+void TakeOver(StyleValue& target, const StyleValue& from) {
+  target = from;
+  target.inherited = 1;
+  target.origin = 0;
+}
+
+void TakeBorderGroup(StyleBlock& s, const StyleBlock& from) {
+  for (int i = 0; i < 4; ++i) s.borders[i] = from.borders[i];
+  s.borderSet = from.borderSet;
+  s.borderInherited = 1;
+  s.borderOrigin = 0;
+}
+
+// The horizontal and vertical halves of the alignment word. A row takes a half the parent only
+// took over itself; a row group only one the parent declares.
+void TakeAlignment(StyleBlock& s, const StyleBlock& p, bool alsoTakenOver) {
+  auto given = [&](int set, int inherited) {
+    return alsoTakenOver ? (set || inherited) : (set && !inherited);
+  };
+  if (given(p.textAlignSet, p.textAlignInherited) && !(s.textAlignSet && !s.textAlignInherited)) {
+    s.alignment = (s.alignment & ~kAlignHorizontal) | (p.alignment & kAlignHorizontal);
+    s.textAlignInherited = 1;
+  }
+  if (given(p.verticalAlignSet, p.verticalAlignInherited) &&
+      !(s.verticalAlignSet && !s.verticalAlignInherited)) {
+    s.alignment = (s.alignment & ~kAlignVertical) | (p.alignment & kAlignVertical);
+    s.verticalAlignInherited = 1;
+  }
+}
+
+// What a row group or a row takes from its parent with mode bit 1.
+int InheritTablePart(Element& part, Element* parent, int mode, bool row) {
+  int result = cascade::InheritStyle(part, parent, mode);
+  if (!parent || !(mode & 1) || StyleDeferral::IsActive()) return result;
+  StyleBlock& s = part.style;
+  const StyleBlock& p = parent->style;
+  TakeBorderGroup(s, p);
+  s.cellSpacing = p.cellSpacing;
+  for (int i = 0; i < 4; ++i) TakeOver(s.paddings[i], p.paddings[i]);
+  TakeAlignment(s, p, row);
+  return result;
+}
+
+bool IsCell(const Element* e) { return e->tagCode == tag_code::kTd || e->tagCode == tag_code::kTh; }
+
+// The table's paddings, spacing and borders, for a row or cell that does not declare its own.
+void HandOver(const StyleBlock& t, Element& part) {
+  StyleBlock& s = part.style;
+  if (!Declares(s.paddings[kSideTop])) TakeOver(s.paddings[kSideTop], t.paddings[kSideTop]);
+  const StyleValue& top = s.paddings[kSideTop];
+  if (!top.set || (top.inherited && top.origin == 0)) {
+    for (int side : {kSideBottom, kSideLeft, kSideRight})
+      TakeOver(s.paddings[side], t.paddings[side]);
+  }
+  s.cellSpacing = t.cellSpacing;
+  if (!IsCell(&part) || s.borderSet) return;
+  s.borderSet = t.borderSet;
+  for (int i = 0; i < 4; ++i) {
+    BorderSide& side = s.borders[i];
+    const BorderSide& from = t.borders[i];
+    if (!side.styleOrWidthSet) {
+      side.width = from.width;
+      side.styleOrWidthSet = 1;
+    }
+    if (!side.colorSet) {
+      side.color = from.color;
+      if (!from.colorSet && !from.styleOrWidthSet) {
+        side.color = kGuideColor;
+        side.colorSet = 1;
+      }
+    }
   }
 }
 
@@ -29,10 +116,28 @@ CTableElement::CTableElement(void* context) : Element(context) {
   style.clear.set = 1;
 }
 
+void CTableElement::AfterStyleChanged(int) {
+  if (StyleDeferral::IsActive()) return;
+  Guarded("CTableElement::StyleChanged", [&] {
+    std::vector<Element*> rows;
+    GetRows(rows);
+    for (Element* row : rows) {
+      HandOver(style, *row);
+      for (Element* cell = row->firstChild; cell; cell = cell->nextSibling) {
+        if (IsCell(cell)) HandOver(style, *cell);
+      }
+    }
+  }, ReportException);
+}
+
 CTBodyElement::CTBodyElement(void* context) : Element(context) {
   isTablePart = TRUE;
   cursorKind = 0;
   splitWhenEmpty = FALSE;
+}
+
+int CTBodyElement::InheritStyle(Element* fromParent, int mode) {
+  return InheritTablePart(*this, fromParent, mode, false);
 }
 
 CTRElement::CTRElement(void* context) : Element(context) {
@@ -40,9 +145,32 @@ CTRElement::CTRElement(void* context) : Element(context) {
   splitWhenEmpty = FALSE;
 }
 
+int CTRElement::InheritStyle(Element* fromParent, int mode) {
+  return InheritTablePart(*this, fromParent, mode, true);
+}
+
 CTDElement::CTDElement(void* context) : Element(context) {
   cursorKind = 0;
   SetThinBorders(style);
   style.verticalAlignSet = 1;
   style.alignment = 2;
+}
+
+int CTDElement::InheritStyle(Element* fromParent, int mode) {
+  int result = cascade::InheritStyle(*this, fromParent, mode);
+  if (!fromParent || !(mode & 1) || StyleDeferral::IsActive()) return result;
+  StyleBlock& s = style;
+  const StyleBlock& row = fromParent->style;
+  if (!DeclaresBorder(s)) {
+    TakeBorderGroup(s, row);
+    for (BorderSide& side : s.borders) side.width = 1;
+  }
+  s.cellSpacing = row.cellSpacing;
+  for (int i = 0; i < 4; ++i) {
+    if (!Declares(s.paddings[i])) TakeOver(s.paddings[i], row.paddings[i]);
+  }
+  if (row.heightSet && row.heightUnit == kUnitPixels)
+    specifiedBox.bottom = specifiedBox.top + row.height;
+  TakeAlignment(s, row, true);
+  return result;
 }

@@ -6,6 +6,10 @@
 class Text : public Element {
  public:
   BOOL CanHoldCaret() override;
+  // The folding of a run loaded from markup: tabs and line breaks at either end go, and each
+  // run of tabs, line breaks and spaces becomes one space. Other control characters stay and
+  // neither end nor start a run. One pass over the text.
+  void NormalizeWhitespace();
 
  protected:
   explicit Text(void* context);

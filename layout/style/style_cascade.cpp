@@ -12,6 +12,7 @@
 #include "layout/css/style_rule.h"
 #include "layout/kinds/element_factory.h"
 #include "layout/style/style_apply.h"
+#include "layout/style/style_deferral.h"
 #include "layout/style/style_queries.h"
 #include "layout/tree/element.h"
 #include "layout/tree/tag_codes.h"
@@ -29,8 +30,11 @@ bool IsOneOf(const CString& name, std::initializer_list<const char*> names) {
   return false;
 }
 
+// The control's Dir, or the loaded page's own html dir.
 bool ShowsRightToLeftPage(const Element& element) {
-  return element.owner && element.owner->control && element.owner->control->IsRightToLeft();
+  if (!element.owner) return false;
+  if (element.owner->document.rtlPage) return true;
+  return element.owner->control && element.owner->control->IsRightToLeft();
 }
 
 struct Matched {
@@ -371,16 +375,19 @@ void DoWithdrawStyle(Element& element, const StyleBlock& b) {
 // Every entry point reports a failure and leaves the element as far as it got. The walks over a
 // subtree are loops: a tree's depth comes from the document and editing.
 void ApplyStyleSheets(Element& element) {
+  if (StyleDeferral::IsActive()) return;
   Guarded("Element::ApplyStyleSheets", [&] { DoApplyStyleSheets(element); },
           Element::ReportException);
 }
 
 int InheritStyle(Element& element, Element* parent, int mode) {
+  if (StyleDeferral::IsActive()) return 0;
   return Guarded("Element::InheritStyle", 0, [&] { return DoInheritStyle(element, parent, mode); },
                  Element::ReportException);
 }
 
 void StyleChanged(Element& top, int kind) {
+  if (StyleDeferral::IsActive()) return;
   auto step = [](auto&& body) { Guarded("Element::StyleChanged", body, Element::ReportException); };
   if (kind == 1 || kind == 2) step([&] { RestyleElement(top); });
   if (kind != 2) {

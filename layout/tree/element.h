@@ -14,6 +14,7 @@
 class CXHTML;
 class DOCUMENT;
 class ElementRegistry;
+class XmlNode;
 
 // A node of the edited document: tag, attributes, computed style, box geometry, selection marks
 // and links to parent, root, owner window and children. Made only by CreateElement; an element
@@ -151,6 +152,15 @@ class Element {
   virtual BOOL GetStyleProperty(const CString& name, CString& value);
   virtual BOOL SetStyleProperty(const CString& name, const CString& value);
   virtual BOOL CanHoldCaret();
+  // Builds the element from a DOM element node: its attributes (unless skipAttributes), then,
+  // unless attributesOnly, its children, the caret places and the structure repairs of a load.
+  // The kinds that keep their content as text override it. Styles are computed once, for the
+  // whole subtree, when the outermost load ends.
+  virtual void LoadFromNode(const XmlNode& node, BOOL attributesOnly, BOOL skipAttributes);
+  // The enclosing block when this element ends it (each element up to it the last child of
+  // its parent, or, with skipBlank, followed only by empty text runs); a div counts as that
+  // block only with divCounts. Null otherwise.
+  virtual Element* IsLastElementInBlock(BOOL skipBlank, BOOL divCounts);
   // Splits the element and its ancestors after the child, level by level up to the stop element;
   // piece receives the last split-off part. FALSE when the stop element is never met.
   BOOL BreakElementUpTo(Element*& piece, DWORD stopId, DWORD childId);
@@ -173,6 +183,10 @@ class Element {
   bool IsTagName(const char* name) const { return tagName_ == name; }
   // Copies the name; with restyle the style sheets are applied again.
   void SetTagName(const CString& name, BOOL restyle);
+  // Appends the fragment's nodes as children: 1, or 0 with nothing added when the markup is not
+  // well formed.
+  BOOL ParseFragment(const CString& markup);
+
   // Whether the pointer is an element of this element's document that still lives. Never reads
   // through the pointer.
   bool IsLiveElement(const Element* element) const;
@@ -242,6 +256,25 @@ class Element {
   void SetBoxSpacing(LONG left, LONG top, LONG right, LONG bottom);
   // A text run whose text is empty.
   bool IsEmptyTextRun() const;
+  // The n-th child (from 1) of that tag name, the pieces of one split element counting once
+  // (as GetIndex counts them); null when there are fewer.
+  Element* FindChildByTagName(const CString& name, int n) const;
+  // The first child with the tag code, or null.
+  Element* FindChildOfKind(LONG code) const;
+
+  // --- structure repair after loads, pastes and style commands ---
+  // Line breaks move out of inline elements, a paragraph holding one blank character is
+  // emptied, a cell holding one paragraph takes its content, a form holding inline content
+  // gets a wrapper; then the same down the subtree.
+  void NormalizeChildren();
+  // Empty text runs where the caret would have no place: before and after line breaks, images,
+  // empty links and custom elements, and after a block's last inline child. state 1: the caret
+  // has a place before the next item; 2: the last item gives it none after it.
+  void InsertCaretPlaces(int& state);
+  // Moves this element out of its parent, splitting the parent at it, and on towards the stop
+  // ancestor while it stands in the middle of its parent. With unwrap, a parent holding only
+  // this element is replaced by it.
+  void MoveOutUntil(Element* stop, BOOL unwrap);
 
  protected:
   explicit Element(void* context);

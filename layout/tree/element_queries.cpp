@@ -237,3 +237,17 @@ BOOL Element::FromDocumentPoint(POINT& point) {
 bool Element::IsFloat() const {
   return style.floatValue.value != kFloatNone && style.floatValue.set != 0;
 }
+
+Element* Element::FindChildByTagName(const CString& name, int n) const {
+  if (n < 1) return nullptr;
+  int counted = 0;
+  for (Element* c = firstChild; c; c = c->nextSibling) {
+    if (c->tagName_ != name) continue;
+    if (counted + 1 == n) return c;
+    // As GetIndex counts: the pieces of one split element only once, at the last of them.
+    bool laterPieceFollows =
+        c->wrapGroup != 0 && c->nextSibling && c->nextSibling->wrapGroup == c->wrapGroup;
+    if (!laterPieceFollows) ++counted;
+  }
+  return nullptr;
+}

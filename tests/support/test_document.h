@@ -7,6 +7,7 @@
 #include "layout/kinds/element_factory.h"
 #include "layout/tree/element.h"
 #include "layout/tree/tag_codes.h"
+#include "platform/xml/xml_document.h"
 
 // An editing window with its control and document: the owner every test element is made for.
 // Tests and benchmarks build their trees on it; the process-wide values are reset when it goes.
@@ -36,6 +37,27 @@ class TestDocument {
     Element* e = Make(tag);
     parent->AppendChild(e);
     return e;
+  }
+  // A new body loaded from "<body>" + markup + "</body>", whitespace kept, as the document
+  // loads one; null when the markup does not parse.
+  Element* LoadBody(const std::string& markup) {
+    XmlDocument dom = XmlDocument::Create();
+    dom.setPreserveWhiteSpace(true);
+    if (!dom.loadXML("<body>" + markup + "</body>")) return nullptr;
+    delete body;
+    MakeBody()->LoadFromNode(dom.documentElement(), FALSE, FALSE);
+    return body;
+  }
+  // The subtree as text: a text run in quotes, an element as its name with its children in
+  // brackets, e.g. p["a" b["x"]].
+  static std::string Tree(const Element* e) {
+    if (e->tagCode == tag_code::kText) return "\"" + std::string(e->text.GetBuffer()) + "\"";
+    std::string out = e->GetTagName().str();
+    if (!e->firstChild) return out;
+    out += '[';
+    for (Element* c = e->firstChild; c; c = c->nextSibling)
+      out += (c == e->firstChild ? "" : " ") + Tree(c);
+    return out + ']';
   }
   // Tag names of the children, joined with spaces; a text run shows as its text in quotes.
   static std::string Children(const Element* e) {
