@@ -66,17 +66,6 @@ int Depth(const Element* e, const Element* top) {
   return d;
 }
 
-// Whether sibling a stands before sibling b, walking out from a in both directions at once.
-bool SiblingBefore(const Element* a, const Element* b) {
-  for (const Element *forward = a, *backward = a; forward || backward;) {
-    if (forward) forward = forward->nextSibling;
-    if (backward) backward = backward->prevSibling;
-    if (forward == b) return true;
-    if (backward == b) return false;
-  }
-  return false;
-}
-
 }  // namespace
 
 namespace flow {
@@ -153,7 +142,7 @@ int Element::IsBeyondElement(const Element* a, const Element* b) const {
           x = x->parent;
           y = y->parent;
         }
-        return SiblingBefore(x, y) ? 1 : -1;
+        return x->CountSiblingsBefore().all < y->CountSiblingsBefore().all ? 1 : -1;
       },
       ReportException);
 }
