@@ -2,6 +2,7 @@
 #include <string>
 
 #include "layout/dump/layout_dump.h"
+#include "layout/tree/tree_walk.h"
 #include "tests/support/element_fixture.h"
 #include "tests/support/gdi_canvas.h"
 
@@ -27,6 +28,13 @@ class LayoutTest : public ElementTest {
       for (int i = 0; e && i < index; ++i) e = e->nextSibling;
     }
     return e;
+  }
+  // The n-th element (from 0) of the tag code in document order.
+  Element* Find(LONG code, int n = 0) {
+    for (Element* e = body; e; e = NextInSubtree(e, body)) {
+      if (e->tagCode == code && n-- == 0) return e;
+    }
+    return nullptr;
   }
   void Relayout() { window.document.Reformat(0, nullptr); }
 
