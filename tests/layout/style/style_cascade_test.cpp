@@ -394,6 +394,16 @@ TEST_F(StyleCascadeTest, ListSpacingFollowsDirection) {
   EXPECT_FALSE(ltr->style.rtl);
 }
 
+TEST_F(StyleCascadeTest, ARuleGivingOnlyASidesWidthKeepsItsStyle) {
+  Sheets("p { border: 2px dotted } p.x { border-top-style: solid; border-left-width: 5px }");
+  Element* p = Add(body, "p", {{"class", "x"}});
+  Restyle();
+  EXPECT_EQ(p->style.borders[kBorderLeft].style, kBorderDotted);
+  EXPECT_EQ(p->style.borders[kBorderLeft].width, 5);
+  EXPECT_EQ(p->style.borders[kBorderTop].style, kBorderSolid);
+  EXPECT_EQ(p->style.borders[kBorderRight].style, kBorderDotted);
+}
+
 TEST_F(StyleCascadeTest, AreasComeFromTheParent) {
   body->contentArea = {0, 0, 800, 600};
   body->containingArea = {0, 0, 800, 600};
