@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr unsigned char kMeasureBit = 1;  // of the text's mark and of the changed byte
+
 bool IsTextRun(const Element* e) { return e && e->tagCode == tag_code::kText; }
 
 }  // namespace
@@ -132,7 +134,17 @@ BOOL Text::MergeWith(Element* other) {
   if (!IsTextRun(other)) return FALSE;
   auto* run = static_cast<Text*>(other);
   const LONG oldLength = text.GetLength();
+  // Two measured runs joined are as wide as both: the join needs no new measure (the pieces of a
+  // split line come together before every layout, which breaks them again).
+  const bool measured = !(text.GetChangedMark() & kMeasureBit) && !(changed & kMeasureBit) &&
+                        !(run->text.GetChangedMark() & kMeasureBit) &&
+                        !(run->changed & kMeasureBit) && run->style.pixelFontSize == style.pixelFontSize;
   text.Append(run->text);
+  if (measured) {
+    editRect.right += run->editRect.right - run->editRect.left;
+    editRect.bottom = std::max(editRect.bottom, run->editRect.bottom);
+    text.ClearChangedBits(kMeasureBit);
+  }
   if (run->selected && run->selectionEnd >= run->selectionStart) {
     if (!selected) {
       selected = TRUE;

@@ -1,0 +1,112 @@
+// Loading and laying out generated pages (headings, paragraphs with inline markup that wrap over
+// several lines, lists, small tables) of 64 KB, 256 KB, 1 MB and 4 MB at a width of 800 pixels,
+// with the installed fonts. Stages: the whole load (parse, tree, style and the first layout), a
+// layout of the loaded page again (the pieces of split lines joined first, then broken again),
+// and a layout that places without measuring (what typing runs up the tree).
+#include <QGuiApplication>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include <string>
+
+#include "bench/growth.h"
+#include "layout/css/css_loader.h"
+#include "layout/css/style_rule.h"
+#include "layout/tree/element.h"
+#include "layout/tree/element_drawing.h"
+#include "tests/support/test_document.h"
+
+namespace {
+
+constexpr LONG kWidth = 800;
+
+std::string Page(size_t bytes) {
+  static const char* const kWords[] = {"layout", "of",   "the",  "document", "measures", "each",
+                                       "run",    "once", "per",  "font",     "and",      "width",
+                                       "lines",  "wrap", "here", "again"};
+  std::string body;
+  for (int i = 0; body.size() < bytes; ++i) {
+    const std::string n = std::to_string(i);
+    std::string text;
+    for (int w = 0; w < 48; ++w) text += std::string(kWords[(i + w * 7) % 16]) + " ";
+    body += "<h2>Section " + n + "</h2>\n<p>" + text.substr(0, 120) + "<b>bold " +
+            text.substr(120, 60) + "</b> and <i>italic <a href=\"x" + n + ".html\">link</a> " +
+            text.substr(180, 40) + "</i> " + text.substr(220) + "</p>\n<ul><li>" +
+            text.substr(0, 50) + "</li><li>two <em>more</em></li></ul>\n"
+            "<table border=\"1\"><tr><th>h</th><th>k</th></tr><tr><td>" + text.substr(0, 30) +
+            "</td><td>2</td></tr></table>\n";
+  }
+  return "<html><head><style>p { margin: 6px 0 } h2 { font-size: 150% }</style></head><body>" +
+         body + "</body></html>";
+}
+
+class Document {
+ public:
+  Document() {
+    doc_.window.document.viewRect = RECT{0, 0, kWidth, 600};
+    doc_.window.document.masterRules = new StyleSheet;
+    ParseStyleSheetText(*doc_.window.document.masterRules, "body { font-size: 16px }");
+  }
+  bool Load(const std::string& page) { return doc_.window.document.LoadDocument(page.c_str()); }
+  DOCUMENT& document() { return doc_.window.document; }
+
+ private:
+  TestDocument doc_;
+};
+
+void SetSize(benchmark::State& state, size_t bytes) {
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
+  state.SetComplexityN(static_cast<int64_t>(bytes));
+}
+
+}  // namespace
+
+static void BM_LoadAndLayOut(benchmark::State& state) {
+  const std::string page = Page(static_cast<size_t>(state.range(0)) * 1024);
+  Document doc;
+  for (auto _ : state) {
+    if (!doc.Load(page)) state.SkipWithError("load failed");
+  }
+  SetSize(state, page.size());
+}
+
+static void BM_LayOutAgain(benchmark::State& state) {
+  const std::string page = Page(static_cast<size_t>(state.range(0)) * 1024);
+  Document doc;
+  if (!doc.Load(page)) state.SkipWithError("load failed");
+  for (auto _ : state) doc.document().Reformat(0, nullptr);
+  SetSize(state, page.size());
+}
+
+static void BM_LayOutAgainUnjoined(benchmark::State& state) {
+  const std::string page = Page(static_cast<size_t>(state.range(0)) * 1024);
+  Document doc;
+  if (!doc.Load(page)) state.SkipWithError("load failed");
+  doc.document().noMergeBeforeLayout = TRUE;
+  for (auto _ : state) doc.document().Reformat(0, nullptr);
+  SetSize(state, page.size());
+}
+
+static void BM_PlaceWithoutMeasuring(benchmark::State& state) {
+  const std::string page = Page(static_cast<size_t>(state.range(0)) * 1024);
+  Document doc;
+  if (!doc.Load(page)) state.SkipWithError("load failed");
+  Element* root = doc.document().root;
+  CDC* dc = root->drawing ? root->drawing->memoryDC.get() : nullptr;
+  for (auto _ : state) root->CalcLayout(dc, TRUE, FALSE);
+  SetSize(state, page.size());
+}
+
+#define QN_LAYOUT_SIZES ->Arg(64)->Arg(256)->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_LoadAndLayOut) QN_LAYOUT_SIZES;
+BENCHMARK(BM_LayOutAgain) QN_LAYOUT_SIZES;
+BENCHMARK(BM_LayOutAgainUnjoined) QN_LAYOUT_SIZES;
+BENCHMARK(BM_PlaceWithoutMeasuring) QN_LAYOUT_SIZES;
+
+int main(int argc, char** argv) {
+  // The installed fonts are Qt's: measuring needs an application, on no screen.
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QGuiApplication app(argc, argv);
+  return qnbench::RunWithGrowth(argc, argv);
+}
