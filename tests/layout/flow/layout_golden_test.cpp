@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
+#include "foundation/file_helpers.h"
 #include "tests/layout/flow/layout_fixture.h"
 
 namespace {
@@ -12,10 +12,9 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  StrBuf text;
+  ReadFileToString(path.c_str(), text);
+  return std::string(text.GetBuffer(), static_cast<size_t>(text.GetLength()));
 }
 
 class LayoutGoldenTest : public LayoutTest {};
