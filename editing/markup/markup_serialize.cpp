@@ -19,35 +19,7 @@ void AppendCrLf(StrBuf& out) { Append(out, "\r\n"); }
 void AppendTabs(StrBuf& out, int count) {
   for (int i = 0; i < count; ++i) out.AppendChar('\t');
 }
-void AppendEscapedText(StrBuf& out, const char* text) {
-  StrBuf escaped(text);
-  escaped.XmlEscape();
-  out.Append(escaped);
-}
-
-// A comment's text never holds "--", which would end it early: "a--b" is written "a- -b".
-void AppendCommentText(StrBuf& out, std::string_view text) {
-  char last = 0;
-  for (char c : text) {
-    if (c == '-' && last == '-') out.AppendChar(' ');
-    out.AppendChar(c);
-    last = c;
-  }
-}
-
-// A "]]>" in the text would end the section early: it is split over two sections.
-void AppendCdataText(StrBuf& out, std::string_view text) {
-  for (size_t at = 0;;) {
-    size_t end = text.find("]]>", at);
-    if (end == std::string_view::npos) {
-      Append(out, text.substr(at));
-      return;
-    }
-    Append(out, text.substr(at, end + 2 - at));
-    Append(out, "]]><![CDATA[");
-    at = end + 2;
-  }
-}
+void AppendEscapedText(StrBuf& out, const StrBuf& text) { out.AppendXmlEscaped(text.GetBuffer(), text.GetLength()); }
 
 bool CountsAsBlockInLayout(const MarkupNode& n) {
   static constexpr std::string_view kNames[] = {"object", "param", "link", "style", "title", "meta", "base"};
@@ -148,7 +120,7 @@ class MarkupWriter {
               [](const AttributeMap::Entry* a, const AttributeMap::Entry* b) { return a->first.str() < b->first.str(); });
     for (const AttributeMap::Entry* entry : written) {
       out_.AppendChar(' ');
-      AppendEscapedText(out_, entry->first);
+      out_.AppendXmlEscaped(entry->first.GetString(), entry->first.GetLength());
       Append(out_, "=\"");
       Append(out_, EscapeXmlAttributeValue(entry->second.str()));
       out_.AppendChar('"');
@@ -164,7 +136,7 @@ class MarkupWriter {
     }
     std::string_view text(code.GetBuffer(), static_cast<size_t>(code.GetLength()));
     Append(out_, text.find("//") != std::string_view::npos ? "//<![CDATA[" : "<![CDATA[");
-    AppendCdataText(out_, text);
+    Append(out_, EscapeCdataText(text));
     Append(out_, "]]>");
   }
 
@@ -173,11 +145,11 @@ class MarkupWriter {
     if (n.IsComment()) {
       if (flags & kCommentsAsElements) {
         Append(out_, "<_comment_>");
-        AppendEscapedText(out_, n.text.GetBuffer());
+        AppendEscapedText(out_, n.text);
         Append(out_, "</_comment_>");
       } else {
         Append(out_, "<!-- ");
-        AppendCommentText(out_, n.text.GetBuffer());
+        Append(out_, EscapeXmlCommentText(n.text.GetBuffer()));
         Append(out_, " -->");
       }
       return false;
@@ -186,7 +158,7 @@ class MarkupWriter {
       if (flags & kPlainText)
         out_.Append(n.text);
       else
-        AppendEscapedText(out_, n.text.GetBuffer());
+        AppendEscapedText(out_, n.text);
       return false;
     }
     Frame frame{&n, n.firstChild, level, level + 1, flags, (flags & kPlainText) != 0, false, false, false};
