@@ -112,8 +112,7 @@ std::string HeadMarkup(DOCUMENT& doc, int flags) {
   } else {
     head += doc.styleMarkup.str();
   }
-  // Indented, the body's line follows on a line of its own.
-  return head + (indent ? "\r\n\t</head>\r\n" : "</head>");
+  return head + (indent ? "\r\n\t</head>" : "</head>");
 }
 
 }  // namespace
@@ -165,10 +164,13 @@ void DOCUMENT::GenerateXHTML(CString& out, int flags, BOOL normalise) {
     if (root && root->childCount == 1 && IsLoneEmptyParagraph(y)) y.clear();
 
     // 7-9. A fragment of no content writes nothing; the page and the wrapper are closed.
-    if (!hadBodyTag && y.find_first_not_of(kBlanks) == std::string::npos && head.empty())
+    if (!hadBodyTag && y.find_first_not_of(kBlanks) == std::string::npos && head.empty()) {
       r.clear();
-    else
+    } else {
+      // Indented, a page's body stands on a line of its own.
+      if (hadBodyTag && indent && !r.empty() && r.back() != '\n') r += "\r\n";
       r += y;
+    }
     if (hadBodyTag) r += indent ? "\r\n</html>" : "</html>";
     if (wrapFragment) {
       if (!r.empty())

@@ -40,6 +40,17 @@ bool IsBlankParagraph(const MarkupNode& p) {
   return true;
 }
 
+// A paragraph holding one hard space and nothing else: written "&#160;" as an empty one is, so
+// that an empty paragraph reads back as itself.
+bool HoldsOnlyAHardSpace(const MarkupNode& p) {
+  const MarkupNode* c = p.firstChild;
+  return c && !c->nextSibling && c->IsText() && c->text.Equals("\xC2\xA0");
+}
+
+bool WritesHardSpace(const MarkupNode& n) {
+  return n.Is("p") && (IsBlankParagraph(n) || HoldsOnlyAHardSpace(n));
+}
+
 }  // namespace
 
 class MarkupWriter {
@@ -189,6 +200,7 @@ class MarkupWriter {
         AppendTabs(out_, level + 1);
       }
     }
+    if (n.Is("p") && HoldsOnlyAHardSpace(n)) frame.next = nullptr;
     if ((flags & kTagsOnly) || n.Is("script")) {
       if (!(flags & kTagsOnly)) WriteScriptContent(n);
       CloseElement(frame);
@@ -213,7 +225,7 @@ class MarkupWriter {
 
   void CloseElement(const Frame& f) {
     bool indent = Indent(f);
-    if (f.node->Is("p") && IsBlankParagraph(*f.node)) {
+    if (WritesHardSpace(*f.node)) {
       if (indent) AppendTabs(out_, f.level);
       Append(out_, "&#160;");
     }
