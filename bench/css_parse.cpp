@@ -1,12 +1,16 @@
 // Times of the CSS reader over growing inputs: style attributes up to 1 MB, sheets up to
 // 100,000 rules. The per-byte and per-rule counters stay flat while parsing is linear.
-#include <benchmark/benchmark.h>
+#include <malloc.h>
 
+#include <memory>
 #include <string>
+
+#include "bench/growth.h"
 
 #include "foundation/services/process_values.h"
 #include "layout/css/css_declaration.h"
 #include "layout/css/css_loader.h"
+#include "layout/css/rule_index.h"
 #include "layout/css/style_rule.h"
 #include "layout/style/style_block.h"
 
@@ -93,6 +97,38 @@ void BM_LoadStyleSheet(benchmark::State& state) {
 BENCHMARK(BM_LoadStyleSheet)
     ->RangeMultiplier(10)->Range(100, 100000)->Unit(benchmark::kMillisecond)->Complexity();
 
+size_t HeapInUse() {
+  struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+// The heap a loaded sheet of one-declaration rules holds, a rule (the counter heap_per_rule), and
+// what its matching index adds (index_heap_per_rule; not timed).
+void BM_OneDeclarationRuleMemory(benchmark::State& state) {
+  ProcessValues::screenPixelsPerInch = 96;
+  const int rules = static_cast<int>(state.range(0));
+  std::string text;
+  for (int i = 0; i < rules; ++i) text += ".c" + std::to_string(i) + " { color: red }\n";
+  double bytes = 0, indexBytes = 0;
+  for (auto _ : state) {
+    const size_t before = HeapInUse();
+    auto sheet = std::make_unique<StyleSheet>();
+    LoadStyleSheet(*sheet, text.c_str(), kSheetText, 0, nullptr);
+    bytes = static_cast<double>(HeapInUse() - before);
+    state.PauseTiming();
+    const size_t loaded = HeapInUse();
+    sheet->Index();
+    indexBytes = static_cast<double>(HeapInUse() - loaded);
+    sheet.reset();
+    state.ResumeTiming();
+  }
+  state.counters["heap_per_rule"] = bytes / rules;
+  state.counters["index_heap_per_rule"] = indexBytes / rules;
+  state.SetComplexityN(rules);
+}
+BENCHMARK(BM_OneDeclarationRuleMemory)
+    ->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond)->Complexity();
+
 }  // namespace
 
-BENCHMARK_MAIN();
+QN_BENCHMARK_MAIN_WITH_GROWTH();

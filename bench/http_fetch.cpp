@@ -1,8 +1,9 @@
 // The network core on the loopback server: 1000 sequential GETs of a 1 KB answer, and answers of
 // 1, 4, 16 and 64 MB fetched into a file, each by the own client, by the libcurl transport and
-// by a bare libcurl easy handle in the same run. For the file fetches the peak resident memory
-// above the start is reported (flat: the body streams to the file; the same fetch into memory
-// shows twice the body).
+// by a bare libcurl easy handle in the same run, and by the URL fetch (SendHttpRequest) over
+// either transport, which always writes a file (beside the target, then renamed). For the file
+// fetches the peak resident memory above the start is reported (flat: the body streams to the
+// file; the same fetch into memory shows twice the body).
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <unistd.h>
@@ -12,17 +13,26 @@
 #include <fstream>
 #include <string>
 
+#include "control/tarvo_xeditor_ctrl.h"
 #include "net/http/http_request.h"
+#include "net/http/send_http_request.h"
+#include "platform/cstring.h"
+#include "platform/system/file_system.h"
 #include "tests/support/scripted_http_server.h"
 
 namespace {
 
-enum Transport { kOwnClient, kCurlTransport, kBareCurl };
+enum Transport { kOwnClient, kCurlTransport, kBareCurl, kUrlFetchOwn, kUrlFetchCurl };
 
 const char* Name(Transport transport) {
-  return transport == kOwnClient ? "own client"
-         : transport == kCurlTransport ? "libcurl transport"
-                                       : "bare libcurl";
+  switch (transport) {
+    case kOwnClient: return "own client";
+    case kCurlTransport: return "libcurl transport";
+    case kBareCurl: return "bare libcurl";
+    case kUrlFetchOwn: return "URL fetch, own client (file)";
+    case kUrlFetchCurl: return "URL fetch, libcurl transport (file)";
+  }
+  return "";
 }
 
 ScriptedHttpServer& Server() {
@@ -74,6 +84,16 @@ long long Fetch(Transport transport, const std::string& url, const std::string& 
     if (out) std::fclose(out);
     return length;
   }
+  if (transport == kUrlFetchOwn || transport == kUrlFetchCurl) {
+    static CTarvoXEditorCtrl control;
+    control.EnableProxyAuthentication = transport == kUrlFetchCurl ? TRUE : FALSE;
+    std::string target = file.empty() ? TargetFile() + "_small" : file;
+    CString localPath;
+    SendHttpRequest(&control, url.c_str(), localPath, nullptr, 30, target.c_str(), nullptr,
+                    nullptr, 80, nullptr, CString(), nullptr, nullptr, nullptr, nullptr);
+    FileStatus status;
+    return GetFileStatus(target, status) ? static_cast<long long>(status.size) : 0;
+  }
   HttpRequest request(url.c_str());
   request.SetUseXMLHTTP(transport == kCurlTransport);
   request.Open();
@@ -107,10 +127,11 @@ void BM_SmallGets(benchmark::State& state) {
   for (auto _ : state) {
     if (Fetch(transport, url, "") != 1024) state.SkipWithError("short answer");
   }
+  std::remove((TargetFile() + "_small").c_str());
   state.SetLabel(Name(transport));
 }
-BENCHMARK(BM_SmallGets)->Arg(kOwnClient)->Arg(kCurlTransport)->Arg(kBareCurl)->Iterations(1000)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SmallGets)->Arg(kOwnClient)->Arg(kCurlTransport)->Arg(kBareCurl)->Arg(kUrlFetchOwn)
+    ->Arg(kUrlFetchCurl)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_GetIntoFile(benchmark::State& state) {
   auto transport = static_cast<Transport>(state.range(0));
@@ -134,7 +155,8 @@ void BM_GetIntoFile(benchmark::State& state) {
   state.SetLabel(Name(transport));
 }
 BENCHMARK(BM_GetIntoFile)
-    ->ArgsProduct({{kOwnClient, kCurlTransport, kBareCurl}, {1, 4, 16, 64}})
+    ->ArgsProduct({{kOwnClient, kCurlTransport, kBareCurl, kUrlFetchOwn, kUrlFetchCurl},
+                   {1, 4, 16, 64}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 #include "foundation/services/control_services.h"
+#include "net/http/request_info.h"
 #include "platform/cstring.h"
 #include "platform/windows_types.h"
 
@@ -16,8 +17,16 @@ class CTarvoXEditorCtrl : public ControlServices {
 
   // For an "http:" URL of more than 5 characters, cachePath becomes the URL's cache file (the
   // cache folder, "/" and Md5Hex of the URL); when the cache is on and that file exists, the URL
-  // is replaced by it and the answer is true. Otherwise false and the URL stays.
+  // is replaced by it and the answer is true. Otherwise false and the URL stays. The name comes
+  // from the URL alone: a resource personalised by the cookie or the identity headers is reused
+  // for whoever loads the same URL with this cache folder.
   bool GetCachedPath(CString& url, CString& cachePath) override;
+  // Prunes the cache folder, run once per control. Each file's age is whole days since it was
+  // made (GetFileCreationTime), its size whole units of 1000 bytes; oldest first, and among
+  // files of one age the one listed last first. More than 200 files: the oldest go until 99
+  // remain. Otherwise, above 5000 units in all: the oldest go until fewer than 3000 remain.
+  // Files that cannot be deleted are passed over; folders stay.
+  void CleanCache();
   // The one fetch recipe: the download cache when asked for, the proxy in use, the identity.
   int Fetch(const char* url, CString& localPath, CString* cacheFile,
             RequestInfo* requestInfo) override;
@@ -96,6 +105,12 @@ class CTarvoXEditorCtrl : public ControlServices {
   const CString& GetEffectiveProxy() const override { return effectiveProxy_; }
   int GetEffectiveProxyPort() const override { return effectiveProxy_.IsEmpty() ? 80 : ProxyPort; }
   bool IsProxyInUse() const override { return !effectiveProxy_.IsEmpty(); }
+  bool IsProxyEnabled() const override { return EnableProxy != FALSE; }
+  bool IsProxyAuthenticationEnabled() const override { return EnableProxyAuthentication != FALSE; }
+
+  // The identity sent with the control's requests and with the editing window's.
+  RequestInfo requestInfo;
+  RequestInfo* GetRequestInfo() override { return &requestInfo; }
 
   // --- Operations the editing window and the elements call ------------------------------------
   // The toolbar and the events arrive with the control window; until then there is no button to

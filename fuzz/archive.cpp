@@ -1,7 +1,5 @@
 // Reads arbitrary bytes as a zip, a tar and a gzip archive into a scratch folder, which is
 // emptied after each input. Nothing may be written outside it.
-#include <stdlib.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,32 +7,11 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz/scratch_folder.h"
 #include "net/archive/archive.h"
 
-namespace {
-
-// Made once, removed with everything in it when the fuzzer exits.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp == '/' ? tmp : "/tmp") + "/qn-fuzz-XXXXXX";
-    if (::mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const ScratchFolder folder;
+  static const FuzzScratchFolder folder;
   const std::string& scratch = folder.path();
   std::string input = scratch + "/input";
   std::string target = scratch + "/target";

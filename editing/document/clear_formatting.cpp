@@ -28,11 +28,11 @@ const char* const kStructuralNames[] = {
 // wrap group.
 std::vector<Element*> OtherPieces(Element* element) {
   std::vector<Element*> pieces;
-  if (!element->isInline || element->wrapGroup == 0) return pieces;
+  if (!element->isInline || element->GetWrapGroup() == 0) return pieces;
   std::vector<Element*> run;
   GetCurrentBlockChildren(element, run);
   for (Element* e : run) {
-    if (e != element && e->wrapGroup == element->wrapGroup) pieces.push_back(e);
+    if (e != element && e->GetWrapGroup() == element->GetWrapGroup()) pieces.push_back(e);
   }
   return pieces;
 }

@@ -5,6 +5,9 @@
 class Element;
 struct RequestInfo;
 
+// Bits of the Options word read below the control.
+constexpr DWORD kOptionSoap12 = 0x400;  // SOAP 1.2 in place of SOAP 1.1
+
 // What code below the control asks of it: the settings it reads, the operations it calls and the
 // one fetch recipe. The control implements it; the editing window, the localisation table and
 // the pictures hold a pointer to it, null when they live without a control (tests, tools).
@@ -50,6 +53,12 @@ class ControlServices {
   virtual int GetEffectiveProxyPort() const = 0;
   virtual const CString& GetProxyUser() const = 0;
   virtual const CString& GetProxyPassword() const = 0;
+  // EnableProxy and EnableProxyAuthentication: a request of a control with both on goes through
+  // the XMLHTTP transport, otherwise through the own client.
+  virtual bool IsProxyEnabled() const = 0;
+  virtual bool IsProxyAuthenticationEnabled() const = 0;
+  // The control's identity block, sent with every request that names no other.
+  virtual RequestInfo* GetRequestInfo() = 0;
 
   // --- operations called ---------------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "layout/css/css_selector.h"
+#include "layout/css/rule_index.h"
 #include "layout/css/style_rule.h"
 #include "layout/tree/element.h"
 
@@ -113,8 +114,17 @@ bool IsChainNode(int kind) {
   return kind == kSelectorChild || kind == kSelectorAdjacent || kind == kSelectorDescendant;
 }
 
-// The parsed form of a selector, made once and kept on the selector.
-const ParsedSelector& ParsedOf(const StyleSelector& selector) {
+bool SelectorMatches(const Element* element, const StyleSelector& selector, bool ignoreClasses,
+                     unsigned* specificity) {
+  const ParsedSelector& parsed = GetParsedSelector(selector);
+  if (!parsed.components) return false;
+  if (specificity) *specificity = parsed.specificity;
+  return MatchesSelector(element, parsed.components.get(), ignoreClasses);
+}
+
+}  // namespace
+
+const ParsedSelector& GetParsedSelector(const StyleSelector& selector) {
   if (!selector.parsed) {
     auto parsed = std::make_shared<ParsedSelector>();
     ParseStyleSelector(selector.text, *parsed);
@@ -122,16 +132,6 @@ const ParsedSelector& ParsedOf(const StyleSelector& selector) {
   }
   return *selector.parsed;
 }
-
-bool SelectorMatches(const Element* element, const StyleSelector& selector, bool ignoreClasses,
-                     unsigned* specificity) {
-  const ParsedSelector& parsed = ParsedOf(selector);
-  if (!parsed.components) return false;
-  if (specificity) *specificity = parsed.specificity;
-  return MatchesSelector(element, parsed.components.get(), ignoreClasses);
-}
-
-}  // namespace
 
 bool MatchesSelector(const Element* element, const SelectorComponent* tree, bool ignoreClasses) {
   if (!element || !tree) return false;
@@ -147,7 +147,7 @@ namespace {
 bool IsValidGroup(const StyleRule& rule) {
   if (rule.invalid) return false;
   for (const StyleSelector& selector : rule.selectors) {
-    if (!ParsedOf(selector).components) return false;
+    if (!GetParsedSelector(selector).components) return false;
   }
   return true;
 }
@@ -180,6 +180,19 @@ const StyleSelector* FindMostSpecificSelector(const Element* element, const Styl
   return best;
 }
 
+void CollectMatchingRules(const Element& element, const StyleSheet* sheet,
+                          std::vector<MatchedRule>& out) {
+  if (!sheet) return;
+  std::vector<StyleRule*> candidates;
+  sheet->Index().CandidatesFor(element, candidates);
+  for (StyleRule* rule : candidates) {
+    unsigned specificity = 0;
+    if (!FindMostSpecificSelector(&element, *rule, false, &specificity)) continue;
+    rule->specificity = specificity;
+    out.push_back({rule, specificity});
+  }
+}
+
 bool ParseStyleSelector(StyleSelector& selector) {
   auto parsed = std::make_shared<ParsedSelector>();
   bool valid = ParseStyleSelector(selector.text, *parsed);
@@ -195,7 +208,7 @@ void ComputeRuleSpecificities(StyleRule& rule) {
 }
 
 std::string GetSelectorClassNames(const StyleSelector& selector) {
-  const ParsedSelector& parsed = ParsedOf(selector);
+  const ParsedSelector& parsed = GetParsedSelector(selector);
   if (!parsed.components) return std::string();
   if (!parsed.classPart.empty()) return parsed.classPart;
   const SelectorComponent* root = parsed.components.get();

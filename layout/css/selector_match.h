@@ -1,9 +1,12 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/cstring.h"
 
 class Element;
+class StyleSheet;
+struct ParsedSelector;
 struct SelectorComponent;
 struct StyleRule;
 struct StyleSelector;
@@ -23,6 +26,20 @@ const StyleSelector* FindMatchingSelector(const Element* element, const StyleRul
 const StyleSelector* FindMostSpecificSelector(const Element* element, const StyleRule& rule,
                                               bool ignoreClasses,
                                               unsigned* specificity = nullptr);
+
+struct MatchedRule {
+  StyleRule* rule;
+  unsigned specificity;
+};
+// The rules of the sheet that match the element, in the sheet's order, each with the
+// specificity of its most specific matching selector (also stored in the rule, as the cascade
+// reads it). Only the rules the sheet's index offers for the element are tested; the result is
+// that of testing every rule.
+void CollectMatchingRules(const Element& element, const StyleSheet* sheet,
+                          std::vector<MatchedRule>& out);
+
+// The parsed form of a selector, made on first use and kept on the selector.
+const ParsedSelector& GetParsedSelector(const StyleSelector& selector);
 
 // Parses every selector of the rule and stores its specificity; a selector that does not parse
 // marks the rule invalid.

@@ -1,9 +1,20 @@
 #include "layout/css/style_rule.h"
 
+#include "layout/css/rule_index.h"
+
+StyleSheet::StyleSheet() = default;
 StyleSheet::~StyleSheet() { Clear(); }
+
+void StyleSheet::RulesChanged() { index_.reset(); }
+
+const RuleIndex& StyleSheet::Index() const {
+  if (!index_) index_ = std::make_unique<RuleIndex>(*this);
+  return *index_;
+}
 
 StyleRule* StyleSheet::Append(StyleRule* rule) {
   if (!rule) return nullptr;
+  RulesChanged();
   rule->next = nullptr;
   if (tail_) {
     tail_->next = rule;
@@ -27,6 +38,7 @@ void StyleSheet::AppendAll(StyleSheet& other) {
 
 // Iterative, so that a list of many rules cannot exhaust the stack.
 void StyleSheet::Clear() {
+  RulesChanged();
   while (head_) {
     StyleRule* next = head_->next;
     delete head_;

@@ -5,6 +5,7 @@
 
 #include "layout/style/style_block.h"
 
+class RuleIndex;
 struct ParsedSelector;
 
 // One selector of a rule's comma-separated group, in the order written. The selector parser
@@ -42,10 +43,12 @@ struct StyleRule {
 };
 
 // A singly linked list of rules in the order of the text; it owns its rules. Appending keeps a
-// tail pointer, so loading a sheet stays linear in its number of rules.
+// tail pointer, so loading a sheet stays linear in its number of rules. Invariant: the index,
+// when made, holds the rules as they stand: Append and Clear drop it, and a change to the
+// selectors of a rule already appended calls RulesChanged.
 class StyleSheet {
  public:
-  StyleSheet() = default;
+  StyleSheet();
   ~StyleSheet();
   StyleSheet(const StyleSheet&) = delete;
   StyleSheet& operator=(const StyleSheet&) = delete;
@@ -61,8 +64,12 @@ class StyleSheet {
   // empty.
   void AppendAll(StyleSheet& other);
   void Clear();
+  void RulesChanged();
+  // The rules keyed for matching, made on first use.
+  const RuleIndex& Index() const;
 
  private:
+  mutable std::unique_ptr<RuleIndex> index_;
   StyleRule* head_ = nullptr;
   StyleRule* tail_ = nullptr;
   int count_ = 0;

@@ -11,13 +11,7 @@ CLIElement::CLIElement(void* context) : Element(context) {
   cursorKind = 0;
 }
 
-int CLIElement::GetIndex() {
-  int index = 0;
-  for (Element* e = prevSibling; e; e = e->prevSibling) {
-    if (e->IsTagName("li")) ++index;
-  }
-  return index;
-}
+int CLIElement::GetIndex() { return CountSiblingsBefore().listItems; }
 
 CDLElement::CDLElement(void* context) : Element(context) {
   ownLine = TRUE;

@@ -4,6 +4,7 @@
 #include "layout/css/css_length.h"
 #include "layout/tree/element.h"
 #include "layout/tree/tag_codes.h"
+#include "platform/text_encoding.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ int DecimalValue(const CString& text) {
   return static_cast<int>(v);
 }
 
-bool Is(const CString& a, const char* b) { return a.CompareNoCase(b) == 0; }
+bool Is(const CString& a, const char* b) { return AsciiEqualsNoCase(a.str(), b); }
 
 }  // namespace
 

@@ -37,22 +37,6 @@ bool ShowsRightToLeftPage(const Element& element) {
   return element.owner->control && element.owner->control->IsRightToLeft();
 }
 
-struct Matched {
-  StyleRule* rule;
-  unsigned specificity;
-};
-
-void CollectMatches(const Element& element, StyleSheet* list, std::vector<Matched>& out) {
-  if (!list) return;
-  for (StyleRule* rule = list->Head(); rule; rule = rule->next) {
-    // A group stands where its most specific matching selector puts it.
-    unsigned specificity = 0;
-    if (!FindMostSpecificSelector(&element, *rule, false, &specificity)) continue;
-    rule->specificity = specificity;
-    out.push_back({rule, specificity});
-  }
-}
-
 // The box widths of Element::GetBorderWidths: a side of style none, or no border at all, is 0.
 LONG BorderWidth(const Element& e, int side) {
   if (!e.style.borderSet && !e.style.borderTagDefault) return 0;
@@ -204,10 +188,10 @@ void DoApplyStyleSheets(Element& element) {
   if (element.GetTagName().IsEmpty()) return;  // text runs take their parent's style
   DOCUMENT* document = element.GetDocument();
   if (document) {
-    std::vector<Matched> matched;
-    CollectMatches(element, document->activeRules, matched);
-    CollectMatches(element, document->editorRules, matched);
-    std::stable_sort(matched.begin(), matched.end(), [](const Matched& a, const Matched& b) {
+    std::vector<MatchedRule> matched;
+    CollectMatchingRules(element, document->activeRules, matched);
+    CollectMatchingRules(element, document->editorRules, matched);
+    std::stable_sort(matched.begin(), matched.end(), [](const MatchedRule& a, const MatchedRule& b) {
       return a.specificity < b.specificity;
     });
     bool unsized = element.tagCode == tag_code::kMap || element.tagCode == tag_code::kObject;
@@ -217,7 +201,7 @@ void DoApplyStyleSheets(Element& element) {
     const std::uint16_t widthUnit = s.widthUnit, heightUnit = s.heightUnit;
     const std::int16_t width = s.width, height = s.height;
     const StyleOrigin widthOrigin = s.widthOrigin, heightOrigin = s.heightOrigin;
-    for (const Matched& m : matched) {
+    for (const MatchedRule& m : matched) {
       ApplyStyleDeclarations(element, m.rule->declarations, kOriginRule, false);
       if (unsized) {
         s.widthSet = widthSet;

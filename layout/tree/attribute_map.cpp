@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/text_encoding.h"
+
 const CString* AttributeMap::Find(const CString& name) const {
   for (const Entry& e : entries_) {
     if (e.first == name) return &e.second;
@@ -11,7 +13,7 @@ const CString* AttributeMap::Find(const CString& name) const {
 
 const AttributeMap::Entry* AttributeMap::FindNoCase(const CString& name) const {
   for (const Entry& e : entries_) {
-    if (e.first.CompareNoCase(name) == 0) return &e;
+    if (AsciiEqualsNoCase(e.first.str(), name.str())) return &e;
   }
   return nullptr;
 }

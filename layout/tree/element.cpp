@@ -12,7 +12,7 @@
 #include "layout/tree/tree_walk.h"
 #include "platform/dialogs/message_box.h"
 
-Element::Element(void* context) : creationContext(context), id_(element_id::Acquire()) {
+Element::Element(void* context) : creationContext(context), id_(element_id::Acquire(this)) {
   style.face = "Times New Roman";
   style.fontInherited = TRUE;
 }
@@ -33,7 +33,14 @@ Element::~Element() {
 
 void Element::SetTagName(const CString& name, BOOL restyle) {
   tagName_ = name;
+  if (IsLinked()) parent->ChildListChanged();
   if (restyle) ApplyStyleSheets(0, 0);
+}
+
+void Element::SetWrapGroup(DWORD group) {
+  if (group == wrapGroup_) return;
+  wrapGroup_ = group;
+  if (IsLinked()) parent->ChildListChanged();
 }
 
 DOCUMENT* Element::GetDocument() const { return owner ? &owner->document : nullptr; }
@@ -75,18 +82,7 @@ void Element::SetBoxSpacing(LONG left, LONG top, LONG right, LONG bottom) {
 
 // Base behaviours that the kinds override.
 
-int Element::GetIndex() {
-  if (!parent) return 0;
-  int index = 0;
-  for (Element* e = parent->firstChild; e && e != this; e = e->nextSibling) {
-    if (e->tagName_ != tagName_) continue;
-    // Pieces of one split inline element count once: only the last piece of a group counts,
-    // and pieces of this element's own group not at all.
-    if (e->wrapGroup != 0 && e->nextSibling && e->nextSibling->wrapGroup == e->wrapGroup) continue;
-    ++index;
-  }
-  return index;
-}
+int Element::GetIndex() { return CountSiblingsBefore().sameName; }
 
 BOOL Element::HasVisibleChars(const char* chars) {
   if (!chars) return FALSE;

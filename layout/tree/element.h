@@ -82,11 +82,8 @@ class Element {
   LONG backBufferHeight = -1;
 
   // --- registry (kept by ElementRegistry) ---
-  Element* registryLink = nullptr;
-  BYTE registryBucket = 0;
   ElementRegistry* registry = nullptr;
 
-  DWORD wrapGroup = 0;
   BOOL repaintMark = FALSE;
   CXHTML* owner = nullptr;
   StyleBlock style;
@@ -113,6 +110,8 @@ class Element {
   COLORREF rootBackgroundColor = 0xFFFFFF;
   // The child list. Invariant: doubly linked from firstChild to lastChild, childCount its
   // length, each child's parent this element; an element in no list has null sibling links.
+  // Only LinkLast, LinkFirst, LinkRelative, UnlinkChild and DetachChildren change it, so that
+  // the counts the children keep of their siblings (CountSiblingsBefore) never outlive a change.
   Element* firstChild = nullptr;
   Element* lastChild = nullptr;
   Element* prevSibling = nullptr;
@@ -176,6 +175,11 @@ class Element {
   int ReapplyStyle(int mode);
   virtual void ResetStyle(int emptySpecifiedBox);
   virtual void WithdrawStyle(const StyleBlock& block);
+
+  // One value shared by the pieces of a split inline element, 0 when never split. Set through
+  // SetWrapGroup: the sibling counts of the parent's list depend on it.
+  DWORD GetWrapGroup() const { return wrapGroup_; }
+  void SetWrapGroup(DWORD group);
 
   // --- markup output (markup_output.cpp) ---
   // The subtree as raw element markup into out (emptied first), from the nesting level, by the
@@ -262,6 +266,20 @@ class Element {
   int GetElementCountInParent() const;
   int GetIndexInParent() const;
   Element* GetChildRelative(DWORD childId, int mode) const;
+  // What stands before the element in its parent's list: every sibling, the siblings of its tag
+  // name (the pieces of one split element counted once) and the li siblings. Counted for the
+  // whole list at once and kept until the list, a tag name or a wrap group in it changes, so
+  // asking every child of a list costs one pass. All 0 without a parent; an element that is
+  // not on its parent's list has every child of that list before it and no li.
+  struct SiblingCounts {
+    int all = 0;
+    int sameName = 0;
+    int listItems = 0;
+  };
+  SiblingCounts CountSiblingsBefore() const;
+  // The child whose subtree holds the element (the element itself when it is a child); null
+  // when it lies outside this element.
+  Element* ChildHolding(const Element* descendant) const;
   Element* GetSibling(BOOL forward, BOOL skipPieces, BOOL skipText) const;
   void GetAllChildren(std::vector<Element*>& list, LONG excludedCode, BOOL onlySelected,
                       LONG wantedCode, int mode);
@@ -305,11 +323,22 @@ class Element {
  private:
   friend Element* CreateElement(const CString& tagName, void* context, Element* root,
                                 CXHTML* owner);
+  // Constant time: the ID gives the element, its links tell whether it sits in this list.
   Element* FindChild(DWORD childId) const;
+  bool SitsInListOf(const Element* list) const;
+  // The children's sibling counts are stale (the list, a tag name or a wrap group changed).
+  void ChildListChanged() { childListStamp_ = 0; }
+  void CountChildren() const;
   void TakeOffFloatList();
   bool CanTake(const Element* child) const;
   void NormalizeOwnTextRuns(DOCUMENT* doc);
 
   DWORD id_ = 0;
   CString tagName_;
+  DWORD wrapGroup_ = 0;
+  // Sibling counts: the children's counts are current while their countsStamp_ equals this
+  // element's childListStamp_, a value no other list state ever had (0: stale).
+  mutable std::uint64_t childListStamp_ = 0;
+  mutable std::uint64_t countsStamp_ = 0;
+  mutable SiblingCounts counts_;
 };

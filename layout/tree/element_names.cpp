@@ -1,5 +1,7 @@
 #include "layout/tree/element_names.h"
 
+#include "platform/text_encoding.h"
+
 namespace element_names {
 
 const char* const kXhtmlNames[] = {
@@ -51,7 +53,7 @@ bool IsHeadName(const CString& name) { return IsInTable(kHeadNames, name); }
 
 const char* FindCaseFoldName(const CString& name) {
   for (int i = 0; kCaseFoldNames[i]; ++i) {
-    if (name.CompareNoCase(kCaseFoldNames[i]) == 0) return kCaseFoldNames[i];
+    if (AsciiEqualsNoCase(name.str(), kCaseFoldNames[i])) return kCaseFoldNames[i];
   }
   return nullptr;
 }

@@ -1,8 +1,11 @@
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 #include "editing/window/xhtml.h"
 #include "foundation/internal_error.h"
 #include "layout/tree/element.h"
+#include "layout/tree/element_id.h"
 #include "layout/tree/tag_codes.h"
 #include "layout/tree/tree_walk.h"
 
@@ -29,11 +32,45 @@ int Element::GetElementCountInParent() const {
       ReportException);
 }
 
-int Element::GetIndexInParent() const {
-  if (!parent) return 0;
-  int index = 0;
-  for (Element* c = parent->firstChild; c && c != this; c = c->nextSibling) ++index;
-  return index;
+int Element::GetIndexInParent() const { return CountSiblingsBefore().all; }
+
+namespace {
+
+// Pieces of one split inline element count once among the siblings of their name: only the
+// last piece of a group counts.
+bool CountsAmongItsName(const Element* e) {
+  return !(e->GetWrapGroup() != 0 && e->nextSibling &&
+           e->nextSibling->GetWrapGroup() == e->GetWrapGroup());
+}
+
+}  // namespace
+
+Element::SiblingCounts Element::CountSiblingsBefore() const {
+  if (!parent) return {};
+  if (countsStamp_ == 0 || countsStamp_ != parent->childListStamp_) parent->CountChildren();
+  if (countsStamp_ == parent->childListStamp_) return counts_;
+  // Not on its parent's list: the whole list stands before it.
+  SiblingCounts outside;
+  for (const Element* e = parent->firstChild; e; e = e->nextSibling) {
+    ++outside.all;
+    if (e->tagName_ == tagName_ && CountsAmongItsName(e)) ++outside.sameName;
+  }
+  return outside;
+}
+
+void Element::CountChildren() const {
+  static std::uint64_t lastStamp = 0;
+  childListStamp_ = ++lastStamp;
+  SiblingCounts running;
+  std::unordered_map<std::string_view, int> sameName;
+  for (Element* e = firstChild; e; e = e->nextSibling) {
+    int& named = sameName[e->tagName_.str()];
+    e->counts_ = {running.all, named, running.listItems};
+    e->countsStamp_ = childListStamp_;
+    ++running.all;
+    if (CountsAmongItsName(e)) ++named;
+    if (e->IsTagName("li")) ++running.listItems;
+  }
 }
 
 Element* Element::GetChildRelative(DWORD childId, int mode) const {
@@ -46,24 +83,18 @@ Element* Element::GetChildRelative(DWORD childId, int mode) const {
 
 Element* Element::GetNeighbour(BOOL forward, BOOL* found) {
   if (found) *found = FALSE;
-  if (!parent) return nullptr;
-  for (Element* c = forward ? parent->firstChild : parent->lastChild; c;
-       c = forward ? c->nextSibling : c->prevSibling) {
-    if (c == this) {
-      if (found) *found = TRUE;
-      return forward ? c->nextSibling : c->prevSibling;
-    }
-  }
-  return nullptr;
+  if (!parent || !SitsInListOf(parent)) return nullptr;
+  if (found) *found = TRUE;
+  return forward ? nextSibling : prevSibling;
 }
 
 Element* Element::GetSibling(BOOL forward, BOOL skipPieces, BOOL skipText) const {
   Element* s = forward ? nextSibling : prevSibling;
   if (!skipPieces && !skipText) return s;
-  bool ownPieces = skipPieces && isInline && wrapGroup != 0;
+  bool ownPieces = skipPieces && isInline && wrapGroup_ != 0;
   while (s) {
     bool skip = (skipText && (s->tagCode == tag_code::kText || s->tagCode == tag_code::kComment)) ||
-                (ownPieces && s->wrapGroup == wrapGroup);
+                (ownPieces && s->wrapGroup_ == wrapGroup_);
     if (!skip) break;
     s = forward ? s->nextSibling : s->prevSibling;
   }
@@ -120,19 +151,42 @@ BOOL Element::CountUntil(int& counter, DWORD targetId) const {
   return FALSE;
 }
 
+namespace {
+
+// The document order of GetAllChildren without a filter: div elements are passed over but
+// searched into, and a subtree whose top has the code 0 (the excluded code) is left out.
+bool IsListedUnder(const Element* e, const Element* top) {
+  if (e->tagCode == tag_code::kDiv) return false;
+  for (; e && e != top; e = e->parent) {
+    if (e->tagCode == 0) return false;
+  }
+  return e == top;
+}
+
+Element* NextListed(Element* from, const Element* top) {
+  for (Element* e = NextInSubtree(from, top); e;) {
+    if (e->tagCode == 0) {
+      e = NextInSubtreeSkippingChildren(e, top);
+    } else if (e->tagCode == tag_code::kDiv) {
+      e = NextInSubtree(e, top);
+    } else {
+      return e;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 Element* Element::GetElementAfter(DWORD targetId) {
   return Guarded(
       "GetElementAfter", nullptr,
       [&]() -> Element* {
         Element* top = root ? root : this;
         DWORD wanted = targetId ? targetId : GetID();
-        std::vector<Element*> all;
-        top->GetAllChildren(all, 0, FALSE, 0, 0);
-        if (wanted == top->GetID()) return all.empty() ? nullptr : all.front();
-        for (size_t i = 0; i < all.size(); ++i) {
-          if (all[i]->GetID() == wanted) return i + 1 < all.size() ? all[i + 1] : nullptr;
-        }
-        return nullptr;
+        if (wanted == top->GetID()) return NextListed(top, top);
+        Element* from = element_id::HolderOf(wanted);
+        return from && IsListedUnder(from, top) ? NextListed(from, top) : nullptr;
       },
       ReportException);
 }
@@ -193,20 +247,28 @@ void Element::NormalizeOwnTextRuns(DOCUMENT* doc) {
     UnlinkChild(run);
     DeleteElement(run);
   };
+  // A leading empty run goes when a non-empty run follows in its group. The runs passed over to
+  // find out are all empty, and each that stays leading gets the same answer: one look ahead
+  // serves them all (scanning, until the walk reaches where the look stopped).
+  bool scanning = false;
+  const Element* scanEnd = nullptr;
+  bool nonEmptyFollows = false;
   for (Element* c = firstChild; c;) {
     Element* next = c->nextSibling;
+    if (scanning && c == scanEnd) scanning = false;
     if (c->tagCode == tag_code::kText && c->IsEmptyTextRun()) {
       Element* prev = c->prevSibling;
       if (prev && prev->tagCode == tag_code::kText) {
         remove(c, prev);
       } else {
-        // A leading empty run goes when a non-empty run follows in its group.
-        for (Element* r = next; r && r->tagCode == tag_code::kText; r = r->nextSibling) {
-          if (!r->IsEmptyTextRun()) {
-            remove(c, next);
-            break;
-          }
+        if (!scanning) {
+          const Element* r = next;
+          while (r && r->IsEmptyTextRun()) r = r->nextSibling;
+          scanning = true;
+          scanEnd = r;
+          nonEmptyFollows = r && r->tagCode == tag_code::kText;
         }
+        if (nonEmptyFollows) remove(c, next);
       }
     }
     c = next;
@@ -245,9 +307,7 @@ Element* Element::FindChildByTagName(const CString& name, int n) const {
     if (c->tagName_ != name) continue;
     if (counted + 1 == n) return c;
     // As GetIndex counts: the pieces of one split element only once, at the last of them.
-    bool laterPieceFollows =
-        c->wrapGroup != 0 && c->nextSibling && c->nextSibling->wrapGroup == c->wrapGroup;
-    if (!laterPieceFollows) ++counted;
+    if (CountsAmongItsName(c)) ++counted;
   }
   return nullptr;
 }

@@ -1,44 +1,21 @@
 #include "layout/tree/element_registry.h"
 
 #include "layout/tree/element.h"
-
-BYTE ElementRegistry::BucketOf(DWORD id) {
-  return static_cast<BYTE>((id >> 24) ^ (id >> 16) ^ (id >> 8) ^ id);
-}
+#include "layout/tree/element_id.h"
 
 ElementRegistry::~ElementRegistry() {
   // Elements that outlive the registry must not reach back into it.
-  for (Element* head : heads_) {
-    for (Element* e = head; e;) {
-      Element* next = e->registryLink;
-      e->registryLink = nullptr;
-      e->registry = nullptr;
-      e = next;
-    }
-  }
+  for (const Element* e : members_) const_cast<Element*>(e)->registry = nullptr;
 }
 
 void ElementRegistry::Enter(Element* element) {
-  if (!element || members_.count(element)) return;
-  BYTE bucket = BucketOf(element->GetID());
-  element->registryBucket = bucket;
-  element->registryLink = nullptr;
+  if (!element || !members_.insert(element).second) return;
   element->registry = this;
-  Element** slot = &heads_[bucket];
-  while (*slot) slot = &(*slot)->registryLink;
-  *slot = element;
-  members_.insert(element);
 }
 
 void ElementRegistry::Leave(Element* element) {
-  if (!element) return;
-  Element** slot = &heads_[element->registryBucket];
-  while (*slot && (*slot)->GetID() != element->GetID()) slot = &(*slot)->registryLink;
-  if (!*slot) return;
-  *slot = element->registryLink;
-  element->registryLink = nullptr;
+  if (!element || members_.erase(element) == 0) return;
   element->registry = nullptr;
-  members_.erase(element);
 }
 
 bool ElementRegistry::Contains(const Element* element) const {
@@ -46,8 +23,6 @@ bool ElementRegistry::Contains(const Element* element) const {
 }
 
 Element* ElementRegistry::Find(DWORD id) const {
-  for (Element* e = heads_[BucketOf(id)]; e; e = e->registryLink) {
-    if (e->GetID() == id) return e;
-  }
-  return nullptr;
+  Element* holder = element_id::HolderOf(id);
+  return Contains(holder) ? holder : nullptr;
 }

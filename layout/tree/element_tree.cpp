@@ -4,11 +4,13 @@
 #include "editing/window/xhtml.h"
 #include "foundation/internal_error.h"
 #include "layout/tree/element.h"
+#include "layout/tree/element_id.h"
 #include "layout/tree/element_registry.h"
 
 // Tree links: the child list is doubly linked and the count always equals its length.
 
 void Element::LinkLast(Element* child) {
+  ChildListChanged();
   child->prevSibling = lastChild;
   child->nextSibling = nullptr;
   if (lastChild) lastChild->nextSibling = child;
@@ -18,6 +20,7 @@ void Element::LinkLast(Element* child) {
 }
 
 void Element::LinkFirst(Element* child) {
+  ChildListChanged();
   child->prevSibling = nullptr;
   child->nextSibling = firstChild;
   if (firstChild) firstChild->prevSibling = child;
@@ -27,6 +30,7 @@ void Element::LinkFirst(Element* child) {
 }
 
 void Element::LinkRelative(Element* child, Element* sibling, BOOL after) {
+  ChildListChanged();
   if (after) {
     child->prevSibling = sibling;
     child->nextSibling = sibling->nextSibling;
@@ -45,8 +49,18 @@ void Element::LinkRelative(Element* child, Element* sibling, BOOL after) {
 
 Element* Element::FindChild(DWORD childId) const {
   if (childId == 0) return nullptr;
-  for (Element* c = firstChild; c; c = c->nextSibling) {
-    if (c->GetID() == childId) return c;
+  Element* child = element_id::HolderOf(childId);
+  return child && child->SitsInListOf(this) ? child : nullptr;
+}
+
+bool Element::SitsInListOf(const Element* list) const {
+  // Only an element in a list has a sibling, and a lone child is its list's first.
+  return parent == list && (prevSibling || nextSibling || list->firstChild == this);
+}
+
+Element* Element::ChildHolding(const Element* descendant) const {
+  for (const Element* e = descendant; e; e = e->parent) {
+    if (e->parent == this) return const_cast<Element*>(e);
   }
   return nullptr;
 }
@@ -67,11 +81,12 @@ Element* Element::UnlinkChild(Element* child) {
     lastChild->nextSibling = nullptr;
     result = lastChild;
   } else {
-    if (!FindChild(child->GetID())) return nullptr;
+    if (!child->SitsInListOf(this)) return nullptr;
     child->prevSibling->nextSibling = child->nextSibling;
     child->nextSibling->prevSibling = child->prevSibling;
     result = child->prevSibling;
   }
+  ChildListChanged();
   --childCount;
   // A detached element keeps no links into a list it no longer belongs to.
   child->prevSibling = child->nextSibling = nullptr;
@@ -80,7 +95,7 @@ Element* Element::UnlinkChild(Element* child) {
 
 bool Element::IsLinked() const {
   if (!parent || (registry && !registry->Contains(parent))) return false;
-  return prevSibling || nextSibling || parent->firstChild == this;
+  return SitsInListOf(parent);
 }
 
 bool Element::CanTake(const Element* child) const {
@@ -135,6 +150,7 @@ void Element::RemoveChildren(BOOL destroy) {
 }
 
 void Element::DetachChildren() {
+  ChildListChanged();
   for (Element* c = firstChild; c;) {
     Element* next = c->nextSibling;
     c->prevSibling = c->nextSibling = nullptr;
@@ -204,12 +220,14 @@ DWORD Element::MoveChildren(Element* target, DWORD referenceId, BOOL forward, in
   if (!target || target == this) return static_cast<DWORD>(mode);
   DWORD result = static_cast<DWORD>(mode);
   bool started = mode != 2;
+  // The target, or the child holding it, stays: moving an ancestor of the target into it would
+  // make a cycle. Moving the other children does not change which child that is.
+  const Element* staying = ChildHolding(target);
   for (Element* c = forward ? firstChild : lastChild; c;) {
     Element* next = forward ? c->nextSibling : c->prevSibling;
     if (mode == 1 && c->GetID() == stopId) return stopId;
     if (!started && c->GetID() == stopId) started = true;
-    // Moving an ancestor of the target into it would make a cycle.
-    if (started && c != target && !target->IsDescendantOf(c)) {
+    if (started && c != staying) {
       UnlinkChild(c);
       target->InsertChild(c, referenceId, forward);
       referenceId = c->GetID();

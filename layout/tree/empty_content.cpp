@@ -21,11 +21,11 @@ bool IsBlankNode(const Element* e) {
 // Whether the inline element was cut into pieces over lines: another element of the inline run
 // around it shares its wrap group.
 bool IsSplitOverLines(Element* e) {
-  if (!e->isInline || e->wrapGroup == 0) return false;
+  if (!e->isInline || e->GetWrapGroup() == 0) return false;
   std::vector<Element*> run;
   GetCurrentBlockChildren(e, run);
   for (Element* other : run) {
-    if (other != e && other->wrapGroup == e->wrapGroup) return true;
+    if (other != e && other->GetWrapGroup() == e->GetWrapGroup()) return true;
   }
   return false;
 }

@@ -74,7 +74,7 @@ void AppendAddedAttributes(StrBuf& out, const Element& e, int flags) {
   if (e.tagCode == tag_code::kImg && !e.attributes.Find("alt")) AppendAttribute(out, "alt", "");
   if (!(flags & wf::kDebug)) return;
   StrBuf values;
-  if (e.wrapGroup != 0) out.Append(values.Format(" inlineid=\"%08X\"", e.wrapGroup));
+  if (e.GetWrapGroup() != 0) out.Append(values.Format(" inlineid=\"%08X\"", e.GetWrapGroup()));
   if (e.selected || e.cellSelected) out.Append(" Selected=\"TRUE\"");
   out.Append(values.Format(" offset=\"%d:%d\" area=\"%d:%d\" ID=\"%08X\" Inline=\"%d\" LnMark=\"%08X\"",
                            e.position.x, e.position.y, e.box.right - e.box.left,

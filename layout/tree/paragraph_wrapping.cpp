@@ -30,14 +30,15 @@ void MoveToBlock(Element* element, Element* target) {
   if (!element || !target || !element->parent) return;
   Guarded("MoveToBlock", [&] {
     Element* parent = element->parent;
-    Element* start = parent->firstChild;
-    while (start && start != element) start = start->nextSibling;
+    if (!element->IsLinked()) return;
     // The run is fixed before anything moves, so a target inside the same parent cannot make
-    // the walk meet the moved children again.
+    // the walk meet the moved children again. It ends before the target or the child that
+    // holds it.
+    const Element* holder = parent->ChildHolding(target);
     std::vector<Element*> run;
-    for (Element* c = start; c; c = c->nextSibling) {
+    for (Element* c = element; c; c = c->nextSibling) {
       if (c != element && c->isBlock) break;
-      if (c == target || target->IsDescendantOf(c)) break;
+      if (c == holder) break;
       run.push_back(c);
     }
     for (Element* c : run) {

@@ -138,6 +138,10 @@ void FileWriter::Discard() {
 
 bool DeleteFile(const std::string& path) { return !path.empty() && ::unlink(path.c_str()) == 0; }
 
+bool RenameFile(const std::string& from, const std::string& to) {
+  return !from.empty() && !to.empty() && ::rename(from.c_str(), to.c_str()) == 0;
+}
+
 bool RemoveDirectory(const std::string& path) {
   return !path.empty() && ::rmdir(path.c_str()) == 0;
 }

@@ -57,6 +57,8 @@ class FileWriter {
 };
 
 bool DeleteFile(const std::string& path);       // unlinks; a link goes, its target stays
+// rename: a file of the new name is replaced in one step; false when from is not there.
+bool RenameFile(const std::string& from, const std::string& to);
 bool RemoveDirectory(const std::string& path);  // an empty folder only
 // mode before the umask; false when it fails (also when it exists already).
 bool CreateDirectory(const std::string& path, unsigned mode = 0777);

@@ -5,11 +5,16 @@
 
 #include "control/tarvo_xeditor_ctrl.h"
 #include "foundation/services/fetch.h"
+#include "foundation/services/process_values.h"
 #include "platform/cstring.h"
+#include "platform/system/file_system.h"
 #include "tests/support/md5_of.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/scripted_http_server.h"
 
 namespace {
+
+using Answer = ScriptedHttpServer::Answer;
 
 class GetCachedPath : public ::testing::Test {
  protected:
@@ -61,31 +66,72 @@ TEST_F(GetCachedPath, OnlyHttpUrlsHaveACachePath) {
   EXPECT_EQ(cachePath, "");
 }
 
-// --- the one fetch recipe ---
+// --- the one fetch recipe, against a loopback server ---
 
-class ControlFetch : public GetCachedPath {};
+class ControlFetch : public GetCachedPath {
+ protected:
+  void SetUp() override {
+    GetCachedPath::SetUp();
+    ClearProxyEnvironment();
+    ProcessValues::tempFolder = temp.path().c_str();
+  }
+  void TearDown() override { ProcessValues::Reset(); }
+
+  std::string CacheText(const std::string& url) const {
+    std::string bytes;
+    ReadWholeFile(dir / Md5Of(url.c_str()), bytes);
+    return bytes;
+  }
+
+  ScratchFolder temp;
+  ScriptedHttpServer server;
+};
 
 TEST_F(ControlFetch, ACachedCopyIsTheResultOnlyWhenTheCacheIsAskedFor) {
-  const char* address = "http://a/sheet.css";
-  std::string cached = dir.Write(Md5Of(address), "p {}");
+  std::string address = server.url("/sheet.css");
+  std::string cached = dir.Write(Md5Of(address.c_str()), "p {}");
   control.enableCache = true;
   CString localPath, cacheFile;
-  EXPECT_EQ(control.Fetch(address, localPath, &cacheFile, nullptr), 1);
+  EXPECT_EQ(control.Fetch(address.c_str(), localPath, &cacheFile, nullptr), 1);
   EXPECT_EQ(localPath, cached.c_str());
   EXPECT_EQ(cacheFile, cached.c_str());  // for the caller to drop an unusable copy
+  EXPECT_EQ(server.connections(), 0);
 
-  // Without the cache the address is fetched, which fails here, and the copy stays.
-  EXPECT_EQ(control.Fetch(address, localPath, nullptr, nullptr), 0);
-  EXPECT_TRUE(std::filesystem::exists(cached));
+  // Without the cache the address is fetched into the temp folder, and the copy stays.
+  server.Add(ScriptedHttpServer::Reply(200, "q {}"));
+  EXPECT_EQ(control.Fetch(address.c_str(), localPath, nullptr, nullptr), 1);
+  EXPECT_EQ(std::filesystem::path(localPath.str()).parent_path(), temp.path());
+  EXPECT_EQ(CacheText(address), "p {}");
+}
+
+TEST_F(ControlFetch, EveryDownloadLandsInTheCacheWhichServesItOnlyWhenOn) {
+  std::string address = server.url("/texts.xml");
+  server.Add(ScriptedHttpServer::Reply(200, "first"));
+  server.Add(ScriptedHttpServer::Reply(200, "second"));
+  CString localPath, cacheFile;
+  for (const char* expected : {"first", "second"}) {  // the cache is off: fetched each time
+    EXPECT_EQ(control.Fetch(address.c_str(), localPath, &cacheFile, nullptr), 1);
+    EXPECT_EQ(localPath, cacheFile);
+    EXPECT_EQ(CacheText(address), expected);
+  }
+  control.enableCache = true;
+  EXPECT_EQ(control.Fetch(address.c_str(), localPath, &cacheFile, nullptr), 1);
+  EXPECT_EQ(CacheText(address), "second");
+  EXPECT_EQ(server.requests().size(), 2u);
 }
 
 TEST_F(ControlFetch, AFailedDownloadLeavesNoCacheFile) {
-  const char* address = "http://a/texts.xml";
-  std::string stale = dir.Write(Md5Of(address), "old");
-  CString localPath, cacheFile;
-  EXPECT_EQ(control.Fetch(address, localPath, &cacheFile, nullptr), 0);  // the cache is off
-  EXPECT_EQ(cacheFile, stale.c_str());
-  EXPECT_FALSE(std::filesystem::exists(stale));
+  Answer shortBody;
+  shortBody.bytes = "HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\n" + std::string(60, 'x');
+  for (const Answer& answer : {ScriptedHttpServer::Reply(404, "missing"), shortBody}) {
+    std::string address = server.url("/texts.xml");
+    std::string stale = dir.Write(Md5Of(address.c_str()), "old");
+    server.Add(answer);
+    CString localPath, cacheFile;
+    EXPECT_EQ(control.Fetch(address.c_str(), localPath, &cacheFile, nullptr), 0);
+    EXPECT_EQ(cacheFile, stale.c_str());
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << answer.bytes;  // no part file either
+  }
 }
 
 TEST_F(ControlFetch, LocalAddressesAreTheirPathsWithOrWithoutAControl) {

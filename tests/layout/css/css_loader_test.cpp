@@ -11,6 +11,7 @@
 #include "layout/css/style_rule.h"
 #include "tests/support/md5_of.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/scripted_http_server.h"
 
 namespace {
 
@@ -132,9 +133,12 @@ TEST_F(CssLoaderTest, ACachedWebPageIsDeletedFromTheCache) {
 }
 
 TEST_F(CssLoaderTest, AFailedDownloadLeavesNoCacheFile) {
-  const char* url = "http://h/css/s.css";
-  std::string stale = dir.Write(Md5Of(url), "p { color: red }");
-  LoadStyleSheet(sheet, url, kSheetDecide, 1, fetch);  // the cache is off: fetched, and fails
+  ClearProxyEnvironment();
+  ScriptedHttpServer server;
+  server.Add(ScriptedHttpServer::Reply(404, "p { color: blue }"));
+  std::string url = server.url("/css/s.css");
+  std::string stale = dir.Write(Md5Of(url.c_str()), "p { color: red }");
+  LoadStyleSheet(sheet, url.c_str(), kSheetDecide, 1, fetch);  // the cache is off: fetched
   EXPECT_TRUE(sheet.IsEmpty());
   EXPECT_FALSE(std::filesystem::exists(stale));
 }

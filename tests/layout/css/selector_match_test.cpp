@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "layout/css/css_loader.h"
 #include "layout/css/css_selector.h"
 #include "layout/css/style_rule.h"
 #include "tests/support/element_fixture.h"
@@ -153,6 +154,61 @@ TEST_F(SelectorMatchTest, GroupsPickFirstOrMostSpecific) {
   StyleRule invalid = MakeRule({"h1", "a:hover"});
   EXPECT_TRUE(invalid.invalid);
   EXPECT_EQ(FindMatchingSelector(h1, invalid, false), nullptr);
+}
+
+// Matching tests only the rules the sheet's index offers an element; the answer must be that of
+// testing every rule, in the same order and with the same specificities.
+TEST_F(SelectorMatchTest, IndexedMatchingGivesTheFullScansAnswer) {
+  const char* const selectors[] = {
+      "p", "P", "*", "#main", "#Main", "p#main", "div #main", ".a", ".b.c", "p.a.c", ".A",
+      ".d", "div.x > p.a", "div p", "div > p", "body .b", "h1 + p", "p + p", "[id]",
+      "[class~=b]", "[title]", "[lang|=en] *", ":first-child", "p:first-child", ":lang(en)",
+      "p:first-line", "#main.a.b", "custom-tag", "span, .b, #other", "div .d, em", "a:hover",
+      "p[title=x]", "*.a", "* > .c", "x y z", "div div div p", ".tab", ".a\tb",
+  };
+  std::string sheetText;
+  for (const char* selector : selectors) sheetText += std::string(selector) + " { color: red }\n";
+  StyleSheet sheet;
+  ParseStyleSheetText(sheet, sheetText);
+
+  MakeBody();
+  Element* div = Add(body, "div", {{"class", "x"}, {"lang", "en-GB"}});
+  Element* h1 = Add(div, "h1");
+  Element* p = Add(div, "p", {{"id", "main"}, {"class", "a  b c"}, {"title", "x"}});
+  Element* second = Add(div, "p", {{"class", " d "}, {"id", ""}});
+  Element* upper = Add(div, "P", {{"class", "A"}});
+  Element* custom = Add(second, "custom-tag", {{"class", "tab\tother"}});
+  Element* run = Add(p, "");
+  Element* deep = Add(Add(Add(div, "div"), "div"), "p");
+  for (const Element* e : {body, div, h1, p, second, upper, custom, run, deep}) {
+    std::vector<MatchedRule> indexed;
+    CollectMatchingRules(*e, &sheet, indexed);
+    std::vector<std::pair<const StyleRule*, unsigned>> scanned, offered;
+    for (StyleRule* rule = sheet.Head(); rule; rule = rule->next) {
+      unsigned specificity = 0;
+      if (FindMostSpecificSelector(e, *rule, false, &specificity))
+        scanned.emplace_back(rule, specificity);
+    }
+    for (const MatchedRule& m : indexed) offered.emplace_back(m.rule, m.specificity);
+    EXPECT_EQ(offered, scanned) << e->GetTagName().str();
+  }
+
+  // The rules a paragraph takes, by their text.
+  std::vector<MatchedRule> matched;
+  CollectMatchingRules(*p, &sheet, matched);
+  std::string texts;
+  for (const MatchedRule& m : matched) texts += m.rule->selectorText + "|";
+  EXPECT_EQ(texts,
+            "p|*|#main|p#main|div #main|.a|.b.c|p.a.c|div.x > p.a|div p|div > p|body .b|h1 + p|"
+            "[id]|[class~=b]|[title]|[lang|=en] *|:lang(en)|#main.a.b|span, .b, #other|"
+            "p[title=x]|*.a|* > .c|");
+
+  // A rule appended after the index was made is offered too.
+  ParseStyleSheetText(sheet, ".c { color: blue }");
+  matched.clear();
+  CollectMatchingRules(*p, &sheet, matched);
+  ASSERT_FALSE(matched.empty());
+  EXPECT_EQ(matched.back().rule->selectorText, ".c");
 }
 
 TEST(ClassTokens, HasWordInListAndHasClass) {

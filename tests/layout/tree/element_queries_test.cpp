@@ -17,7 +17,8 @@ TEST_F(QueryTest, GetIndexCountsSameTagSiblingsAndPiecesOnce) {
   Element* B = Make("B");
   Element* b3 = Make("b");
   for (Element* e : {b1, i, b2a, b2b, B, b3}) p->AppendChild(e);
-  b2a->wrapGroup = b2b->wrapGroup = 7;  // two pieces of one split element
+  b2a->SetWrapGroup(7);  // two pieces of one split element
+  b2b->SetWrapGroup(7);
   EXPECT_EQ(b1->GetIndex(), 0);
   EXPECT_EQ(i->GetIndex(), 0);
   EXPECT_EQ(b2a->GetIndex(), 1);
@@ -26,6 +27,51 @@ TEST_F(QueryTest, GetIndexCountsSameTagSiblingsAndPiecesOnce) {
   EXPECT_EQ(b3->GetIndex(), 2);
   EXPECT_EQ(body->GetIndex(), 0);
   EXPECT_EQ(b3->GetIndexInParent(), 5);
+}
+
+TEST_F(QueryTest, SiblingCountsFollowEveryChangeOfTheList) {
+  MakeBody();
+  Element* p = Add(body, "p");
+  Element* b1 = Add(p, "b");
+  Add(p, "i");
+  Element* b2 = Add(p, "b");
+  EXPECT_EQ(b2->GetIndex(), 1);
+  EXPECT_EQ(b2->GetIndexInParent(), 2);
+
+  Element* front = Make("b");
+  p->InsertChild(front, 0, FALSE);
+  EXPECT_EQ(b2->GetIndex(), 2);
+  EXPECT_EQ(b2->GetIndexInParent(), 3);
+  front->SetTagName("i", FALSE);  // a sibling's name
+  EXPECT_EQ(b2->GetIndex(), 1);
+  Element* piece = Make("b");
+  p->InsertChild(piece, b1->GetID(), TRUE);
+  EXPECT_EQ(b2->GetIndex(), 2);
+  b1->SetWrapGroup(4);  // b1 and the piece become one split element
+  piece->SetWrapGroup(4);
+  EXPECT_EQ(b2->GetIndex(), 1);
+  EXPECT_EQ(piece->GetIndex(), 0);
+
+  // Taken off the list, it keeps its parent pointer: the whole list stands before it.
+  p->RemoveChild(b1->GetID(), FALSE, FALSE);
+  EXPECT_EQ(b1->GetIndexInParent(), p->childCount);
+  EXPECT_EQ(b1->GetIndex(), 2);
+  EXPECT_EQ(b2->GetIndexInParent(), 3);
+  body->AppendChild(b1);  // counted in its new list
+  EXPECT_EQ(b1->GetIndexInParent(), 1);
+  EXPECT_EQ(b1->GetIndex(), 0);
+
+  Element* ul = Add(body, "ul");
+  Element* first = Add(ul, "li");
+  Add(ul, "");
+  Element* last = Add(ul, "li");
+  EXPECT_EQ(last->GetIndex(), 1);  // li siblings only
+  ul->InsertChild(Make("li"), first->GetID(), FALSE);
+  EXPECT_EQ(last->GetIndex(), 2);
+  EXPECT_EQ(first->GetIndex(), 1);
+  ul->UnlinkChild(last);
+  EXPECT_EQ(last->GetIndex(), 0);  // no li before an item off the list
+  delete last;
 }
 
 TEST_F(QueryTest, ChildLookupsAndNeighbours) {
@@ -50,6 +96,11 @@ TEST_F(QueryTest, ChildLookupsAndNeighbours) {
   EXPECT_FALSE(found);
   EXPECT_EQ(a->GetSibling(TRUE, FALSE, TRUE), c);  // past the text run
   EXPECT_EQ(a->GetSibling(TRUE, FALSE, FALSE), b);
+  body->UnlinkChild(b);  // its parent pointer stays
+  EXPECT_EQ(b->GetNeighbour(TRUE, &found), nullptr);
+  EXPECT_FALSE(found);
+  EXPECT_EQ(body->GetChildRelative(b->GetID(), 0), nullptr);
+  delete b;
 }
 
 TEST_F(QueryTest, SiblingSkipsOwnPieces) {
@@ -60,7 +111,8 @@ TEST_F(QueryTest, SiblingSkipsOwnPieces) {
   Element* s2 = Make("span");
   Element* after = Make("b");
   for (Element* e : {s1, s2, after}) p->AppendChild(e);
-  s1->wrapGroup = s2->wrapGroup = 3;
+  s1->SetWrapGroup(3);
+  s2->SetWrapGroup(3);
   EXPECT_EQ(s1->GetSibling(TRUE, TRUE, FALSE), after);
   EXPECT_EQ(s1->GetSibling(TRUE, FALSE, FALSE), s2);
 }
@@ -120,6 +172,11 @@ TEST_F(QueryTest, DocumentOrderWalks) {
   EXPECT_EQ(x->GetElementAfter(0), y);
   EXPECT_EQ(body->GetElementAfter(hr->GetID()), nullptr);
   EXPECT_EQ(body->GetElementAfter(0), p);
+  EXPECT_EQ(body->GetElementAfter(img->GetID()), hr);     // out of the div
+  EXPECT_EQ(body->GetElementAfter(div->GetID()), nullptr);  // a div is not in the order
+  Element* loose = Make("p");
+  EXPECT_EQ(body->GetElementAfter(loose->GetID()), nullptr);
+  delete loose;
 
   EXPECT_EQ(x->GetPathKey(), x->GetID() ^ b->GetID() ^ p->GetID() ^ body->GetID());
   EXPECT_TRUE(x->IsDescendantOf(p));
@@ -222,6 +279,9 @@ TEST_F(QueryTest, NormalizeTextRuns) {
       {{nullptr, "", nullptr}, "b \"\" b"},
       {{"", ""}, "\"\""},
       {{"a", "", "b"}, "\"a\" \"b\""},
+      // Leading empty runs in a row, with and without a non-empty one after them.
+      {{"", "", "", nullptr, "", "", "a"}, "\"\" b \"a\""},
+      {{nullptr, "", "", "a", "", nullptr, "", ""}, "b \"a\" b \"\""},
   };
   for (const Case& c : cases) {
     MakeBody();

@@ -46,6 +46,32 @@ TEST_F(TreeTest, InsertWithAnUnknownReferenceLinksLast) {
   delete orphan;
 }
 
+TEST_F(TreeTest, ChildOperationsIgnoreElementsOfOtherLists) {
+  MakeBody();
+  Element* p = Add(body, "p");
+  Element* a = Add(p, "b");
+  Element* middle = Add(p, "i");
+  Add(p, "b");
+  Element* div = Add(body, "div");
+  Element* lone = Add(div, "span");
+  body->RemoveChild(middle->GetID(), TRUE, FALSE);  // a grandchild, not a child
+  EXPECT_EQ(body->UnlinkChild(middle), nullptr);
+  EXPECT_EQ(Children(p), "b i b");
+  Element* x = Make("hr");
+  EXPECT_FALSE(body->InsertChild(x, lone->GetID(), FALSE));  // linked last instead
+  EXPECT_EQ(Children(body), "p div hr");
+  EXPECT_EQ(body->GetChildRelative(lone->GetID(), 0), nullptr);
+  EXPECT_FALSE(body->UnwrapChild(a->GetID()));
+  p->UnlinkChild(a);  // a keeps its parent pointer but not its place
+  p->RemoveChild(a->GetID(), TRUE, FALSE);
+  EXPECT_TRUE(body->IsLiveElement(a));
+  EXPECT_TRUE(p->InsertChild(Make("em"), middle->GetID(), TRUE));
+  EXPECT_EQ(Children(p), "i em b");
+  ExpectConsistent(p);
+  ExpectConsistent(body);
+  delete a;
+}
+
 TEST_F(TreeTest, UnlinkReturnsTheNewNeighbour) {
   MakeBody();
   Element* a = Make("p");

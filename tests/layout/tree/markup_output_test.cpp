@@ -127,7 +127,7 @@ TEST_F(MarkupOutput, TheDebugFormWritesLayoutValuesAsAttributes) {
   p->contentArea = RECT{1, 2, 3, 4};
   p->specifiedBox = RECT{5, 6, 7, 8};
   p->containingArea = RECT{0, 0, 100, 40};
-  p->wrapGroup = 0xAB;
+  p->SetWrapGroup(0xAB);
   p->selected = TRUE;
   Element* run = p->firstChild;
   run->selected = TRUE;

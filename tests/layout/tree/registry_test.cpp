@@ -41,39 +41,42 @@ TEST_F(RegistryTest, IdsShowAsEightUpperCaseHexDigits) {
   EXPECT_STREQ(text, "FFFFFFFF");
 }
 
-TEST_F(RegistryTest, BucketIsTheXorOfTheFourBytes) {
-  EXPECT_EQ(ElementRegistry::BucketOf(0x01020304), 0x01 ^ 0x02 ^ 0x03 ^ 0x04);
-  EXPECT_EQ(ElementRegistry::BucketOf(0x000000FF), 0xFF);
-  EXPECT_EQ(ElementRegistry::BucketOf(0x00000100), 0x01);
-}
-
-TEST_F(RegistryTest, SharedBucketKeepsTheOthersLive) {
+TEST_F(RegistryTest, DestroyingOneLeavesTheOthersLiveAndFound) {
   MakeBody();
-  // 0x100 and 0x1 both fall into chain 1.
+  // IDs whose four bytes XOR alike, as a table keyed by that byte would chain them together.
   element_id::SetNextForTesting(0x100);
   Element* first = Make("span");
   element_id::SetNextForTesting(0x1);
   Element* second = Make("span");
   element_id::SetNextForTesting(0x10000);
   Element* third = Make("span");
-  ASSERT_EQ(first->registryBucket, second->registryBucket);
-  ASSERT_EQ(first->registryBucket, third->registryBucket);
   DOCUMENT& doc = window.document;
-  EXPECT_EQ(doc.registry.GetHead(1), first);  // entered at the end of the chain
-  EXPECT_EQ(first->registryLink, second);
+  EXPECT_EQ(doc.registry.Find(0x1), second);
 
-  delete second;  // the middle of the chain
+  delete second;
   EXPECT_TRUE(body->IsLiveElement(first));
   EXPECT_TRUE(body->IsLiveElement(third));
   EXPECT_FALSE(body->IsLiveElement(second));  // never read through
-  EXPECT_EQ(first->registryLink, third);
-  delete first;  // the head
-  EXPECT_EQ(doc.registry.GetHead(1), third);
+  EXPECT_EQ(doc.registry.Find(0x1), nullptr);
+  delete first;
   EXPECT_TRUE(body->IsLiveElement(third));
   EXPECT_EQ(doc.registry.Find(0x10000), third);
   delete third;
-  EXPECT_EQ(doc.registry.GetHead(1), nullptr);
+  EXPECT_EQ(doc.registry.Find(0x10000), nullptr);
   EXPECT_FALSE(body->IsLiveElement(nullptr));
+}
+
+TEST_F(RegistryTest, FindAnswersOnlyForItsOwnDocument) {
+  MakeBody();
+  CXHTML other;
+  Element* stranger = CreateElement("p", nullptr, nullptr, &other);
+  Element* loose = CreateElement("p", nullptr, nullptr, nullptr);  // made for no document
+  EXPECT_EQ(window.document.registry.Find(stranger->GetID()), nullptr);
+  EXPECT_EQ(other.document.registry.Find(stranger->GetID()), stranger);
+  EXPECT_EQ(window.document.registry.Find(loose->GetID()), nullptr);
+  EXPECT_EQ(window.document.registry.Find(body->GetID()), body);
+  delete stranger;
+  delete loose;
 }
 
 TEST_F(RegistryTest, DestroyingASubtreeTakesEveryElementOff) {

@@ -336,7 +336,8 @@ TEST_F(TreeHelpersTest, RemoveEmptyInlineKeepsALabelledWholeParent) {
   // Cut over lines, the labelled piece goes all the same.
   Element* other = E("b", {T("rest")});
   p->AppendChild(other);
-  b->wrapGroup = other->wrapGroup = 9;
+  b->SetWrapGroup(9);
+  other->SetWrapGroup(9);
   EXPECT_TRUE(RemoveEmptyInline(empty, 0));
   EXPECT_EQ(DumpChildren(p), "\"x\" \"\" b(\"rest\")");
 }
