@@ -156,8 +156,10 @@ void DOCUMENT::GenerateXHTML(CString& out, int flags, BOOL normalise) {
           text = htmlTag + text + "</html>";
         else if (!Namespaces(control).empty())
           text = "<html " + Namespaces(control) + ">" + text + "</html>";
-        ProcessSourceOutput(text, flags, hadBodyTag);
-        y = std::move(text.str());
+        if (ProcessSourceOutput(text, flags, hadBodyTag))
+          y = std::move(text.str());
+        else
+          y.assign(View(markup));
       }
     }
     if (!hadBodyTag) StripBodyTags(y);
@@ -186,20 +188,21 @@ void DOCUMENT::GenerateXHTML(CString& out, int flags, BOOL normalise) {
   }, ReportException);
 }
 
-void DOCUMENT::ProcessSourceOutput(CString& text, int flags, BOOL hadBody) {
-  Guarded("DOCUMENT::ProcessSourceOutput", [&] {
+BOOL DOCUMENT::ProcessSourceOutput(CString& text, int flags, BOOL hadBody) {
+  return Guarded("DOCUMENT::ProcessSourceOutput", FALSE, [&]() -> BOOL {
     MarkupNode tree("body", owner, owner ? owner->control : nullptr);
-    // The element writer's markup always parses; should it not, it goes out as written rather
-    // than as an empty body.
+    // The element writer's markup always parses; should it not, the caller writes it as it is
+    // rather than an empty body.
     if (!tree.ParseMarkup(text, 0)) {
       ReportException("DOCUMENT::ProcessSourceOutput");
-      return;
+      return FALSE;
     }
     if (!RunOutputCleanUpPasses(tree)) ReportException("DOCUMENT::ProcessSourceOutput");
     StrBuf written;
     tree.Serialize(written, hadBody ? 1 : -1, flags);
     text = CString(View(written));
     if (hadBody && (flags & wf::kIndent)) text.Insert(0, '\t');
+    return TRUE;
   }, ReportException);
 }
 

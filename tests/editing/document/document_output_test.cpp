@@ -159,6 +159,12 @@ TEST_F(DocumentOutput, RawMarkupThatDoesNotParseIsKeptNotLost) {
   text = "<body><p><b class=\"x\">a</b><b class=\"x\">b</b></p></body>";
   doc.ProcessSourceOutput(text, kCompact, FALSE);
   EXPECT_EQ(text, "<body><p><b class=\"x\">ab</b></p></body>");
+  // Script code set as text, not as the markup a load keeps: the document still comes out.
+  Load("<html><body><p>a</p><script>x()</script></body></html>");
+  doc.root->FindChildOfKind(tag_code::kScript)->text = "if (a < b) x();";
+  CString out;
+  window.GetDocumentMarkup(out, kSnapshot);
+  EXPECT_EQ(out, "<html><body><p>a</p><script>if (a < b) x();</script></body></html>");
 }
 
 TEST_F(DocumentOutput, ChangesAreNoticedWhateverTheClockSays) {
