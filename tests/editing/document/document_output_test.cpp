@@ -63,6 +63,10 @@ TEST_F(DocumentOutput, AFragmentWritesItsContentAndMayBeWrapped) {
   EXPECT_EQ(Output(kSnapshot | kHtmlWrapper), "<html dir='ltr'><body><p>x</p><p>y <b>ab</b></p></body></html>");
   EXPECT_EQ(Output(kIndent | kNoGeneratorComment), "<p>x</p>\r\n<p>y <b>ab</b></p>");
   EXPECT_EQ(Output(kTextOnly | kNoGeneratorComment), "x\r\n\r\ny ab");
+  // Only the body's own tags go, not a "</body>" a comment holds.
+  Load("<p>a<!-- </body> --></p>");
+  EXPECT_EQ(Output(kSnapshot), "<p>a<!-- </body> --></p>");
+  Load("<p>x</p><p>y <b>ab</b></p>");
   control.Namespaces = "xmlns:q=\"urn:q\"";
   EXPECT_EQ(Output(kSnapshot | kHtmlWrapper),
             "<html dir='ltr' xmlns:q=\"urn:q\"><body><p>x</p><p>y <b>ab</b></p></body></html>");
