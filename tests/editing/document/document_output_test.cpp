@@ -49,6 +49,8 @@ class DocumentOutput : public ::testing::Test, public TestDocument {
 };
 
 TEST_F(DocumentOutput, AnEmptyFragmentWritesNothingOrAnEmptyPage) {
+  // Before any load: an empty page.
+  EXPECT_EQ(Output(kSnapshot), "<html>\t<body>\t</body></html>");
   Load("");
   EXPECT_EQ(Output(kIndent), "");
   EXPECT_EQ(Output(kCompact), "");

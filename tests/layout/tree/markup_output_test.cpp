@@ -152,6 +152,9 @@ TEST_F(MarkupOutput, ARightToLeftRowIsWrittenInDocumentOrder) {
   row->LinkFirst(second);
   row->style.rtl = 1;
   EXPECT_EQ(Written(row, 0), "<tr><td>1</td><td>2</td></tr>");
+  row->firstChild->selected = TRUE;
+  row->lastChild->selected = TRUE;
+  EXPECT_EQ(Selection(row), "<tr><td>1</td><td>2</td></tr>");
 }
 
 TEST_F(MarkupOutput, CommentsStayCommentsAndSubdocumentsTheirEmptyTag) {
