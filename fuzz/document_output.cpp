@@ -1,6 +1,8 @@
 // The output path: arbitrary text cleaned up and loaded as the control loads a Value, then
-// written back under the writer flags the first byte picks. Every output that is markup must
-// parse as XML; what a compact output loads into must write the same text again.
+// written back under the writer flags the first byte picks. Every output must parse as XML.
+// A compact output settles: once the document has been through one load of its own output,
+// loading what it writes gives the same text again. (The first load may still move things:
+// inline content of the body is gathered into paragraphs, past comments and scripts.)
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -41,13 +43,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const CString input(std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
   if (!Load(test.window, input)) return 0;
 
-  CString first, second;
+  CString first, second, third;
   test.window.GetDocumentMarkup(first, flags);
   CheckWellFormed(first);
   CheckWellFormed(test.window.document.undoBaseline);
   if (flags != (kCompact | kNoGeneratorComment)) return 0;
   if (!Load(test.window, first)) std::abort();
   test.window.GetDocumentMarkup(second, flags);
-  if (second != first) std::abort();
+  if (!Load(test.window, second)) std::abort();
+  test.window.GetDocumentMarkup(third, flags);
+  if (third != second) std::abort();
   return 0;
 }

@@ -180,7 +180,7 @@ void DOCUMENT::GenerateXHTML(CString& out, int flags, BOOL normalise) {
       else
         r = IsRightToLeft(control) ? "<html dir='rtl'><body></body></html>" : "<html><body></body></html>";
     }
-    // 10.
+    // 10. No line breaks at either end; references outside ASCII when asked.
     CString written(std::move(r));
     TrimLineBreaks(written, 0);
     if (flags & wf::kEscapeUnicode) written = EscapeNonAsciiAsReferences(written.str());
