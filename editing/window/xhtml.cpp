@@ -1,5 +1,8 @@
 #include "editing/window/xhtml.h"
 
+#include "layout/tree/element.h"
+#include "layout/tree/element_paths.h"
+#include "layout/tree/writer_flags.h"
 #include "platform/gdi/dc.h"
 
 CXHTML::CXHTML() { document.owner = this; }
@@ -18,4 +21,30 @@ CDC* CXHTML::GetDC() {
 
 void CXHTML::ReleaseDC(CDC* dc) {
   if (dc == windowDC_.get() && windowDCUsers_ > 0) --windowDCUsers_;
+}
+
+BOOL CXHTML::LoadDocument(const CString& text) {
+  BOOL loaded = document.LoadDocument(text);
+  contentSnapshot = document.undoBaseline;
+  return loaded;
+}
+
+void CXHTML::GetDocumentMarkup(CString& out, int flags) {
+  document.GenerateXHTML(out, flags, !(flags & writer_flags::kDebug));
+}
+
+bool CXHTML::HasContentChanged() {
+  CString now;
+  GetDocumentMarkup(now, writer_flags::kSnapshot);
+  return now != contentSnapshot;
+}
+
+void CXHTML::GetTagList(CString& out, int form) {
+  out.Empty();
+  Element* caret = document.cursorElement;
+  if (!caret || !document.registry.Contains(caret)) return;
+  StrBuf path;
+  BuildElementPath(caret, path, form);
+  bool xml = form == element_path::kXml || form == element_path::kXmlClassOnly;
+  out = xml ? "<taglist>" + CString(path.GetBuffer()) + "</taglist>" : CString(path.GetBuffer());
 }
