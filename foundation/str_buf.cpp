@@ -472,17 +472,33 @@ void StrBuf::MakeLower() {
 void StrBuf::XmlEscape() {
   if (length_ == 0) return;
   StrBuf result;
-  for (int i = 0; i < length_; ++i) {
-    switch (buffer_[i]) {
-      case '&': result.Append("&amp;"); break;
-      case '<': result.Append("&lt;"); break;
-      case '>': result.Append("&gt;"); break;
-      case '"': result.Append("&quot;"); break;
-      default: result.AppendChar(buffer_[i]);
+  result.AppendXmlEscaped(buffer_, length_);
+  TakeFrom(result);
+}
+
+void StrBuf::AppendXmlEscaped(const char* bytes, int count, bool spaceOption) {
+  if (!bytes || count <= 0) return;
+  std::string copy;
+  if (Owns(bytes)) bytes = copy.assign(bytes, static_cast<size_t>(count)).data();
+  int plain = 0;  // start of the bytes not yet appended
+  for (int i = 0; i < count; ++i) {
+    const char* entity = nullptr;
+    switch (bytes[i]) {
+      case '&': entity = "&amp;"; break;
+      case '<': entity = "&lt;"; break;
+      case '>': entity = "&gt;"; break;
+      case '"': entity = "&quot;"; break;
+      case ' ':
+        if (spaceOption && i > 0 && bytes[i - 1] == ' ') entity = "&#160;";
+        break;
+      default: break;
     }
+    if (!entity) continue;
+    AppendBytes(bytes + plain, i - plain);
+    Append(entity);
+    plain = i + 1;
   }
-  SetLength(result.length_);
-  std::memcpy(buffer_, result.buffer_, static_cast<size_t>(result.length_));
+  AppendBytes(bytes + plain, count - plain);
 }
 
 int StrBuf::ReplaceAll(const char* search, const char* replacement, int exact) {

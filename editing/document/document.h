@@ -126,6 +126,22 @@ class DOCUMENT {
   // passed over.
   void RemoveUnexpectTag(Element* element);
 
+  // --- XHTML output (document_output.cpp, document_style_output.cpp) ---
+  // The document as XHTML by the writer flags (writer_flags.h): the generator comment, the html
+  // start tag and head of a page that came with its own, the body, and the html wrapper a
+  // fragment may be given. normalise passes the element markup through ProcessSourceOutput; the
+  // debug form is written without it. A fragment's body loses its attributes. An exception
+  // leaves out as it was.
+  void GenerateXHTML(CString& out, int flags, BOOL normalise);
+  // Raw element markup parsed into markup nodes, cleaned by the output passes and written in
+  // the final form. FALSE, the text as it was, when it does not parse (reported).
+  BOOL ProcessSourceOutput(CString& text, int flags, BOOL hadBody);
+  // The active rules as style-sheet text, url() addresses rebased on baseURL; inside a CDATA
+  // section when the text holds "<", "&" or ">".
+  void StyleXML2HTML(CString& out);
+  // The selection's markup in the final form without a body wrapper; 0 and "" without one.
+  int GetSelectioinCode(CString& out, int flags);
+
   // Cleans markup from outside in place (document_cleanup.cpp): the text is normalised, parsed
   // into a markup node tree, run through the clean-up passes its flags select (cleanup_flags)
   // and written back, whole with its html start tag and head when it held a body tag, else as

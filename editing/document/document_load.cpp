@@ -11,6 +11,7 @@
 #include "layout/style/style_block.h"
 #include "layout/tree/dom_load.h"
 #include "layout/tree/element.h"
+#include "layout/tree/writer_flags.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/xml/xml_document.h"
 
@@ -120,6 +121,7 @@ BOOL DOCUMENT::LoadDocument(const CString& given) {
     const CString keptHtmlStartTag = htmlStartTag, keptHeadStartTag = headStartTag,
                   keptStyleMarkup = styleMarkup;
     const StrBuf keptHeadMarkup = headMarkup;
+    const BOOL keptHadBodyTag = hadBodyTag;
     ResetLoadState();
     const ControlServices* control = owner ? owner->control : nullptr;
     const CString htmlTag = HtmlStartTag(control);
@@ -156,7 +158,11 @@ BOOL DOCUMENT::LoadDocument(const CString& given) {
       headStartTag = keptHeadStartTag;
       styleMarkup = keptStyleMarkup;
       headMarkup = keptHeadMarkup;
-      if (root) return result;
+      if (root) {
+        // The kept page is still written as it came: as a page or as a fragment.
+        hadBodyTag = keptHadBodyTag;
+        return result;
+      }
       MakeBody();
       if (!root) return result;
       DomLoad load;
@@ -204,6 +210,8 @@ BOOL DOCUMENT::LoadDocument(const CString& given) {
       headMarkup = MarkupWithout(head, style).c_str();
       OpenEmptyHead(headMarkup);
     }
+    // Written once the head is kept, so that the baseline is what the next output writes.
+    GenerateXHTML(undoBaseline, writer_flags::kSnapshot, TRUE);
     return result;
   }, ReportException);
 }

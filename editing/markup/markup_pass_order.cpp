@@ -16,12 +16,13 @@ void RunInputCleanUpPasses(MarkupNode& root, int flags, DWORD options, const cha
   if (flags & kCustomElements) root.UnwrapCustomElements(customNames);
 }
 
-void RunOutputCleanUpPasses(MarkupNode& root) {
+bool RunOutputCleanUpPasses(MarkupNode& root) {
   root.RemoveEmptyInline(1);
   root.UnwrapBareAnchors(0);
   root.CleanPhraseElements();
-  for (int round = 0; round < 1000 && root.MergeAdjacentSiblings(); ++round) {
-  }
+  bool merged = true;
+  for (int round = 0; round < kMaxMergeRounds && merged; ++round) merged = root.MergeAdjacentSiblings();
   root.FixCaptionBlockquote(0);
   root.FixNesting();
+  return !merged;
 }

@@ -25,5 +25,7 @@ constexpr DWORD kStripAlignAndId = 0x10000;
 void RunInputCleanUpPasses(MarkupNode& root, int flags, DWORD options, const char* customNames);
 
 // The output clean-up: empty formatting, bare anchors, line breaks into phrase elements, merges
-// until none is left (at most 1000 rounds), cell and quote paragraphs, the nesting.
-void RunOutputCleanUpPasses(MarkupNode& root);
+// until none is left (at most kMaxMergeRounds rounds), cell and quote paragraphs, the nesting.
+// False when the last merge round still merged.
+constexpr int kMaxMergeRounds = 1000;
+bool RunOutputCleanUpPasses(MarkupNode& root);

@@ -19,35 +19,7 @@ void AppendCrLf(StrBuf& out) { Append(out, "\r\n"); }
 void AppendTabs(StrBuf& out, int count) {
   for (int i = 0; i < count; ++i) out.AppendChar('\t');
 }
-void AppendEscapedText(StrBuf& out, const char* text) {
-  StrBuf escaped(text);
-  escaped.XmlEscape();
-  out.Append(escaped);
-}
-
-// A comment's text never holds "--", which would end it early: "a--b" is written "a- -b".
-void AppendCommentText(StrBuf& out, std::string_view text) {
-  char last = 0;
-  for (char c : text) {
-    if (c == '-' && last == '-') out.AppendChar(' ');
-    out.AppendChar(c);
-    last = c;
-  }
-}
-
-// A "]]>" in the text would end the section early: it is split over two sections.
-void AppendCdataText(StrBuf& out, std::string_view text) {
-  for (size_t at = 0;;) {
-    size_t end = text.find("]]>", at);
-    if (end == std::string_view::npos) {
-      Append(out, text.substr(at));
-      return;
-    }
-    Append(out, text.substr(at, end + 2 - at));
-    Append(out, "]]><![CDATA[");
-    at = end + 2;
-  }
-}
+void AppendEscapedText(StrBuf& out, const StrBuf& text) { out.AppendXmlEscaped(text.GetBuffer(), text.GetLength()); }
 
 bool CountsAsBlockInLayout(const MarkupNode& n) {
   static constexpr std::string_view kNames[] = {"object", "param", "link", "style", "title", "meta", "base"};
@@ -66,6 +38,17 @@ bool IsBlankParagraph(const MarkupNode& p) {
       if (*ch != ' ') return false;
   }
   return true;
+}
+
+// A paragraph holding one hard space and nothing else: written "&#160;" as an empty one is, so
+// that an empty paragraph reads back as itself.
+bool HoldsOnlyAHardSpace(const MarkupNode& p) {
+  const MarkupNode* c = p.firstChild;
+  return c && !c->nextSibling && c->IsText() && c->text.Equals("\xC2\xA0");
+}
+
+bool WritesHardSpace(const MarkupNode& n) {
+  return n.Is("p") && (IsBlankParagraph(n) || HoldsOnlyAHardSpace(n));
 }
 
 }  // namespace
@@ -148,7 +131,7 @@ class MarkupWriter {
               [](const AttributeMap::Entry* a, const AttributeMap::Entry* b) { return a->first.str() < b->first.str(); });
     for (const AttributeMap::Entry* entry : written) {
       out_.AppendChar(' ');
-      AppendEscapedText(out_, entry->first);
+      out_.AppendXmlEscaped(entry->first.GetString(), entry->first.GetLength());
       Append(out_, "=\"");
       Append(out_, EscapeXmlAttributeValue(entry->second.str()));
       out_.AppendChar('"');
@@ -164,7 +147,7 @@ class MarkupWriter {
     }
     std::string_view text(code.GetBuffer(), static_cast<size_t>(code.GetLength()));
     Append(out_, text.find("//") != std::string_view::npos ? "//<![CDATA[" : "<![CDATA[");
-    AppendCdataText(out_, text);
+    Append(out_, EscapeCdataText(text));
     Append(out_, "]]>");
   }
 
@@ -173,11 +156,11 @@ class MarkupWriter {
     if (n.IsComment()) {
       if (flags & kCommentsAsElements) {
         Append(out_, "<_comment_>");
-        AppendEscapedText(out_, n.text.GetBuffer());
+        AppendEscapedText(out_, n.text);
         Append(out_, "</_comment_>");
       } else {
         Append(out_, "<!-- ");
-        AppendCommentText(out_, n.text.GetBuffer());
+        Append(out_, EscapeXmlCommentText(n.text.GetBuffer()));
         Append(out_, " -->");
       }
       return false;
@@ -186,7 +169,7 @@ class MarkupWriter {
       if (flags & kPlainText)
         out_.Append(n.text);
       else
-        AppendEscapedText(out_, n.text.GetBuffer());
+        AppendEscapedText(out_, n.text);
       return false;
     }
     Frame frame{&n, n.firstChild, level, level + 1, flags, (flags & kPlainText) != 0, false, false, false};
@@ -217,6 +200,7 @@ class MarkupWriter {
         AppendTabs(out_, level + 1);
       }
     }
+    if (n.Is("p") && HoldsOnlyAHardSpace(n)) frame.next = nullptr;
     if ((flags & kTagsOnly) || n.Is("script")) {
       if (!(flags & kTagsOnly)) WriteScriptContent(n);
       CloseElement(frame);
@@ -241,7 +225,7 @@ class MarkupWriter {
 
   void CloseElement(const Frame& f) {
     bool indent = Indent(f);
-    if (f.node->Is("p") && IsBlankParagraph(*f.node)) {
+    if (WritesHardSpace(*f.node)) {
       if (indent) AppendTabs(out_, f.level);
       Append(out_, "&#160;");
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include "editing/document/document.h"
+#include "platform/cstring.h"
 #include "platform/windows_types.h"
 
 class ControlServices;
@@ -17,6 +18,19 @@ class CXHTML {
   ControlServices* control = nullptr;
   // The control's Options word, read at every use.
   const DWORD* options = nullptr;
+  // The document as it was loaded (writer_flags::kSnapshot), for noticing the first change.
+  CString contentSnapshot;
 
   DWORD GetOptions() const { return options ? *options : 0; }
+
+  // Loads the markup into the document and keeps what it writes as the content snapshot.
+  BOOL LoadDocument(const CString& text);
+  // The document's XHTML by the writer flags, normalised unless they ask for the debug form.
+  void GetDocumentMarkup(CString& out, int flags);
+  // Whether the document now writes otherwise than the snapshot (the generator comment, whose
+  // clock moves, left out of both).
+  bool HasContentChanged();
+  // The element path of the caret element in the form of BuildElementPath (the XML forms inside
+  // a taglist element); empty without a caret element.
+  void GetTagList(CString& out, int form);
 };

@@ -36,6 +36,9 @@ class CBRElement : public CIconKind {
 class CCommentElement : public CIconKind {
  public:
   void LoadFromNode(const XmlNode& node, BOOL attributesOnly, BOOL skipAttributes) override;
+  // "<!-- " + the text + " -->", the text's "--" written "- -" so that the comment stays one.
+  void WriteMarkup(StrBuf& out, int level, int flags) const override;
+  bool WritesItself(int flags) const override;
 
   QN_ELEMENT_KIND_CONSTRUCTOR(CCommentElement)
 };
@@ -44,6 +47,10 @@ class CCommentElement : public CIconKind {
 class CIconElement : public CIconKind {
  public:
   void LoadFromNode(const XmlNode& node, BOOL attributesOnly, BOOL skipAttributes) override;
+  // The start tag, the content as kept (markup, written as it stands, without the load's "//"
+  // mark) and the end tag.
+  void WriteMarkup(StrBuf& out, int level, int flags) const override;
+  bool WritesItself(int flags) const override;
 
   QN_ELEMENT_KIND_CONSTRUCTOR(CIconElement)
 };
@@ -52,6 +59,10 @@ class CIconElement : public CIconKind {
 class CScriptElement : public CIconKind {
  public:
   void LoadFromNode(const XmlNode& node, BOOL attributesOnly, BOOL skipAttributes) override;
+  // The start tag, the content as kept (markup, written as it stands, without the load's "//"
+  // mark) and the end tag.
+  void WriteMarkup(StrBuf& out, int level, int flags) const override;
+  bool WritesItself(int flags) const override;
 
   QN_ELEMENT_KIND_CONSTRUCTOR(CScriptElement)
 };
@@ -65,6 +76,11 @@ class CCustomElement : public Element {
   BOOL placeholderResolved = FALSE;
   BOOL pictureFound = FALSE;
   BOOL subdocumentLoaded = FALSE;
+
+  // Holding a loaded sub-document (content-only) the element writes its empty tag, and its
+  // content only with kSubdocumentContent; otherwise it is written as any element.
+  void WriteMarkup(StrBuf& out, int level, int flags) const override;
+  bool WritesItself(int flags) const override;
 
   QN_ELEMENT_KIND_CONSTRUCTOR(CCustomElement)
 };

@@ -181,6 +181,29 @@ class Element {
   DWORD GetWrapGroup() const { return wrapGroup_; }
   void SetWrapGroup(DWORD group);
 
+  // --- markup output (markup_output.cpp) ---
+  // The subtree as raw element markup into out (emptied first), from the nesting level, by the
+  // writer flags (writer_flags.h); the document's writer normalises it. The base walks the
+  // subtree in one loop; a kind that WritesItself overrides this with its own writer.
+  virtual void WriteMarkup(StrBuf& out, int level, int flags) const;
+  // Whether the kind writes itself whole under the flags (text runs, comments, scripts...): the
+  // walk then asks its WriteMarkup and never looks at its children.
+  virtual bool WritesItself(int flags) const;
+  // The selected content wrapped in the tags of its unselected ancestors up to this element; a
+  // selected element is written whole (mode 2: a selected div is marked). FALSE, out untouched,
+  // when nothing below is selected.
+  virtual BOOL GetSelectionCode(StrBuf& out, int mode) const;
+
+  // --- paths (element_paths.cpp) ---
+  // Wraps the markup in the tags of this element and of each ancestor below the one with the
+  // stop ID (a text run puts its escaped text before it instead); the "id" attribute is left out
+  // of this element's tag with skipId and of every ancestor's. 0, markup unchanged, when this
+  // element has the stop ID; else 1.
+  BOOL GetTagCodeWithParent(StrBuf& markup, DWORD stopId, BOOL skipId) const;
+  // "<body><p><b>" and the element's own part, "<" + ID + " " + text + ">" for a text run: the
+  // text the document compares to notice that the caret went into another element. 1.
+  BOOL GetAncestorTagPath(StrBuf& out) const;
+
   // --- identity and registry ---
   DWORD GetID() const { return id_; }
   const CString& GetTagName() const { return tagName_; }

@@ -6,6 +6,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/text_encoding.h"
+
 std::string EscapeXmlAttributeValue(std::string_view value) {
   std::string out;
   out.reserve(value.size());
@@ -38,4 +40,100 @@ char32_t LookupCharacterEntity(std::string_view name) {
   if (!entity) return 0;
   found.emplace(std::move(key), entity->value);
   return entity->value;
+}
+
+std::string EscapeXmlCommentText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  char last = 0;
+  for (char c : text) {
+    if (c == '-' && last == '-') out += ' ';
+    out += c;
+    last = c;
+  }
+  return out;
+}
+
+std::string EscapeCdataText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t at = 0;;) {
+    size_t end = text.find("]]>", at);
+    if (end == std::string_view::npos) {
+      out.append(text.substr(at));
+      return out;
+    }
+    out.append(text.substr(at, end + 2 - at));
+    out += "]]><![CDATA[";
+    at = end + 2;
+  }
+}
+
+namespace {
+
+// Appends the characters of text from i up to the end marker (included), or to the end.
+size_t CopyThrough(std::string& out, std::string_view text, size_t i, std::string_view end) {
+  size_t stop = text.find(end, i);
+  stop = stop == std::string_view::npos ? text.size() : stop + end.size();
+  out.append(text.substr(i, stop - i));
+  return stop;
+}
+
+// Appends the character at i, a reference when it lies outside ASCII; the index after it.
+size_t AppendAsReference(std::string& out, std::string_view text, size_t i) {
+  int n = Utf8SequenceLength(text.substr(i));
+  if (n <= 1) {  // ASCII, or a byte that starts no character: kept as it is
+    out += text[i];
+    return i + 1;
+  }
+  char32_t cp = static_cast<unsigned char>(text[i]) & (0x7F >> n);
+  for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+  out += "&#" + std::to_string(static_cast<unsigned long>(cp)) + ";";
+  return i + static_cast<size_t>(n);
+}
+
+}  // namespace
+
+std::string EscapeNonAsciiAsReferences(std::string_view markup) {
+  std::string out;
+  out.reserve(markup.size() + markup.size() / 8);
+  size_t i = 0;
+  while (i < markup.size()) {
+    if (markup[i] != '<') {
+      i = AppendAsReference(out, markup, i);
+      continue;
+    }
+    std::string_view rest = markup.substr(i);
+    if (rest.starts_with("<!--")) {
+      i = CopyThrough(out, markup, i, "-->");
+    } else if (rest.starts_with("<![CDATA[")) {
+      i = CopyThrough(out, markup, i, "]]>");
+    } else if (rest.starts_with("<?")) {
+      i = CopyThrough(out, markup, i, "?>");
+    } else if (rest.starts_with("<!")) {
+      i = CopyThrough(out, markup, i, ">");
+    } else {
+      // A tag: names stay, quoted values take references.
+      char quote = 0;
+      for (; i < markup.size(); ) {
+        char c = markup[i];
+        if (quote) {
+          if (c == quote) quote = 0;
+          if (static_cast<unsigned char>(c) >= 0x80) {
+            i = AppendAsReference(out, markup, i);
+            continue;
+          }
+        } else if (c == '"' || c == '\'') {
+          quote = c;
+        } else if (c == '>') {
+          out += c;
+          ++i;
+          break;
+        }
+        out += c;
+        ++i;
+      }
+    }
+  }
+  return out;
 }

@@ -11,3 +11,16 @@ std::string EscapeXmlAttributeValue(std::string_view value);
 // The code point of an XHTML 1.0 character entity ("nbsp" 160, "apos" 39, "diams" 9830), the
 // name compared exactly; 0 for any other name. The 253 names are libxml2's table.
 char32_t LookupCharacterEntity(std::string_view name);
+
+// A comment's text as it may stand between "<!--" and "-->": every "--", which would end the
+// comment early, is written "- -".
+std::string EscapeXmlCommentText(std::string_view text);
+
+// A CDATA section's content: every "]]>", which would end the section early, is split over two
+// sections ("]]" ends one, ">" starts the next).
+std::string EscapeCdataText(std::string_view text);
+
+// Well-formed markup with every character outside ASCII written as a decimal character reference
+// where a reference means that character: in text and in attribute values, not in names,
+// comments, CDATA sections or processing instructions, which keep their UTF-8.
+std::string EscapeNonAsciiAsReferences(std::string_view markup);

@@ -17,9 +17,11 @@
 #include "foundation/str_buf.h"
 #include "foundation/xml_helpers.h"
 #include "layout/tree/tree_walk.h"
+#include "layout/tree/writer_flags.h"
 #include "platform/system/resources.h"
 #include "platform/xml/xml_document.h"
 #include "tests/support/test_document.h"
+#include "tests/support/well_formed.h"
 
 namespace {
 
@@ -139,6 +141,60 @@ class RoundTrip : public ::testing::Test, public TestDocument {
 };
 
 constexpr int kFlags[] = {0, 2, 8, 9};
+
+// The output flags a round trip of the document's own output is run under: compact, indented,
+// and with the head's base and style.
+constexpr int kOutputFlags[] = {writer_flags::kSnapshot,
+                                writer_flags::kIndent | writer_flags::kNoGeneratorComment,
+                                writer_flags::kSnapshot | writer_flags::kHeadWithBaseAndStyle};
+
+// What the document writes, loaded again as the control loads a Value (cleaned up first) and
+// written again, is the same text; every output, the debug form's too, is XML.
+class OutputRoundTrip : public ::testing::Test, public TestDocument {
+ protected:
+  OutputRoundTrip() { control.Options = cleanup_options::kUnwrapCustomElements; }
+
+  bool Load(const CString& markup) {
+    CString text(markup);
+    return window.document.CleanUpMarkup(text, 0) && window.LoadDocument(text);
+  }
+
+  bool Run(const std::string& input, const std::string& where) {
+    if (!Load(input)) return false;
+    for (int flags : kOutputFlags) {
+      CString debug, first, second;
+      window.GetDocumentMarkup(debug, writer_flags::kDebug | writer_flags::kIndent);
+      EXPECT_WELL_FORMED(debug.str()) << where;
+      window.GetDocumentMarkup(first, flags);
+      EXPECT_WELL_FORMED(first.str()) << where;
+      EXPECT_TRUE(Load(first)) << where << " flags " << flags;
+      window.GetDocumentMarkup(second, flags);
+      EXPECT_EQ(second, first) << where << " flags " << flags;
+      if (!Load(input)) return false;
+    }
+    return true;
+  }
+};
+
+TEST_F(OutputRoundTrip, FixtureDocuments) {
+  const fs::path folder = fs::path(QN_TEST_DATA_DIR) / "round_trip";
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    EXPECT_TRUE(Run(ReadAll(entry.path()), entry.path().filename().string()));
+  }
+}
+
+TEST_F(OutputRoundTrip, TidyRegressionInputsThatLoad) {
+  const char* corpus = std::getenv("QN_CORPUS_DIR");
+  const fs::path root = fs::path(corpus ? corpus : QN_CORPUS_DIR) / "tidy-cases";
+  if (!fs::is_directory(root)) GTEST_SKIP() << "no corpus at " << root;
+  int loaded = 0, refused = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    const std::string ext = entry.path().extension().string();
+    if (!entry.is_regular_file() || (ext != ".html" && ext != ".xml" && ext != ".xhtml")) continue;
+    (Run(ReadAll(entry.path()), entry.path().filename().string()) ? loaded : refused) += 1;
+  }
+  std::cout << "output round trip: " << loaded << " loaded, " << refused << " refused\n";
+}
 
 TEST_F(RoundTrip, FixtureDocuments) {
   const fs::path folder = fs::path(QN_TEST_DATA_DIR) / "round_trip";

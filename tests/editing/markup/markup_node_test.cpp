@@ -38,6 +38,8 @@ TEST(MarkupNodeParse, ReadsAndWritesBackInTheFinalForm) {
            {"<img src=\"a.png\" alt=\"x\"/>", "<img alt=\"x\" src=\"a.png\" />"},
            {"<foo/><foo>t</foo>", "<foo /><foo>t</foo>"},
            {"<p></p>", "<p>&#160;</p>"},
+           // a paragraph of one hard space is an empty one and reads back as itself
+           {"<p>&#160;</p><p>&#160;a</p>", "<p>&#160;</p><p>\xC2\xA0" "a</p>"},
            {"<p title='a\"b&amp;'>x</p>", "<p title=\"a&quot;b&amp;\">x</p>"},
            {"<p title=\"a&#10;b\">x&lt;y</p>", "<p title=\"a&#10;b\">x&lt;y</p>"},
            {"<p>a\nb</p>", "<p>a\r\nb</p>"},
