@@ -13,9 +13,12 @@
 #include <vector>
 
 #include "editing/markup/markup_pass_order.h"
-#include "layout/tree/writer_flags.h"
+#include "foundation/resource_text.h"
+#include "foundation/str_buf.h"
 #include "foundation/xml_helpers.h"
 #include "layout/tree/tree_walk.h"
+#include "layout/tree/writer_flags.h"
+#include "platform/system/resources.h"
 #include "platform/xml/xml_document.h"
 #include "tests/support/test_document.h"
 #include "tests/support/well_formed.h"
@@ -36,9 +39,9 @@ bool KeepsContentAsMarkup(const std::string& name) {
   return name == "script" || name == "noscript" || name == "object" || name == "map";
 }
 
-// The characters that show, blanks and hard spaces left out (the load adds hard spaces as the
-// caret's place in empty cells), sorted: content the clean-up moved keeps its characters.
-std::string Shown(const std::string& text) {
+// The characters that show, in their order, blanks and hard spaces left out (the load adds hard
+// spaces as the caret's place in empty cells).
+std::string Visible(const std::string& text) {
   std::string kept;
   for (size_t i = 0; i < text.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(text[i]);
@@ -49,6 +52,12 @@ std::string Shown(const std::string& text) {
     }
     kept += text[i];
   }
+  return kept;
+}
+
+// The visible characters sorted: content the clean-up moved keeps its characters.
+std::string Shown(const std::string& text) {
+  std::string kept = Visible(text);
   std::sort(kept.begin(), kept.end());
   return kept;
 }
@@ -200,6 +209,23 @@ TEST_F(RoundTrip, FixtureDocuments) {
     ++documents;
   }
   EXPECT_GT(documents, 0);
+}
+
+TEST_F(RoundTrip, TheBuiltInSampleKeepsItsTextInOrder) {
+  StrBuf resource;
+  ASSERT_EQ(LoadResourceToString("IDR_SAMPLE", resource, RT_HTML), 1);
+  const std::string sample(resource.GetBuffer(), resource.GetLength());
+  const std::string text = Visible(WrittenText(sample));
+  ASSERT_GT(text.size(), 100u);  // the page parses as it stands
+  DOCUMENT& doc = window.document;
+  // As the control loads Value, and through the clean-up of every kind.
+  ASSERT_TRUE(doc.LoadDocument(sample));
+  EXPECT_EQ(Visible(TreeText(doc.root)), text);
+  for (int flags : kFlags) {
+    const std::string where = "sample flags " + std::to_string(flags);
+    ASSERT_TRUE(Run(sample, flags, where));
+    EXPECT_EQ(Visible(TreeText(doc.root)), text) << where;
+  }
 }
 
 TEST_F(RoundTrip, ABlockquoteOrCellGainsNoParagraphOnEachRound) {
