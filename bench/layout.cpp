@@ -2,7 +2,8 @@
 // several lines, lists, small tables) of 64 KB, 256 KB, 1 MB and 4 MB at a width of 800 pixels,
 // with the installed fonts. Stages: the whole load (parse, tree, style and the first layout), a
 // layout of the loaded page again (the pieces of split lines joined first, then broken again),
-// and a layout that places without measuring (what typing runs up the tree).
+// a layout that places without measuring (what typing runs up the tree), and the load of one
+// paragraph of plain words as long as the page (a pasted text file), broken into its lines.
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
@@ -39,6 +40,14 @@ std::string Page(size_t bytes) {
   }
   return "<html><head><style>p { margin: 6px 0 } h2 { font-size: 150% }</style></head><body>" +
          body + "</body></html>";
+}
+
+// One paragraph of words, one text run before it is broken into lines.
+std::string LongParagraph(size_t bytes) {
+  std::string text;
+  text.reserve(bytes + 16);
+  for (int i = 0; text.size() < bytes; ++i) text += "word" + std::to_string(i % 97) + " ";
+  return "<html><body><p>" + text + "</p></body></html>";
 }
 
 class Document {
@@ -98,11 +107,24 @@ static void BM_PlaceWithoutMeasuring(benchmark::State& state) {
   SetSize(state, page.size());
 }
 
+static void BM_LoadOneLongParagraph(benchmark::State& state) {
+  const std::string page = LongParagraph(static_cast<size_t>(state.range(0)) * 1024);
+  Document doc;
+  for (auto _ : state) {
+    if (!doc.Load(page)) state.SkipWithError("load failed");
+  }
+  // A page that loads as less than its text would time nothing of the layout.
+  if (doc.document().root && doc.document().root->box.bottom < 1000) state.SkipWithError("text lost");
+  SetSize(state, page.size());
+}
+
 #define QN_LAYOUT_SIZES ->Arg(64)->Arg(256)->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_LoadAndLayOut) QN_LAYOUT_SIZES;
 BENCHMARK(BM_LayOutAgain) QN_LAYOUT_SIZES;
 BENCHMARK(BM_LayOutAgainUnjoined) QN_LAYOUT_SIZES;
 BENCHMARK(BM_PlaceWithoutMeasuring) QN_LAYOUT_SIZES;
+// One text node of 4 MB does not load whole today: the sizes stop below it.
+BENCHMARK(BM_LoadOneLongParagraph)->Arg(64)->Arg(256)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   // The installed fonts are Qt's: measuring needs an application, on no screen.

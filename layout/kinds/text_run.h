@@ -71,6 +71,9 @@ class Text : public Element {
  private:
   // A new run of this run's context, style and link flag, holding the text.
   Text* MakeSibling(const char* bytes, int count);
+  // Cuts the run, linked in its parent, into runs of about `bytes` each at break opportunities,
+  // each copied once; the selection and the caret go with their characters.
+  void CutIntoShortRuns(int bytes);
 };
 
 // The UTF-8 helpers every operation of the run steps with: one character is one sequence.

@@ -2,6 +2,7 @@
 // front of the next run, or into a new run the parent places on the next line.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "layout/flow/box_values.h"
 #include "layout/flow/word_breaks.h"
@@ -18,6 +19,13 @@ constexpr unsigned char kMeasureBit = 1;
 constexpr int kUnmeasuredRest = 500;
 // The estimate's start grows by this many bytes while it falls short of the line.
 constexpr int kEstimateStep = 10;
+// A rest longer than this is cut into short runs at once. Handed on whole, what is left of a
+// long text would be copied again for every line it is broken into, and a paragraph would take
+// time in the square of its length. The short runs hold about half a line each: a line then
+// takes whole runs and breaks the last, whose rest (less than a run) goes in front of the next;
+// runs side by side break as one.
+constexpr int kCutRest = 2048;
+constexpr int kShortestRun = 16;
 
 struct Kept {
   int end = -1;  // byte offset after the break character
@@ -86,7 +94,45 @@ Kept FitBackwards(CDC* dc, const StrBuf& text, LONG free, LONG boxWidth) {
   return kept;
 }
 
+// Where a long text is cut: after the first break opportunity at least `bytes` past the
+// previous cut, never at its very end.
+std::vector<int> ShortRunCuts(const StrBuf& text, int bytes) {
+  std::vector<int> cuts;
+  const std::string_view chars = View(text);
+  int previous = 0;
+  for (size_t i = 0; i < chars.size();) {
+    size_t length = 1;
+    const char32_t c = CodePointAt(chars, i, &length);
+    i += length;
+    if (static_cast<int>(i) - previous >= bytes && i < chars.size() && IsBreakableAfter(c)) {
+      previous = static_cast<int>(i);
+      cuts.push_back(previous);
+    }
+  }
+  return cuts;
+}
+
 }  // namespace
+
+void Text::CutIntoShortRuns(int bytes) {
+  const std::vector<int> cuts = ShortRunCuts(text, bytes);
+  // From the end, so that every byte is copied once: each cut takes the tail off this run.
+  for (auto cut = cuts.rbegin(); cut != cuts.rend(); ++cut) {
+    const LONG oldLength = text.GetLength();
+    Text* run = MakeSibling(text.GetBuffer() + *cut, oldLength - *cut);
+    if (!run) break;  // what is not cut stays one longer run
+    run->InheritStyle(this, 3);
+    parent->InsertChild(run, GetID(), TRUE);
+    text.Truncate(*cut);
+    CarrySelection(run, oldLength);
+    if (GetCurrentElement() == this && caretOffset >= *cut) {
+      run->caretOffset = caretOffset - *cut;
+      run->MakeCurrent();
+      caretOffset = 0;
+    }
+    run->PrepareFonts();
+  }
+}
 
 Element* Text::WrapToWidth(LONG& freeWidth, int mode) {
   if (mode == 0 && freeWidth < averageCharWidth) return this;
@@ -141,6 +187,18 @@ Element* Text::WrapToWidth(LONG& freeWidth, int mode) {
     run->caretOffset = caretOffset - kept.end;
     run->MakeCurrent();
     caretOffset = 0;
+  }
+  if (static_cast<int>(rest.size()) > kCutRest && parent) {
+    // Linked here with the runs cut from it: the rest stands in front of the next line, as a
+    // rest handed to a following run does.
+    parent->InsertChild(run, GetID(), TRUE);
+    LONG lineWidth = freeWidth;
+    if (Element* block = GetParentBlock()) lineWidth = std::max(lineWidth, flow::Width(block->contentArea));
+    run->CutIntoShortRuns(
+        std::max<int>(kShortestRun, lineWidth / std::max<LONG>(1, averageCharWidth) / 2));
+    run->PrepareFonts();
+    ReleaseMemoryDC();
+    return nullptr;
   }
   if (mode == 0 && static_cast<int>(rest.size()) > kUnmeasuredRest) {
     run->PrepareFonts();

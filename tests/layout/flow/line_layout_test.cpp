@@ -113,15 +113,20 @@ TEST_F(LineLayoutTest, TheFirstLineIsIndented) {
   EXPECT_EQ(second->position.x, 0);
 }
 
+// Nesting far deeper than any page: the levels below the layout depth keep the box they have,
+// and nothing on the way (joining pieces, layout, painting, the tree's end) runs the stack out.
 TEST_F(LineLayoutTest, NestingBeyondTheLayoutDepthKeepsTheInnerBoxesAndTheStack) {
-  Lay("<p>x</p>");
-  Element* e = At({0});
-  for (int i = 0; i < 3000; ++i) e = Add(e, "span");
-  Element* deep = Add(e, "");
-  deep->text = "deep";
-  Relayout();
-  EXPECT_EQ(deep->box.right, 0);  // never reached
-  EXPECT_EQ(At({0})->box.bottom, 16);
+  for (const char* tag : {"span", "div"}) {
+    SCOPED_TRACE(tag);
+    Lay("<p>x</p>");
+    Element* e = At({0});
+    for (int i = 0; i < 100000; ++i) e = Add(e, tag);
+    Element* deep = Add(e, "");
+    deep->text = "deep";
+    Relayout();
+    EXPECT_EQ(deep->box.right, 0);  // never reached
+    EXPECT_EQ(At({0})->box.bottom, 16);
+  }
 }
 
 }  // namespace

@@ -153,6 +153,50 @@ TEST_F(TextRunTest, ALongRestIsNotMeasuredAgain) {
   delete rest;
 }
 
+// A long text is not handed on whole from line to line: it is cut once into runs of about half a
+// line, which break as the one run would, with nothing lost and the caret and the selection on
+// their characters.
+TEST_F(TextRunTest, ALongTextBreaksAsOneRunThroughShortRuns) {
+  std::string text;
+  for (int i = 0; i < 1200; ++i) text += "abcd ";  // 40 px a word: 9 words (45 bytes) a line
+  Text* run = Run(text);
+  At({0})->MergeAdjacentChildren();  // one run again, as before every layout
+  ASSERT_EQ(run->text.GetLength(), 6000);
+  run->MakeCurrent();
+  run->caretOffset = 5002;
+  run->selected = TRUE;
+  run->selectionStart = 4000;
+  run->selectionEnd = 4100;
+  Relayout();
+
+  std::string joined;
+  std::vector<int> lineBytes;
+  DWORD mark = 0;
+  LONG caret = -1, selectedFirst = -1, selectedLast = -1;
+  int runs = 0;
+  for (Element* e = At({0})->firstChild; e; e = e->nextSibling, ++runs) {
+    auto* r = static_cast<Text*>(e);
+    const LONG at = static_cast<LONG>(joined.size());
+    if (r->GetCurrentElement() == r) caret = at + r->caretOffset;
+    if (r->selected) {
+      if (selectedFirst < 0) selectedFirst = at + r->selectionStart;
+      selectedLast = at + r->selectionEnd;
+    }
+    joined.append(r->text.GetBuffer(), static_cast<size_t>(r->text.GetLength()));
+    if (lineBytes.empty() || r->lineMark != mark) lineBytes.push_back(0);
+    mark = r->lineMark;
+    lineBytes.back() += r->text.GetLength();
+    EXPECT_LE(r->position.x + r->box.right, kWidth - 20);
+  }
+  EXPECT_EQ(joined, text);
+  ASSERT_EQ(lineBytes.size(), 134u);
+  for (size_t i = 0; i + 1 < lineBytes.size(); ++i) EXPECT_EQ(lineBytes[i], 45) << i;
+  EXPECT_GT(runs, 134);  // the short runs, more than one a line
+  EXPECT_EQ(caret, 5002);
+  EXPECT_EQ(selectedFirst, 4000);
+  EXPECT_EQ(selectedLast, 4100);
+}
+
 TEST_F(TextRunTest, AClickFallsOnTheCharacterUnderIt) {
   SetFontSource(std::make_shared<ProportionalFontSource>());
   Text* run = Run("Wi");
