@@ -11,6 +11,6 @@ struct FontRequest {
   BOOL underline = FALSE;
   BOOL strikeOut = FALSE;
   BYTE charSet = 0;
-  std::string faceName;  // cut to 29 bytes on a character boundary by whoever fills it
+  std::string faceName;  // whole: a long family name selects its own font
   BOOL valid = FALSE;
 };

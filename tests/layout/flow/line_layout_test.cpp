@@ -113,6 +113,18 @@ TEST_F(LineLayoutTest, TheFirstLineIsIndented) {
   EXPECT_EQ(second->position.x, 0);
 }
 
+// Two right floats that do not fit side by side: the second goes to x = 6 and the first moves
+// right by the shift it gave, less its old place, plus 6.
+TEST_F(LineLayoutTest, ASecondRightFloatThatWouldCrossTheLeftEdgeGoesToSixAndPushesTheFirst) {
+  Lay("<div style=\"float: right; width: 300px; height: 20px\">a</div>"
+      "<div style=\"float: right; width: 300px; height: 20px\">b</div>");
+  Element* first = At({0});
+  Element* second = At({1});
+  const LONG firstX = kWidth - 300 - 10;  // the room less its width and the body's right margin
+  EXPECT_EQ(second->position.x, 6);
+  EXPECT_EQ(first->position.x, firstX + (300 + 6) - firstX + 6);
+}
+
 // Nesting far deeper than any page: the levels below the layout depth keep the box they have,
 // and nothing on the way (joining pieces, layout, painting, the tree's end) runs the stack out.
 TEST_F(LineLayoutTest, NestingBeyondTheLayoutDepthKeepsTheInnerBoxesAndTheStack) {
