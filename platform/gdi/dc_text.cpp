@@ -30,7 +30,7 @@ void DrawTextLine(CDC::Impl& d, QPainter& painter, int x, int y, std::string_vie
   if (d.state.bkMode == OPAQUE && width > 0)
     painter.fillRect(cell, QColor::fromRgb(ToQRgb(d.state.bkColour)));
   d.Changed(cell);
-  if (text.empty()) return;
+  if (text.empty() || !QtFontsAvailable()) return;
   QFont qfont = MakeQFont(font);
   painter.setFont(qfont);
   painter.setPen(QColor::fromRgb(ToQRgb(d.state.textColour)));

@@ -1,5 +1,7 @@
 #include "platform/gdi/font_source.h"
 
+#include "platform/gdi/fixed_font_source.h"
+#include "platform/gdi/internal/qt_font.h"
 #include "platform/gdi/qt_font_source.h"
 
 namespace {
@@ -10,13 +12,23 @@ std::shared_ptr<FontSource>& CurrentSource() {
   return *source;
 }
 
+// Until a GUI application object exists Qt's fonts cannot be used: text is measured with fixed
+// metrics rather than not at all.
+FontSource& FallbackSource() {
+  static auto* source = new FixedFontSource();
+  return *source;
+}
+
 }  // namespace
 
 FontSource::~FontSource() = default;
 
 FontSource& GetFontSource() {
   auto& source = CurrentSource();
-  if (!source) source = std::make_shared<QtFontSource>();
+  if (!source) {
+    if (!QtFontsAvailable()) return FallbackSource();
+    source = std::make_shared<QtFontSource>();
+  }
   return *source;
 }
 

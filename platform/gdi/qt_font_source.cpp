@@ -1,6 +1,7 @@
 #include "platform/gdi/qt_font_source.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QString>
 #include <cstdlib>
 #include <map>
@@ -26,6 +27,10 @@ QFont BaseFont(const LOGFONT& request, int pixelSize) {
 }
 
 }  // namespace
+
+bool QtFontsAvailable() {
+  return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
 
 QFont MakeQFont(const LOGFONT& request) {
   if (request.lfHeight < 0) return BaseFont(request, -request.lfHeight);
