@@ -98,17 +98,21 @@ void BM_LoadToFirstScreen(benchmark::State& state) {
   screen.CreateCompatibleDC(nullptr);
   pixels.CreateCompatibleBitmap(&screen, kWidth, kScreen);
   screen.SelectObject(&pixels);
-  double total = 0, bare = 0;
+  double total = 0, bare = 0, painting = 0;
   for (auto _ : state) {
     bare += BareParseSeconds(page);
     Road road;
     auto start = std::chrono::steady_clock::now();
     if (!road.Load(page)) state.SkipWithError("load failed");
+    auto loaded = std::chrono::steady_clock::now();
     road.root()->CopyBackBuffer(&screen, 0, 0, kWidth, kScreen, 0, 0);
+    painting += Seconds(loaded);
     double s = Seconds(start);
     total += s;
     state.SetIterationTime(s);
   }
+  // How much of it the first screen's paint takes (the rest is the load and its layout).
+  state.counters["first_paint_ms"] = painting * 1000.0 / static_cast<double>(state.iterations());
   Finish(state, page, total, bare);
 }
 BENCHMARK(BM_LoadToFirstScreen)->Apply(Sizes);
