@@ -105,6 +105,11 @@ class DOCUMENT {
   // lines) are joined first unless noMergeBeforeLayout is set. Mode 2 only repaints.
   void Reformat(int mode, CDC* dc);
 
+  // Copies the back buffer to the rectangle of the window's context from the scroll offsets
+  // (lowered so that the view does not pass the content's right and bottom edges), painting
+  // the bands of the back buffer the view shows first. Nothing without a root or a back buffer.
+  void Paint(CDC* dc, const RECT* rect);
+
   // Appends a sheet's rules to editorRules (editor set) or activeRules. mode 0 CSS text, 1 URL,
   // 2 decide; with resolve, the relative background addresses of a fetched sheet are resolved
   // against its folder.

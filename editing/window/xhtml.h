@@ -26,6 +26,12 @@ class CXHTML {
   CString contentSnapshot;
 
   DWORD GetOptions() const { return options ? *options : 0; }
+  // The cells the select-table, select-column and select-row commands marked; painting fills
+  // marked cells only while more than one is marked.
+  int cellSelectionCount = 0;
+  // The show-tags view: the elements show start and end markers in the marker font.
+  BOOL showTags = FALSE;
+  CFont* GetMarkerFont() { return document.markerFont.IsValid() ? &document.markerFont : nullptr; }
 
   // The window's device context, which layout measures with; every GetDC is paired with a
   // ReleaseDC. Until the window exists it is a context of the screen's resolution.

@@ -59,6 +59,12 @@ class CTableElement : public Element {
   int GroupRows();
 
   void AfterStyleChanged(int kind) override;
+  // Painting (table_paint.cpp): the borders below a leading caption, or a light-grey guide
+  // without borders; three frames while selected or cell-selected.
+  int PaintBox(CDC* dc, LONG x, LONG y, const RECT* rect) override;
+  int DrawOverlay(CDC* dc, LONG x, LONG y) override;
+  // 4 (resize) within 5 pixels of the left or right side, unless locked or resizing is off.
+  int GetHitCursor(LONG x, LONG y) override;
 
   QN_ELEMENT_KIND_CONSTRUCTOR(CTableElement)
 };
@@ -67,6 +73,8 @@ class CTableElement : public Element {
 class CTBodyElement : public Element {
  public:
   int InheritStyle(Element* fromParent, int mode) override;
+  // Row groups paint no box.
+  int PaintBox(CDC* dc, LONG x, LONG y, const RECT* rect) override;
 
   QN_ELEMENT_KIND_CONSTRUCTOR(CTBodyElement)
 };
@@ -74,6 +82,9 @@ class CTBodyElement : public Element {
 class CTRElement : public Element {
  public:
   int InheritStyle(Element* fromParent, int mode) override;
+  // Rows paint no box; a selected or cell-selected row is framed.
+  int PaintBox(CDC* dc, LONG x, LONG y, const RECT* rect) override;
+  int DrawOverlay(CDC* dc, LONG x, LONG y) override;
 
   QN_ELEMENT_KIND_CONSTRUCTOR(CTRElement)
 };
@@ -83,6 +94,8 @@ class CTDElement : public Element {
  public:
   int InheritStyle(Element* fromParent, int mode) override;
   int CalcSpecifiedSize() override;
+  // The base box painting with borders, a light-grey guide without.
+  int PaintBox(CDC* dc, LONG x, LONG y, const RECT* rect) override;
   // The grid position in the nearest enclosing table; 0 without one.
   int GetPosition(int& row, int& column) const;
   // The cell at that position of the nearest enclosing table; null without one.

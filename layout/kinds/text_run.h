@@ -42,6 +42,13 @@ class Text : public Element {
   // (or the text is empty), 0 when the next sibling is not a text run.
   BOOL PrependToNextRun(const char* chars);
 
+  // --- painting (text_run_paint.cpp) ---
+  // The characters at (x, y) in the run's font and colour; the selected ones white on black,
+  // their place kept in the selection points.
+  int SelPaint(CDC* dc, LONG x, LONG y) override;
+  // Inside an anchor without href, a blue dash-dot frame; else the base box painting.
+  int PaintBox(CDC* dc, LONG x, LONG y, const RECT* rect) override;
+
   // --- caret (text_run_caret.cpp) ---
   LONG GetCaretHeight() override;
   BOOL GetCaretPos(POINT& point, int index) override;

@@ -16,10 +16,11 @@ namespace {
 // Bit 1 of the changed byte: the font request changed since the font was made.
 constexpr BYTE kFontStale = 2;
 
+// Null when the font cannot be made: the caller then draws with the font it has.
 std::unique_ptr<CFont> MakeFont(const FontRequest& request) {
   auto font = std::make_unique<CFont>();
   LOGFONT record = ToLogFont(request);
-  font->CreateFontIndirect(&record);
+  if (!font->CreateFontIndirect(&record)) return nullptr;
   return font;
 }
 
@@ -51,6 +52,7 @@ void Element::SelectFonts(CDC* dc, BOOL direct) {
   ElementDrawing& d = DrawingOf(*this);
   if (direct) {
     if (!d.font) d.font = MakeFont(fontRequest);
+    if (!d.font) return;
     CFont* previous = dc->SelectObject(d.font.get());
     if (previous != d.font.get()) d.previousFont = previous;
     return;
@@ -61,7 +63,9 @@ void Element::SelectFonts(CDC* dc, BOOL direct) {
     d.fonts.erase(std::remove_if(d.fonts.begin(), d.fonts.end(),
                                  [](const ElementDrawing::CachedFont& f) { return f.useCount == 0; }),
                   d.fonts.end());
-    d.fonts.push_back({MakeFont(fontRequest), d.nextFontIndex++, 0});
+    std::unique_ptr<CFont> font = MakeFont(fontRequest);
+    if (!font) return;
+    d.fonts.push_back({std::move(font), d.nextFontIndex++, 0});
   }
   changed &= static_cast<BYTE>(~kFontStale);
   ElementDrawing::CachedFont& font = d.fonts.back();

@@ -12,6 +12,7 @@
 #include "platform/windows_types.h"
 
 class CDC;
+class CFont;
 class CXHTML;
 class DOCUMENT;
 class ElementRegistry;
@@ -69,6 +70,10 @@ class Element {
   RECT paintedBox;
   POINT documentOrigin;
   BOOL needsRepaint = FALSE;
+  // What the element and its subtree paint, from top to bottom, relative to the element's
+  // origin; renewed before the back buffer's bands are painted (paint_extents.cpp).
+  LONG paintTop = 0;
+  LONG paintBottom = 0;
   RECT editRect;
   // Inside an a element: kLinkHref with a non-empty href, kLinkAnchor without (an anchor); 0
   // outside any. Text runs, anchor frames and images read it.
@@ -108,6 +113,8 @@ class Element {
   BOOL previouslySelected = FALSE;
   CString markerLabel;
   LONG markerLabelLength = 0;
+  // 0 and 1: the measured start and end marker sizes; 2 and 3: the markers placed relative to
+  // the box.
   RECT markerRects[4];
   COLORREF rootBackgroundColor = 0xFFFFFF;
   // The child list. Invariant: doubly linked from firstChild to lastChild, childCount its
@@ -192,6 +199,22 @@ class Element {
   virtual int PrepareBackBuffer(CDC* dc);
   virtual void CalcTagMarkers(CDC* dc);
   virtual void RepaintChanged();
+
+  // --- painting (layout/paint) ---
+  // The start and end markers of the show-tags view, at the element's origin in the context.
+  virtual void DrawTagMarkers(CDC* dc, LONG x, LONG y);
+  // Redraws the element in place (the hover look of table parts); without a font a temporary
+  // one is made. With children, the subtree too.
+  virtual void DrawTree(CDC* dc, LONG x, LONG y, CFont* font, BOOL children, LONG x2, LONG y2);
+  // The element's own content at its origin; the base draws nothing. 1.
+  virtual int SelPaint(CDC* dc, LONG x, LONG y);
+  // Frames over the content; the base draws nothing. 0, or 1 when something was drawn.
+  virtual int DrawOverlay(CDC* dc, LONG x, LONG y);
+  // Borders and guide borders on the box (or on the rectangle when given). 1.
+  virtual int PaintBox(CDC* dc, LONG x, LONG y, const RECT* rect);
+  // The mouse cursor kind over the point (document coordinates): 0 arrow, 2 I-beam, 3 move,
+  // 4 west-east resize.
+  virtual int GetHitCursor(LONG x, LONG y);
 
   // --- caret and selection (the text run overrides them) ---
   virtual LONG GetCaretHeight();
@@ -278,10 +301,28 @@ class Element {
   void SelectFonts(CDC* dc, BOOL direct);
   void RestoreFonts(CDC* dc);
   void MeasureTagMarkers(CDC* dc);
-  // The painting entry points layout calls; the painting of the tree arrives with them.
+  // Places the measured markers relative to the box (markerRects 2 and 3).
+  void LayoutTagMarkers(Element* target, Element* element);
+  // Fills the markers' last places with the background under them.
+  void EraseTagMarkers(CDC* dc, Element* top);
+
+  // --- painting (layout/paint) ---
+  // Paints the element and its subtree at the offset; floats only with the floats flag (the
+  // float pass). The root painted into its own back-buffer context marks the whole back buffer
+  // to be painted again: its bands are painted when next shown.
   void Paint(CDC* dc, LONG x, LONG y, BOOL floats);
+  // The float pass: every float of the tree painted over the normal flow.
   void DrawElement(CDC* dc, int flag, LONG x, LONG y);
+  // Records every element's box and document origin before an edit is laid out.
   void GetAreaInfo(LONG x, LONG y);
+  // What RepaintChanged does at one element: erase what moved (needs-repaint set), or look
+  // further down; and paint what was marked.
+  void MarkChanged(CDC* dc, LONG x, LONG y);
+  void PaintChanged(CDC* dc, LONG x, LONG y);
+  // Root only: copies the back buffer's pixels of the document rectangle (docX, docY, width,
+  // height) to (x, y) of the target, painting the bands it needs first. FALSE without a back
+  // buffer.
+  BOOL CopyBackBuffer(CDC* target, int x, int y, int width, int height, LONG docX, LONG docY);
 
   // --- tree editing used by layout (layout/tree/element_editing.cpp) ---
   // The new element takes the child's place in the list; the child is left detached.

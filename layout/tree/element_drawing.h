@@ -2,10 +2,13 @@
 #include <memory>
 #include <vector>
 
+#include "layout/paint/back_buffer.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/font.h"
 #include "platform/windows_types.h"
+
+class Element;
 
 // The drawing objects of one element: the memory device context (the root's lives as long as the
 // root, another element's only while it measures or draws), the root's back buffer, the font
@@ -29,8 +32,21 @@ struct ElementDrawing {
 
   std::unique_ptr<CDC> memoryDC;
   int memoryDCUsers = 0;  // CreateMemoryDC calls not yet released (not the root's context)
-  std::unique_ptr<CBitmap> backBuffer;
+  std::unique_ptr<BackBuffer> backBuffer;  // root only
   CBitmap* previousBitmap = nullptr;
+  // Root only: a band of the back buffer is being painted (the root's own context then paints
+  // rather than marking the buffer), and whether the paint extents match the layout.
+  bool paintingBand = false;
+  bool extentsFresh = false;
+  // A parent of many children: its children in order with, for each, the furthest bottom of
+  // the children up to it and the nearest top of those from it on (in the parent's
+  // coordinates), so that painting a band looks only at the children that reach it.
+  struct ChildSpan {
+    Element* child = nullptr;
+    LONG maxBottomSoFar = 0;
+    LONG minTopFromHere = 0;
+  };
+  std::vector<ChildSpan> childIndex;
   std::unique_ptr<CFont> font;  // selected directly (the root into its memory context)
   CFont* previousFont = nullptr;
   std::vector<CachedFont> fonts;

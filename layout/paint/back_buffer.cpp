@@ -1,0 +1,130 @@
+#include "layout/paint/back_buffer.h"
+
+#include <algorithm>
+
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/gdi_constants.h"
+
+BackBuffer::BackBuffer() = default;
+BackBuffer::~BackBuffer() = default;
+
+bool BackBuffer::SetSize(LONG width, LONG height) {
+  width = std::max<LONG>(width, 0);
+  height = std::max<LONG>(height, 0);
+  if (width == width_ && height == height_) return false;
+  width_ = width;
+  height_ = height;
+  bands_.clear();
+  ++generation_;
+  return true;
+}
+
+void BackBuffer::InvalidateAll() {
+  for (Band& band : bands_) band.dirty = true;
+}
+
+void BackBuffer::Invalidate(LONG top, LONG bottom) {
+  for (Band& band : bands_) {
+    LONG bandTop = band.index * kBandHeight;
+    if (bandTop < bottom && bandTop + kBandHeight > top) band.dirty = true;
+  }
+}
+
+BackBuffer::Band* BackBuffer::Find(LONG index) {
+  for (Band& band : bands_) {
+    if (band.index == index) return &band;
+  }
+  return nullptr;
+}
+
+BackBuffer::Band* BackBuffer::Make(CDC* dc, LONG index, std::uint64_t request, size_t wanted) {
+  // The bands shown least recently go first; those of this request stay.
+  size_t keep = std::max(kBandsKept, wanted);
+  while (bands_.size() >= keep) {
+    auto oldest = std::min_element(bands_.begin(), bands_.end(), [](const Band& a, const Band& b) {
+      return a.lastUse < b.lastUse;
+    });
+    if (oldest == bands_.end() || oldest->lastUse >= request) break;
+    bands_.erase(oldest);
+  }
+  LONG top = index * kBandHeight;
+  auto bitmap = std::make_unique<CBitmap>();
+  if (!bitmap->CreateCompatibleBitmap(dc, width_, std::min(kBandHeight, height_ - top)))
+    return nullptr;
+  Band band;
+  band.index = index;
+  band.bitmap = std::move(bitmap);
+  bands_.push_back(std::move(band));
+  return &bands_.back();
+}
+
+bool BackBuffer::Show(CDC* dc, LONG top, LONG bottom, const Painter& paint) {
+  if (!dc || width_ <= 0 || height_ <= 0) return false;
+  top = std::max<LONG>(top, 0);
+  bottom = std::min(bottom, height_);
+  if (top >= bottom) return true;
+  LONG first = top / kBandHeight;
+  LONG last = (bottom - 1) / kBandHeight;
+  std::uint64_t request = ++useClock_;
+  size_t wanted = static_cast<size_t>(last - first + 1);
+  bool all = true;
+  for (LONG index = first; index <= last; ++index) {
+    Band* band = Find(index);
+    if (!band) band = Make(dc, index, request, wanted);
+    if (!band) {
+      all = false;
+      continue;
+    }
+    band->lastUse = request;
+    if (!band->dirty) continue;
+    dc->SelectObject(band->bitmap.get());
+    paint(dc, index * kBandHeight);
+    band->dirty = false;
+  }
+  return all;
+}
+
+BOOL BackBuffer::CopyTo(CDC* dc, CDC* target, int x, int y, int width, int height, LONG docX,
+                        LONG docY, const Painter& paint) {
+  if (!dc || !target || width <= 0 || height <= 0) return FALSE;
+  LONG top = std::max<LONG>(docY, 0);
+  LONG bottom = std::min<LONG>(docY + height, height_);
+  if (top >= bottom) return TRUE;
+  Show(dc, top, bottom, paint);
+  for (LONG index = top / kBandHeight; index * kBandHeight < bottom; ++index) {
+    Band* band = Find(index);
+    if (!band || band->dirty) continue;
+    dc->SelectObject(band->bitmap.get());
+    LONG bandTop = index * kBandHeight;
+    LONG from = std::max(top, bandTop);
+    LONG to = std::min(bottom, bandTop + kBandHeight);
+    target->BitBlt(x, y + static_cast<int>(from - docY), width, static_cast<int>(to - from), dc,
+                   static_cast<int>(docX), static_cast<int>(from - bandTop), SRCCOPY);
+  }
+  return TRUE;
+}
+
+void BackBuffer::ForEachPainted(CDC* dc, const std::function<void(LONG top)>& fn) {
+  if (!dc) return;
+  for (Band& band : bands_) {
+    if (band.dirty) continue;
+    dc->SelectObject(band.bitmap.get());
+    fn(band.index * kBandHeight);
+  }
+}
+
+size_t BackBuffer::BytesHeld() const {
+  size_t bytes = 0;
+  for (const Band& band : bands_) {
+    bytes += static_cast<size_t>(band.bitmap->Width()) * static_cast<size_t>(band.bitmap->Height()) * 4;
+  }
+  return bytes;
+}
+
+bool BackBuffer::IsPainted(LONG row) const {
+  for (const Band& band : bands_) {
+    if (band.index == row / kBandHeight) return !band.dirty;
+  }
+  return false;
+}

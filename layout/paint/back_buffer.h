@@ -1,0 +1,76 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/windows_types.h"
+
+class CBitmap;
+class CDC;
+
+// The root's back buffer: the document's pixels, as wide as the root and as tall as the
+// document, held as horizontal bands of kBandHeight rows. A band is made and painted when it is
+// first shown, painted again when shown after a change marked it dirty, and dropped (least
+// recently shown first) when more than the bands kept are held, so that memory follows the view,
+// not the document's height.
+//
+// Invariants: every held band lies inside the size; a band's bitmap is kBandHeight rows (the
+// last band fewer) of the full width; at most max(kBandsKept, the bands of the largest request
+// in progress) bands are held.
+class BackBuffer {
+ public:
+  static constexpr LONG kBandHeight = 256;
+  static constexpr size_t kBandsKept = 12;
+  // Paints the document rows from `top` into the context, whose selected bitmap is the band.
+  using Painter = std::function<void(CDC* dc, LONG top)>;
+
+  BackBuffer();
+  ~BackBuffer();
+  BackBuffer(const BackBuffer&) = delete;
+  BackBuffer& operator=(const BackBuffer&) = delete;
+
+  // A new size drops every band; the same size keeps them. true when the size changed.
+  bool SetSize(LONG width, LONG height);
+  LONG Width() const { return width_; }
+  LONG Height() const { return height_; }
+  // How many times the size changed: the buffer was made again.
+  int Generation() const { return generation_; }
+
+  void InvalidateAll();
+  // The held bands that rows [top, bottom) cross become dirty.
+  void Invalidate(LONG top, LONG bottom);
+
+  // Makes and paints (when dirty) every band rows [top, bottom) cross. false when a band could
+  // not be made (it is skipped).
+  bool Show(CDC* dc, LONG top, LONG bottom, const Painter& paint);
+  // Copies rows [docY, docY + height) from column docX of the document to (x, y) of the target,
+  // painting the bands first. Rows outside the document are not copied.
+  BOOL CopyTo(CDC* dc, CDC* target, int x, int y, int width, int height, LONG docX, LONG docY,
+              const Painter& paint);
+  // Runs fn(band top) for every held band that is painted, its bitmap selected into dc: what
+  // an incremental repaint draws over.
+  void ForEachPainted(CDC* dc, const std::function<void(LONG top)>& fn);
+
+  size_t BandsHeld() const { return bands_.size(); }
+  size_t BytesHeld() const;
+  // Whether the band holding the row is held and painted.
+  bool IsPainted(LONG row) const;
+
+ private:
+  struct Band {
+    LONG index = 0;
+    std::unique_ptr<CBitmap> bitmap;
+    bool dirty = true;
+    std::uint64_t lastUse = 0;
+  };
+  Band* Find(LONG index);
+  Band* Make(CDC* dc, LONG index, std::uint64_t request, size_t wanted);
+
+  LONG width_ = 0;
+  LONG height_ = 0;
+  int generation_ = 0;
+  std::uint64_t useClock_ = 0;
+  std::vector<Band> bands_;
+};
