@@ -3,11 +3,14 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QString>
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <string>
 
 #include "platform/gdi/internal/qt_font.h"
+#include "platform/text_encoding.h"
 
 namespace {
 
@@ -78,7 +81,17 @@ TEXTMETRIC QtFontSource::GetMetrics(const LOGFONT& request) {
 }
 
 int QtFontSource::GetTextWidth(const LOGFONT& request, std::string_view text, bool) {
-  if (text.empty()) return 0;
-  QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-  return cache_->For(request).horizontalAdvance(s);
+  // Qt sums advances in 26.6 fixed point, which overflows past 2^25 pixels (a few megabytes of
+  // text on one line): a long text is measured in pieces cut on character boundaries.
+  constexpr size_t kPieceBytes = 4096;
+  const QFontMetrics& metrics = cache_->For(request);
+  long long width = 0;
+  while (!text.empty()) {
+    std::string_view piece = text.size() > kPieceBytes ? CutUtf8(text, kPieceBytes) : text;
+    if (piece.empty()) piece = text.substr(0, 1);
+    width += metrics.horizontalAdvance(
+        QString::fromUtf8(piece.data(), static_cast<qsizetype>(piece.size())));
+    text.remove_prefix(piece.size());
+  }
+  return static_cast<int>(std::min<long long>(width, std::numeric_limits<int>::max()));
 }
