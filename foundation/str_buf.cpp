@@ -77,11 +77,19 @@ size_t FoldedMatchAt(std::string_view text, size_t pos, std::string_view needle)
   return q - pos;
 }
 
+// What GetBuffer gives for a string without a buffer: one zero byte, shared by all of them. A
+// writer sets a length first (SetLength), which allocates.
+char* EmptyBuffer() {
+  static char empty[1] = {0};
+  return empty;
+}
+
 }  // namespace
 
 StrBuf::StrBuf(int length) {
   length_ = length < 0 ? 0 : length;
   capacity_ = length_ == 0 ? 10 : Doubled(length_);
+  if (length_ == 0) return;
   buffer_ = static_cast<char*>(std::calloc(static_cast<size_t>(capacity_) + 1, 1));
   if (!buffer_) throw std::bad_alloc();
 }
@@ -89,9 +97,10 @@ StrBuf::StrBuf(int length) {
 StrBuf::StrBuf(const char* text) {
   int n = text ? CheckedLength(std::strlen(text)) : 0;
   capacity_ = n == 0 ? 10 : Doubled(n);
+  if (n == 0) return;
   buffer_ = static_cast<char*>(std::malloc(static_cast<size_t>(capacity_) + 1));
   if (!buffer_) throw std::bad_alloc();
-  if (n > 0) std::memcpy(buffer_, text, static_cast<size_t>(n));
+  std::memcpy(buffer_, text, static_cast<size_t>(n));
   length_ = n;
   Terminate();
 }
@@ -117,8 +126,14 @@ StrBuf& StrBuf::operator=(StrBuf&& other) noexcept {
 
 void StrBuf::Grow(int length) {
   if (length < 0) return;
+  if (!buffer_ && length == 0) {
+    length_ = 0;
+    changedMark_ = 0xFF;
+    return;
+  }
   if (capacity_ < length || !buffer_) {
-    int capacity = Doubled(length);
+    // The first buffer takes the capacity the empty string was given when that is enough.
+    int capacity = !buffer_ && capacity_ >= length ? capacity_ : Doubled(length);
     char* p = static_cast<char*>(std::realloc(buffer_, static_cast<size_t>(capacity) + 1));
     if (!p) throw std::bad_alloc();
     buffer_ = p;
@@ -133,13 +148,20 @@ void StrBuf::Allocate(int length) {
   if (capacity_ < length || capacity_ == 0) {
     std::free(buffer_);
     buffer_ = nullptr;
-    length_ = capacity_ = 0;
-    int capacity = length == 0 ? 20 : Doubled(length);
-    buffer_ = static_cast<char*>(std::malloc(static_cast<size_t>(capacity) + 1));
-    if (!buffer_) throw std::bad_alloc();
-    capacity_ = capacity;
+    capacity_ = length == 0 ? 20 : Doubled(length);
   }
   length_ = length;
+  if (!buffer_) {
+    if (length == 0) {
+      changedMark_ = 0xFF;
+      return;
+    }
+    buffer_ = static_cast<char*>(std::malloc(static_cast<size_t>(capacity_) + 1));
+    if (!buffer_) {
+      length_ = capacity_ = 0;
+      throw std::bad_alloc();
+    }
+  }
   Terminate();
 }
 
@@ -364,15 +386,12 @@ void StrBuf::TrimRight(char extra) {
   Truncate(n);
 }
 
-char* StrBuf::GetBuffer() {
-  if (!buffer_) Allocate(0);
-  return buffer_;
-}
+char* StrBuf::GetBuffer() { return buffer_ ? buffer_ : EmptyBuffer(); }
 
 const char* StrBuf::GetBuffer() const { return buffer_ ? buffer_ : ""; }
 
 char* StrBuf::PtrAt(int index) {
-  if (!buffer_) Allocate(0);
+  if (!buffer_) return EmptyBuffer();
   if (index >= 0 && index <= length_) return buffer_ + index;
   return buffer_;
 }

@@ -3,7 +3,9 @@
 
 // The engine's own growable string: UTF-8 bytes in one C-heap buffer that always ends with a zero
 // byte at the current length. Positions, counts and lengths are byte offsets. Growth doubles the
-// needed length, so text built one character at a time stays cheap.
+// needed length, so text built one character at a time stays cheap. An empty string holds no
+// buffer until its first write: the capacity it reports is what that write allocates, and
+// GetBuffer gives a shared zero byte, so a direct writer sets the length first (SetLength).
 class StrBuf {
  public:
   explicit StrBuf(int length = 0);

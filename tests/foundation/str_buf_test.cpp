@@ -215,6 +215,36 @@ TEST(StrBuf, XmlEscapeKeepsTheApostrophe) {
   EXPECT_EQ(Text(plain), "\xC3\xA9t\xC3\xA9");
 }
 
+// Empty strings hold no buffer until written; every way of making one still reads as "" and
+// takes text, and its first write allocates the capacity it reported.
+TEST(StrBuf, EmptyStringsWithoutBufferReadAndGrow) {
+  StrBuf def, fromEmpty(""), fromNull(static_cast<const char*>(nullptr)), zero(0), copied(def);
+  StrBuf assigned("x");
+  assigned = "";
+  StrBuf cleared("abc");
+  cleared.Empty();
+  for (StrBuf* s : {&def, &fromEmpty, &fromNull, &zero, &copied, &assigned, &cleared}) {
+    ASSERT_NE(s->GetBuffer(), nullptr);
+    EXPECT_STREQ(s->GetBuffer(), "");
+    EXPECT_STREQ(s->PtrAt(0), "");
+    const int reported = s->GetCapacity();
+    s->SetLength(0);
+    s->Truncate(0);
+    s->AppendBytes("", 0);
+    s->AssignBytes("", 0);
+    EXPECT_STREQ(s->GetBuffer(), "");
+    s->Append("ab");
+    EXPECT_EQ(Text(*s), "ab");
+    EXPECT_EQ(s->GetCapacity(), reported);
+  }
+  StrBuf direct;
+  direct.SetLength(3);
+  std::strcpy(direct.GetBuffer(), "xyz");
+  EXPECT_EQ(Text(direct), "xyz");
+  EXPECT_STREQ(def.GetBuffer(), "ab");
+  EXPECT_STREQ(StrBuf().GetBuffer(), "");
+}
+
 TEST(StrBuf, TakenFromStringBehavesAsEmpty) {
   StrBuf source("text");
   StrBuf target("old");
