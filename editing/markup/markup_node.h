@@ -55,6 +55,9 @@ class MarkupNode {
   virtual ~MarkupNode();
   MarkupNode(const MarkupNode&) = delete;
   MarkupNode& operator=(const MarkupNode&) = delete;
+  // Nodes come from the thread's node pool (markup_node_pool.cpp).
+  static void* operator new(size_t size);
+  static void operator delete(void* p, size_t size);
 
   // What every pass reads comes first, together: the links, the name and the category.
   MarkupNode* parent = nullptr;

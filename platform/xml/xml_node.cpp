@@ -140,6 +140,16 @@ std::string XmlNode::text() const {
   return result;
 }
 
+std::string_view XmlNode::storedText() const {
+  if (!node_ || nsDecl_ || !node_->content) return {};
+  switch (node_->type) {
+    case XML_TEXT_NODE:
+    case XML_CDATA_SECTION_NODE:
+    case XML_COMMENT_NODE: return reinterpret_cast<const char*>(node_->content);
+    default: return {};
+  }
+}
+
 std::string XmlNode::xml() const {
   if (!node_) return {};
   if (nsDecl_) return nodeName() + "=\"" + EscapeXmlAttributeValue(text()) + "\"";

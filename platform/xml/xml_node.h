@@ -84,6 +84,9 @@ class XmlNode {
   std::string prefix() const;
   std::string namespaceURI() const;
   std::string text() const;
+  // Text, CDATA and comment nodes: the content text() copies, read in place (valid while the
+  // document lives). Other nodes: empty.
+  std::string_view storedText() const;
   std::string xml() const;
 
   XmlNode parentNode() const;  // an attribute's parent is null, as in the DOM
