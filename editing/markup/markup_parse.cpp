@@ -15,7 +15,9 @@ using namespace markup_category;
 namespace {
 
 void CopyAttributes(const XmlNode& from, MarkupNode& to) {
-  for (const XmlNode& attribute : from.attributes()) to.attributes.Set(attribute.nodeName(), attribute.text());
+  from.visitAttributes([&to](std::string_view name, std::string_view value) {
+    to.attributes.Set(CString(name), CString(value));
+  });
 }
 
 bool HasCharAboveSpace(std::string_view text) {

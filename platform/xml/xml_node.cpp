@@ -210,6 +210,23 @@ XmlNodeList XmlNode::attributes() const {
   return XmlNodeList(std::move(nodes));
 }
 
+void XmlNode::visitAttributes(
+    const std::function<void(std::string_view name, std::string_view value)>& visit) const {
+  if (!node_ || nsDecl_ || node_->type != XML_ELEMENT_NODE) return;
+  for (xmlNsPtr ns = node_->nsDef; ns; ns = ns->next) {
+    XmlNode declaration(tree_, node_, ns);
+    visit(declaration.nodeName(), declaration.text());
+  }
+  for (xmlAttrPtr attr = node_->properties; attr; attr = attr->next) {
+    const std::string name = QualifiedName(attr->ns, attr->name);
+    xmlNodePtr only = attr->children;
+    if (only && !only->next && (only->type == XML_TEXT_NODE || only->type == XML_CDATA_SECTION_NODE))
+      visit(name, only->content ? reinterpret_cast<const char*>(only->content) : "");
+    else
+      visit(name, XmlNode(tree_, reinterpret_cast<xmlNodePtr>(attr)).text());
+  }
+}
+
 bool XmlNode::getAttribute(std::string_view name, std::string& value) const {
   XmlNode attribute = attributes().getNamedItem(name);
   if (!attribute) return false;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -100,6 +101,9 @@ class XmlNode {
   // Elements only: the namespace declarations made on the element, then its attributes, each in
   // document order. Other nodes answer an empty list.
   XmlNodeList attributes() const;
+  // The same names and values as attributes() in the same order, handed to visit one by one
+  // without a list of handles (values are read in place where they are one piece of text).
+  void visitAttributes(const std::function<void(std::string_view name, std::string_view value)>& visit) const;
   // Elements only: the value of the attribute whose qualified name equals name exactly.
   bool getAttribute(std::string_view name, std::string& value) const;
   // Elements only: sets (or adds, last) the attribute of that qualified name. False for other

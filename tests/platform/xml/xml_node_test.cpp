@@ -76,6 +76,30 @@ TEST(XmlNode, AttributesInOrderWithNamespaceDeclarationsFirst) {
   EXPECT_EQ(doc.documentElement().firstChild().attributes().length(), 0);
 }
 
+// The visit hands out what the list of attribute handles holds, in its order.
+TEST(XmlNode, VisitedAttributesMatchTheList) {
+  XmlDocument doc = Parse(std::string("<w xmlns=\"urn:d\" xmlns:y=\"urn:y\">") + kSample +
+                          "<e a=\"\" y:b=\"x&amp;y &#65;\" c=\"&lt;\"/><f/>text</w>");
+  XmlNode top = doc.documentElement();
+  XmlNode set = top.firstChild().nextSibling().nextSibling();
+  ASSERT_TRUE(set.setAttribute("added", "v&w"));
+  using Pairs = std::vector<std::pair<std::string, std::string>>;
+  for (XmlNode n = top; n; n = n == top ? n.firstChild() : n.nextSibling()) {
+    Pairs listed, visited;
+    for (const XmlNode& a : n.attributes()) listed.emplace_back(a.nodeName(), a.text());
+    n.visitAttributes([&](std::string_view name, std::string_view value) {
+      visited.emplace_back(std::string(name), std::string(value));
+    });
+    EXPECT_EQ(visited, listed) << n.nodeName();
+  }
+  Pairs expected{{"a", ""}, {"y:b", "x&y A"}, {"c", "<"}, {"added", "v&w"}};
+  Pairs visited;
+  set.visitAttributes([&](std::string_view name, std::string_view value) {
+    visited.emplace_back(std::string(name), std::string(value));
+  });
+  EXPECT_EQ(visited, expected);
+}
+
 TEST(XmlNode, WhitespaceOnlyTextIsDroppedUnlessPreserved) {
   const char* text = "<a>\n  <b> x </b>\n  <c xml:space=\"preserve\"> </c></a>";
   EXPECT_EQ(Parse(text, true).documentElement().childNodes().length(), 4);
