@@ -362,6 +362,16 @@ int StrBuf::SetLength(int length) {
   return 1;
 }
 
+void StrBuf::Reserve(int capacity) {
+  if (capacity <= capacity_ && (buffer_ || capacity == 0)) return;
+  if (capacity < capacity_) capacity = capacity_;
+  char* p = static_cast<char*>(std::realloc(buffer_, static_cast<size_t>(capacity) + 1));
+  if (!p) throw std::bad_alloc();
+  buffer_ = p;
+  capacity_ = capacity;
+  buffer_[length_] = 0;  // the text itself is unchanged
+}
+
 void StrBuf::SyncLength() {
   if (!buffer_) return;
   // Bounded by the allocation, in case the writer overran the terminator.

@@ -46,6 +46,8 @@ class StrBuf {
   int Truncate(int length);
   void Empty();
   int SetLength(int length);  // the content is discarded when the buffer has to grow
+  // Room for capacity bytes, the text kept: appends up to that length allocate nothing.
+  void Reserve(int capacity);
   void SyncLength();          // after the buffer was written directly
   // Space, tab, CR and LF, plus `extra` when it is not 0.
   void Trim(char extra = 0);

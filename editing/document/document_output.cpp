@@ -199,6 +199,7 @@ BOOL DOCUMENT::ProcessSourceOutput(CString& text, int flags, BOOL hadBody) {
     }
     if (!RunOutputCleanUpPasses(tree)) ReportException("DOCUMENT::ProcessSourceOutput");
     StrBuf written;
+    written.Reserve(text.GetLength());  // the output is about as long as the markup read
     tree.Serialize(written, hadBody ? 1 : -1, flags);
     text = CString(View(written));
     if (hadBody && (flags & wf::kIndent)) text.Insert(0, '\t');

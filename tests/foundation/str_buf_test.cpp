@@ -245,6 +245,29 @@ TEST(StrBuf, EmptyStringsWithoutBufferReadAndGrow) {
   EXPECT_STREQ(StrBuf().GetBuffer(), "");
 }
 
+TEST(StrBuf, ReserveKeepsTheTextAndMakesRoom) {
+  StrBuf s("abc");
+  s.Reserve(100);
+  EXPECT_EQ(Text(s), "abc");
+  EXPECT_EQ(s.GetCapacity(), 100);
+  s.Reserve(4);  // never shrinks
+  EXPECT_EQ(s.GetCapacity(), 100);
+  for (int i = 0; i < 97; ++i) s.AppendChar('x');
+  EXPECT_EQ(s.GetLength(), 100);
+  EXPECT_EQ(s.GetCapacity(), 100);
+  StrBuf empty;
+  empty.Reserve(0);
+  EXPECT_STREQ(empty.GetBuffer(), "");
+  empty.Reserve(5);
+  EXPECT_EQ(empty.GetCapacity(), 10);  // the capacity it already had
+  EXPECT_STREQ(empty.GetBuffer(), "");
+  StrBuf taken("t");
+  StrBuf(std::move(taken)).Reserve(1);
+  taken.Reserve(3);
+  EXPECT_EQ(taken.GetCapacity(), 3);
+  EXPECT_STREQ(taken.GetBuffer(), "");
+}
+
 TEST(StrBuf, TakenFromStringBehavesAsEmpty) {
   StrBuf source("text");
   StrBuf target("old");
