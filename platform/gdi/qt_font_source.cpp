@@ -4,8 +4,12 @@
 #include <QGuiApplication>
 #include <QString>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "platform/gdi/internal/qt_font.h"
 
@@ -43,23 +47,69 @@ QFont MakeQFont(const LOGFONT& request) {
   return BaseFont(request, size);
 }
 
-struct QtFontSource::Cache {
-  std::map<std::string, QFontMetrics> metrics;
+// The strings a document repeats (words, list items, cells, the text a line break measures again)
+// are shaped once per font: a width is a function of the font and the text alone.
+constexpr size_t kLongestCachedText = 256;
+constexpr size_t kCachedWidths = 65536;
+constexpr size_t kCachedFonts = 256;
 
-  const QFontMetrics& For(const LOGFONT& request) {
+struct TextHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+};
+
+struct QtFontSource::Cache {
+  struct Face {
+    explicit Face(const LOGFONT& request) : metrics(MakeQFont(request)), text(Metrics(request)) {}
+    TEXTMETRIC Metrics(const LOGFONT& request) const;
+    QFontMetrics metrics;
+    TEXTMETRIC text;
+    std::unordered_map<std::string, int, TextHash, std::equal_to<>> widths;
+  };
+
+  std::map<std::string, Face> faces;
+  // The font asked for last: runs of one font ask for it many times over.
+  LOGFONT lastRequest{};
+  Face* last = nullptr;
+  size_t widthCount = 0;
+
+  Face& For(const LOGFONT& request) {
+    if (last && std::memcmp(&lastRequest, &request, sizeof(LOGFONT)) == 0) return *last;
     std::string key(reinterpret_cast<const char*>(&request), sizeof(LOGFONT));
-    auto found = metrics.find(key);
-    if (found != metrics.end()) return found->second;
-    if (metrics.size() > 256) metrics.clear();
-    return metrics.emplace(key, QFontMetrics(MakeQFont(request))).first->second;
+    auto found = faces.find(key);
+    if (found == faces.end()) {
+      if (faces.size() > kCachedFonts) {
+        faces.clear();
+        widthCount = 0;
+      }
+      found = faces.try_emplace(std::move(key), request).first;
+    }
+    std::memcpy(&lastRequest, &request, sizeof(LOGFONT));
+    last = &found->second;
+    return *last;
+  }
+
+  int Width(const LOGFONT& request, std::string_view text) {
+    Face& face = For(request);
+    if (text.size() > kLongestCachedText)
+      return face.metrics.horizontalAdvance(
+          QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    auto found = face.widths.find(text);
+    if (found != face.widths.end()) return found->second;
+    int width = face.metrics.horizontalAdvance(
+        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    if (widthCount >= kCachedWidths) {
+      for (auto& [key, other] : faces) other.widths.clear();
+      widthCount = 0;
+    }
+    face.widths.emplace(text, width);
+    ++widthCount;
+    return width;
   }
 };
 
-QtFontSource::QtFontSource() : cache_(std::make_unique<Cache>()) {}
-QtFontSource::~QtFontSource() = default;
-
-TEXTMETRIC QtFontSource::GetMetrics(const LOGFONT& request) {
-  const QFontMetrics& fm = cache_->For(request);
+TEXTMETRIC QtFontSource::Cache::Face::Metrics(const LOGFONT& request) const {
+  const QFontMetrics& fm = metrics;
   TEXTMETRIC tm;
   tm.tmAscent = fm.ascent();
   tm.tmDescent = fm.descent();
@@ -77,8 +127,12 @@ TEXTMETRIC QtFontSource::GetMetrics(const LOGFONT& request) {
   return tm;
 }
 
+QtFontSource::QtFontSource() : cache_(std::make_unique<Cache>()) {}
+QtFontSource::~QtFontSource() = default;
+
+TEXTMETRIC QtFontSource::GetMetrics(const LOGFONT& request) { return cache_->For(request).text; }
+
 int QtFontSource::GetTextWidth(const LOGFONT& request, std::string_view text, bool) {
   if (text.empty()) return 0;
-  QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-  return cache_->For(request).horizontalAdvance(s);
+  return cache_->Width(request, text);
 }
