@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 
 namespace qnxml {
@@ -41,6 +42,14 @@ class Units {
   }
 
   size_t Count() const { return bytes_.size() / width_; }
+  // One byte a unit in an ASCII-compatible encoding: UTF-8 and its like, nearly every text.
+  bool IsPlainBytes() const { return width_ == 1 && !ebcdic_; }
+
+  // The first "<" at or after i, or n.
+  size_t NextOpen(size_t i, size_t n) const {
+    while (i < n && At(i) != Mark::Open) ++i;
+    return i;
+  }
 
   Mark At(size_t i) const {
     std::uint32_t unit = 0;
@@ -52,6 +61,7 @@ class Units {
   }
 
  private:
+  friend class PlainUnits;
   static Mark FromAscii(std::uint32_t c) {
     switch (c) {
       case '<': return Mark::Open;
@@ -89,9 +99,25 @@ class Units {
   bool ebcdic_ = false;
 };
 
+// The same reading of a text of one byte a unit, without the general decoding.
+class PlainUnits {
+ public:
+  explicit PlainUnits(std::string_view bytes) : bytes_(bytes) {}
+  size_t Count() const { return bytes_.size(); }
+  Mark At(size_t i) const { return Units::FromAscii(static_cast<unsigned char>(bytes_[i])); }
+  size_t NextOpen(size_t i, size_t n) const {
+    const void* found = i < n ? std::memchr(bytes_.data() + i, '<', n - i) : nullptr;
+    return found ? static_cast<size_t>(static_cast<const char*>(found) - bytes_.data()) : n;
+  }
+
+ private:
+  std::string_view bytes_;
+};
+
 // The position after the first run of `close` at or after i (a comment's "-->", a processing
 // instruction's "?>", a CDATA section's "]]>"), or n.
-size_t SkipPast(const Units& text, size_t i, size_t n, Mark first, int firstCount) {
+template <class Text>
+size_t SkipPast(const Text& text, size_t i, size_t n, Mark first, int firstCount) {
   int run = 0;
   for (; i < n; ++i) {
     Mark m = text.At(i);
@@ -101,14 +127,13 @@ size_t SkipPast(const Units& text, size_t i, size_t n, Mark first, int firstCoun
   return n;
 }
 
-}  // namespace
-
-bool AttributeCountsWithinLimit(std::string_view bytes) {
-  Units text(bytes);
+template <class Text>
+bool ScanAttributeCounts(const Text& text) {
   const size_t n = text.Count();
   size_t i = 0;
   while (i < n) {
-    if (text.At(i++) != Mark::Open || i >= n) continue;
+    i = text.NextOpen(i, n);
+    if (i++ >= n || i >= n) continue;
     Mark next = text.At(i);
     if (next == Mark::Question) {
       i = SkipPast(text, i + 1, n, Mark::Question, 1);
@@ -143,6 +168,13 @@ bool AttributeCountsWithinLimit(std::string_view bytes) {
     }
   }
   return true;
+}
+
+}  // namespace
+
+bool AttributeCountsWithinLimit(std::string_view bytes) {
+  Units text(bytes);
+  return text.IsPlainBytes() ? ScanAttributeCounts(PlainUnits(bytes)) : ScanAttributeCounts(text);
 }
 
 namespace {
