@@ -125,7 +125,8 @@ const TagEntry* FindTag(const CString& name) {
     for (const TagEntry& entry : kTags) byName->emplace(entry.name, &entry);
     return byName;
   }();
-  auto found = index->find(std::string_view(name.GetString(), static_cast<size_t>(name.GetLength())));
+  const std::string_view key(name.GetString(), static_cast<size_t>(name.GetLength()));
+  auto found = index->find(key);
   return found == index->end() ? nullptr : found->second;
 }
 

@@ -11,7 +11,8 @@ TEST(FlatHashTable, EntersFindsAndLeavesThroughGrowthAndChurn) {
   FlatHashTable<std::uint32_t, int> ids;
   EXPECT_EQ(ids.Find(7), nullptr);
   EXPECT_FALSE(ids.Erase(7));
-  for (std::uint32_t id = 1; id <= 1000; ++id) ASSERT_TRUE(ids.Insert(id, static_cast<int>(id) * 2));
+  for (std::uint32_t id = 1; id <= 1000; ++id)
+    ASSERT_TRUE(ids.Insert(id, static_cast<int>(id) * 2));
   EXPECT_FALSE(ids.Insert(500, 0));
   EXPECT_EQ(*ids.Find(500), 1000);
   EXPECT_EQ(ids.Size(), 1000u);
