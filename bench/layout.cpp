@@ -123,8 +123,7 @@ BENCHMARK(BM_LoadAndLayOut) QN_LAYOUT_SIZES;
 BENCHMARK(BM_LayOutAgain) QN_LAYOUT_SIZES;
 BENCHMARK(BM_LayOutAgainUnjoined) QN_LAYOUT_SIZES;
 BENCHMARK(BM_PlaceWithoutMeasuring) QN_LAYOUT_SIZES;
-// One text node of 4 MB does not load whole today: the sizes stop below it.
-BENCHMARK(BM_LoadOneLongParagraph)->Arg(64)->Arg(256)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadOneLongParagraph) QN_LAYOUT_SIZES;
 
 int main(int argc, char** argv) {
   // The installed fonts are Qt's: measuring needs an application, on no screen.

@@ -3,15 +3,18 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QString>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
 #include "platform/gdi/internal/qt_font.h"
+#include "platform/text_encoding.h"
 
 namespace {
 
@@ -47,16 +50,35 @@ QFont MakeQFont(const LOGFONT& request) {
   return BaseFont(request, size);
 }
 
+namespace {
+
 // The strings a document repeats (words, list items, cells, the text a line break measures again)
 // are shaped once per font: a width is a function of the font and the text alone.
 constexpr size_t kLongestCachedText = 256;
 constexpr size_t kCachedWidths = 65536;
 constexpr size_t kCachedFonts = 256;
 
+// Qt sums advances in 26.6 fixed point, which overflows past 2^25 pixels (a few megabytes of
+// text on one line): a long text is measured in pieces cut on character boundaries.
+int MeasureInPieces(const QFontMetrics& metrics, std::string_view text) {
+  constexpr size_t kPieceBytes = 4096;
+  long long width = 0;
+  while (!text.empty()) {
+    std::string_view piece = text.size() > kPieceBytes ? CutUtf8(text, kPieceBytes) : text;
+    if (piece.empty()) piece = text.substr(0, 1);
+    width += metrics.horizontalAdvance(
+        QString::fromUtf8(piece.data(), static_cast<qsizetype>(piece.size())));
+    text.remove_prefix(piece.size());
+  }
+  return static_cast<int>(std::min<long long>(width, std::numeric_limits<int>::max()));
+}
+
 struct TextHash {
   using is_transparent = void;
   size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
 };
+
+}  // namespace
 
 struct QtFontSource::Cache {
   struct Face {
@@ -91,13 +113,10 @@ struct QtFontSource::Cache {
 
   int Width(const LOGFONT& request, std::string_view text) {
     Face& face = For(request);
-    if (text.size() > kLongestCachedText)
-      return face.metrics.horizontalAdvance(
-          QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    if (text.size() > kLongestCachedText) return MeasureInPieces(face.metrics, text);
     auto found = face.widths.find(text);
     if (found != face.widths.end()) return found->second;
-    int width = face.metrics.horizontalAdvance(
-        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    const int width = MeasureInPieces(face.metrics, text);
     if (widthCount >= kCachedWidths) {
       for (auto& [key, other] : faces) other.widths.clear();
       widthCount = 0;

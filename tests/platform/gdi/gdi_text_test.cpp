@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/gdi/dc.h"
 #include "platform/gdi/font.h"
 #include "platform/gdi/font_source.h"
@@ -57,6 +59,24 @@ TEST(GdiText, QtSourceMeasuresTheInstalledFont) {
   c.dc.SelectObject(&cell);
   c.dc.GetTextMetrics(&tm);
   EXPECT_NEAR(tm.tmHeight, 30, 2);
+}
+
+// Qt's own sums overflow past 2^25 pixels: 4 MB of words on one line measured 0 wide and a
+// paragraph of one long text laid out as one short line.
+TEST(GdiText, QtSourceMeasuresTextsOfMegabytes) {
+  ResetFontSource();
+  Canvas c(10, 10);
+  CFont font;
+  font.CreateFont(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "DejaVu Sans");
+  c.dc.SelectObject(&font);
+  const std::string word = "word \xC3\xA9t\xC3\xA9 ";
+  std::string text;
+  while (text.size() < 5 * 1024 * 1024) text += word;
+  const long long words = static_cast<long long>(text.size() / word.size());
+  const long long expected = words * c.dc.GetTextExtent(word).cx;
+  const long long measured = c.dc.GetTextExtent(text).cx;
+  EXPECT_GT(measured, 1LL << 25);
+  EXPECT_NEAR(static_cast<double>(measured), static_cast<double>(expected), expected * 0.01);
 }
 
 TEST(GdiText, TextOutFillsItsCellOnlyWithAnOpaqueBackground) {
