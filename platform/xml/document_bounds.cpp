@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <unordered_map>
 
 namespace qnxml {
@@ -42,16 +41,20 @@ class Units {
   }
 
   size_t Count() const { return bytes_.size() / width_; }
-  // One byte a unit in an ASCII-compatible encoding: UTF-8 and its like, nearly every text.
-  bool IsPlainBytes() const { return width_ == 1 && !ebcdic_; }
 
-  // The first "<" at or after i, or n.
-  size_t NextOpen(size_t i, size_t n) const {
+  // The first unit at or after i that opens markup, or Count().
+  size_t NextOpen(size_t i) const {
+    const size_t n = Count();
+    if (width_ == 1 && !ebcdic_) {
+      size_t at = bytes_.find('<', i);
+      return at == std::string_view::npos ? n : at;
+    }
     while (i < n && At(i) != Mark::Open) ++i;
     return i;
   }
 
   Mark At(size_t i) const {
+    if (width_ == 1 && !ebcdic_) return FromAscii(static_cast<unsigned char>(bytes_[i]));
     std::uint32_t unit = 0;
     for (size_t k = 0; k < width_; ++k) {
       auto b = static_cast<unsigned char>(bytes_[i * width_ + (bigEndian_ ? k : width_ - 1 - k)]);
@@ -61,7 +64,6 @@ class Units {
   }
 
  private:
-  friend class PlainUnits;
   static Mark FromAscii(std::uint32_t c) {
     switch (c) {
       case '<': return Mark::Open;
@@ -99,25 +101,9 @@ class Units {
   bool ebcdic_ = false;
 };
 
-// The same reading of a text of one byte a unit, without the general decoding.
-class PlainUnits {
- public:
-  explicit PlainUnits(std::string_view bytes) : bytes_(bytes) {}
-  size_t Count() const { return bytes_.size(); }
-  Mark At(size_t i) const { return Units::FromAscii(static_cast<unsigned char>(bytes_[i])); }
-  size_t NextOpen(size_t i, size_t n) const {
-    const void* found = i < n ? std::memchr(bytes_.data() + i, '<', n - i) : nullptr;
-    return found ? static_cast<size_t>(static_cast<const char*>(found) - bytes_.data()) : n;
-  }
-
- private:
-  std::string_view bytes_;
-};
-
 // The position after the first run of `close` at or after i (a comment's "-->", a processing
 // instruction's "?>", a CDATA section's "]]>"), or n.
-template <class Text>
-size_t SkipPast(const Text& text, size_t i, size_t n, Mark first, int firstCount) {
+size_t SkipPast(const Units& text, size_t i, size_t n, Mark first, int firstCount) {
   int run = 0;
   for (; i < n; ++i) {
     Mark m = text.At(i);
@@ -127,13 +113,15 @@ size_t SkipPast(const Text& text, size_t i, size_t n, Mark first, int firstCount
   return n;
 }
 
-template <class Text>
-bool ScanAttributeCounts(const Text& text) {
+}  // namespace
+
+bool AttributeCountsWithinLimit(std::string_view bytes) {
+  Units text(bytes);
   const size_t n = text.Count();
   size_t i = 0;
   while (i < n) {
-    i = text.NextOpen(i, n);
-    if (i++ >= n || i >= n) continue;
+    i = text.NextOpen(i);
+    if (i >= n || ++i >= n) break;
     Mark next = text.At(i);
     if (next == Mark::Question) {
       i = SkipPast(text, i + 1, n, Mark::Question, 1);
@@ -168,13 +156,6 @@ bool ScanAttributeCounts(const Text& text) {
     }
   }
   return true;
-}
-
-}  // namespace
-
-bool AttributeCountsWithinLimit(std::string_view bytes) {
-  Units text(bytes);
-  return text.IsPlainBytes() ? ScanAttributeCounts(PlainUnits(bytes)) : ScanAttributeCounts(text);
 }
 
 namespace {
