@@ -9,9 +9,11 @@ namespace {
 
 DWORD next = 1;
 
+// Never destroyed: elements held by objects of static duration give their IDs back at exit,
+// after the statics made later than them are gone.
 FlatHashTable<DWORD, Element*>& LiveIds() {
-  static FlatHashTable<DWORD, Element*> ids;
-  return ids;
+  static auto* ids = new FlatHashTable<DWORD, Element*>();
+  return *ids;
 }
 
 }  // namespace
