@@ -264,6 +264,13 @@ void StrBuf::AppendChar(char c) {
 
 void StrBuf::AppendBytes(const char* bytes, int count) {
   if (!bytes || count <= 0) return;
+  if (buffer_ && count <= capacity_ - length_) {
+    // No growth, so a source inside the text stays where it is.
+    std::memmove(buffer_ + length_, bytes, static_cast<size_t>(count));
+    length_ += count;
+    Terminate();
+    return;
+  }
   std::string copy;
   if (Owns(bytes)) bytes = copy.assign(bytes, static_cast<size_t>(count)).data();
   int old = length_;
@@ -487,8 +494,10 @@ void StrBuf::AppendXmlEscaped(const char* bytes, int count, bool spaceOption) {
   if (Owns(bytes)) bytes = copy.assign(bytes, static_cast<size_t>(count)).data();
   int plain = 0;  // start of the bytes not yet appended
   for (int i = 0; i < count; ++i) {
+    const char c = bytes[i];
+    if (c != '&' && c != '<' && c != '>' && c != '"' && c != ' ') continue;
     const char* entity = nullptr;
-    switch (bytes[i]) {
+    switch (c) {
       case '&': entity = "&amp;"; break;
       case '<': entity = "&lt;"; break;
       case '>': entity = "&gt;"; break;

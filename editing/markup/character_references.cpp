@@ -44,7 +44,12 @@ std::string RewriteReferences(std::string_view text, Rewrite&& rewrite) {
   std::string out;
   out.reserve(text.size());
   size_t done = 0;
-  for (size_t at = text.find_first_of("&<"); at != std::string_view::npos; at = text.find_first_of("&<", at)) {
+  auto next = [&](size_t from) {
+    for (; from < text.size(); ++from)
+      if (text[from] == '&' || text[from] == '<') return from;
+    return std::string_view::npos;
+  };
+  for (size_t at = next(0); at != std::string_view::npos; at = next(at)) {
     if (text[at] == '<') {
       size_t end = LiteralSectionEnd(text, at);
       at = end == std::string_view::npos ? at + 1 : end;

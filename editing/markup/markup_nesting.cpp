@@ -1,6 +1,8 @@
 // FixNesting: the rules of which children a container may hold.
 #include <span>
+#include <initializer_list>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "editing/markup/markup_node.h"
@@ -37,23 +39,37 @@ constexpr std::string_view kCells[] = {"td", "th"};
 constexpr std::string_view kOptions[] = {"option", "optgroup"};
 constexpr std::string_view kNotInButton[] = {"button", "input", "label", "select", "textarea", "form", "fieldset"};
 
-NestingRule RuleFor(const MarkupNode& n) {
+// The rules that go by the name alone, looked up once a node.
+const std::unordered_map<std::string_view, NestingRule>& NamedRules() {
   constexpr int kAny = NestingRule::kAny;
+  static const std::unordered_map<std::string_view, NestingRule> rules = [] {
+    std::unordered_map<std::string_view, NestingRule> r;
+    auto set = [&r](std::initializer_list<std::string_view> names, NestingRule rule) {
+      for (std::string_view name : names) r.emplace(name, rule);  // the first rule named holds
+    };
+    set({"p", "address", "dt", "caption"}, {65});
+    set({"a"}, {65, {}, kAnchor});
+    set({"label"}, {65, {}, kLabel});
+    set({"hr", "img", "br", "input", "col"}, {0});
+    set({"dd", "li", "noscript"}, {79});
+    set({"textarea", "script"}, {64});
+    set({"dl"}, {kAny, kDefinitionParts});
+    set({"table"}, {kAny, kTableParts});
+    set({"colgroup"}, {kAny, kColumn});
+    set({"thead", "tbody", "tfoot"}, {kAny, kRow});
+    set({"tr"}, {kAny, kCells});
+    set({"select"}, {kAny, kOptions});
+    set({"button"}, {kAny, {}, kNotInButton});
+    set({"ul", "ol", "object", "map", "del", "ins"}, {});
+    return r;
+  }();
+  return rules;
+}
+
+NestingRule RuleFor(const MarkupNode& n) {
   if (n.IsText() || n.IsComment()) return {};
-  if (n.IsOneOf({"p", "address", "dt", "caption"})) return {65};
-  if (n.Is("a")) return {65, {}, kAnchor};
-  if (n.Is("label")) return {65, {}, kLabel};
-  if (n.IsOneOf({"hr", "img", "br", "input", "col"})) return {0};
-  if (n.IsOneOf({"dd", "li", "noscript"})) return {79};
-  if (n.IsOneOf({"textarea", "script"})) return {64};
-  if (n.Is("dl")) return {kAny, kDefinitionParts};
-  if (n.Is("table")) return {kAny, kTableParts};
-  if (n.Is("colgroup")) return {kAny, kColumn};
-  if (n.IsOneOf({"thead", "tbody", "tfoot"})) return {kAny, kRow};
-  if (n.Is("tr")) return {kAny, kCells};
-  if (n.Is("select")) return {kAny, kOptions};
-  if (n.Is("button")) return {kAny, {}, kNotInButton};
-  if (n.IsOneOf({"ul", "ol", "object", "map", "del", "ins"})) return {};
+  const auto& named = NamedRules();
+  if (auto it = named.find(n.name.str()); it != named.end()) return it->second;
   int category = n.GetCategory();
   if (category == kInline || category == kHeading) return {65};
   return {};

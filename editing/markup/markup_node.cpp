@@ -43,11 +43,7 @@ bool MarkupNode::IsOneOf(std::initializer_list<std::string_view> tags) const {
 int MarkupNode::CategoryWithContent(bool hasContent) const {
   std::string_view tag = name.str();
   if (tag.empty()) return kText;
-  if (markup_tags::IsBlockTag(tag)) return kBlock;
-  if (markup_tags::IsInlineTag(tag)) return kInline;
-  if (markup_tags::IsHeadingTag(tag)) return kHeading;
-  if (markup_tags::IsListTag(tag)) return kList;
-  if (markup_tags::IsDocumentTag(tag)) return kDocumentLevel;
+  if (int known = markup_tags::TableCategory(tag)) return known;
   if (control) {
     if (ControlServices::IsListedElement(control->GetNormalizedCustomBlockElements(), name))
       return kUnknownTag | kBlock;

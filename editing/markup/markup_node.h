@@ -56,7 +56,18 @@ class MarkupNode {
   MarkupNode(const MarkupNode&) = delete;
   MarkupNode& operator=(const MarkupNode&) = delete;
 
+  // What every pass reads comes first, together: the links, the name and the category.
+  MarkupNode* parent = nullptr;
+  MarkupNode* firstChild = nullptr;
+  MarkupNode* lastChild = nullptr;
+  MarkupNode* prevSibling = nullptr;
+  MarkupNode* nextSibling = nullptr;
+
   CString name;
+  // 1 when the name is not an XHTML tag; 0 for text nodes.
+  int unknown = 0;
+  // Cached category bits, -1 until GetCategory computes them.
+  mutable int category = -1;
   // Names as written, handed out in the order they were set.
   AttributeMap attributes;
   // The text of a text or comment node.
@@ -67,16 +78,6 @@ class MarkupNode {
   // other child of that element (normally the head), in order.
   CString htmlStartTag;
   CStringList headPieces;
-  // 1 when the name is not an XHTML tag; 0 for text nodes.
-  int unknown = 0;
-  // Cached category bits, -1 until GetCategory computes them.
-  mutable int category = -1;
-
-  MarkupNode* parent = nullptr;
-  MarkupNode* firstChild = nullptr;
-  MarkupNode* lastChild = nullptr;
-  MarkupNode* prevSibling = nullptr;
-  MarkupNode* nextSibling = nullptr;
 
   bool IsText() const { return name.IsEmpty(); }
   bool IsComment() const { return name == kMarkupCommentName; }

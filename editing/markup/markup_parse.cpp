@@ -26,6 +26,10 @@ bool HasCharAboveSpace(std::string_view text) {
 
 // Every LF that does not follow a CR gets one in front.
 void AppendWithCrLf(StrBuf& out, std::string_view text) {
+  if (text.find('\n') == std::string_view::npos) {
+    out.AppendBytes(text.data(), static_cast<int>(text.size()));
+    return;
+  }
   std::string converted;
   converted.reserve(text.size() + text.size() / 16);
   for (size_t i = 0; i < text.size(); ++i) {

@@ -124,7 +124,9 @@ class MarkupWriter {
   }
 
   void WriteAttributes(const MarkupNode& n) {
-    std::vector<const AttributeMap::Entry*> written;
+    if (n.attributes.IsEmpty()) return;
+    std::vector<const AttributeMap::Entry*>& written = attributeScratch_;
+    written.clear();
     for (const AttributeMap::Entry& entry : n.attributes)
       if (!(n.Is("div") && entry.first == "divselected")) written.push_back(&entry);
     std::sort(written.begin(), written.end(),
@@ -241,6 +243,7 @@ class MarkupWriter {
 
   StrBuf& out_;
   std::vector<Frame> stack_;
+  std::vector<const AttributeMap::Entry*> attributeScratch_;  // reused for every element
 };
 
 void MarkupNode::Serialize(StrBuf& out, int level, int flags) const {

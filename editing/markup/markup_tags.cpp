@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <string>
 
+#include "editing/markup/markup_node.h"
 #include "layout/tree/element_names.h"
 #include "platform/text_encoding.h"
 
@@ -101,6 +102,16 @@ bool IsInlineTag(std::string_view name) { return BitsOf(name) & kInlineBit; }
 bool IsHeadingTag(std::string_view name) { return BitsOf(name) & kHeadingBit; }
 bool IsDocumentTag(std::string_view name) { return BitsOf(name) & kDocumentBit; }
 bool IsEmptyElementTag(std::string_view name) { return BitsOf(name) & kEmptyElementBit; }
+int TableCategory(std::string_view name) {
+  unsigned bits = BitsOf(name);
+  if (bits & kBlockBit) return markup_category::kBlock;
+  if (bits & kInlineBit) return markup_category::kInline;
+  if (bits & kHeadingBit) return markup_category::kHeading;
+  if (bits & kListBit) return markup_category::kList;
+  if (bits & kDocumentBit) return markup_category::kDocumentLevel;
+  return 0;
+}
+
 bool IsNormalizedTag(std::string_view name) { return BitsOfAnyCase(name) & kNormalizedBit; }
 
 bool IsAllowedAttribute(std::string_view tag, std::string_view attribute) {

@@ -20,5 +20,8 @@ bool IsNormalizedTag(std::string_view name);
 bool IsAllowedAttribute(std::string_view tag, std::string_view attribute);
 // img, hr, br, base, area, link, meta, input, col and param: written as "<name ... />".
 bool IsEmptyElementTag(std::string_view name);
+// The first of the categories block, inline, heading, list and document-level the tables give
+// the name (bits as MarkupNode::GetCategory), 0 for none: one look-up for all five.
+int TableCategory(std::string_view name);
 
 }  // namespace markup_tags

@@ -42,7 +42,19 @@ class Units {
 
   size_t Count() const { return bytes_.size() / width_; }
 
+  // The first unit at or after i that opens markup, or Count().
+  size_t NextOpen(size_t i) const {
+    const size_t n = Count();
+    if (width_ == 1 && !ebcdic_) {
+      size_t at = bytes_.find('<', i);
+      return at == std::string_view::npos ? n : at;
+    }
+    while (i < n && At(i) != Mark::Open) ++i;
+    return i;
+  }
+
   Mark At(size_t i) const {
+    if (width_ == 1 && !ebcdic_) return FromAscii(static_cast<unsigned char>(bytes_[i]));
     std::uint32_t unit = 0;
     for (size_t k = 0; k < width_; ++k) {
       auto b = static_cast<unsigned char>(bytes_[i * width_ + (bigEndian_ ? k : width_ - 1 - k)]);
@@ -108,7 +120,8 @@ bool AttributeCountsWithinLimit(std::string_view bytes) {
   const size_t n = text.Count();
   size_t i = 0;
   while (i < n) {
-    if (text.At(i++) != Mark::Open || i >= n) continue;
+    i = text.NextOpen(i);
+    if (i >= n || ++i >= n) break;
     Mark next = text.At(i);
     if (next == Mark::Question) {
       i = SkipPast(text, i + 1, n, Mark::Question, 1);
