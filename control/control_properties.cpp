@@ -1,11 +1,18 @@
 #include "control/tarvo_xeditor_ctrl.h"
 
-#include "foundation/services/process_values.h"
+#include <string_view>
 
+#include "foundation/services/process_values.h"
+#include "platform/text_encoding.h"
+
+// Asked for every element restyled: the value is read in place.
 bool CTarvoXEditorCtrl::IsRightToLeft() const {
-  CString dir = Dir;
-  dir.Trim();
-  return dir.CompareNoCase("rtl") == 0;
+  constexpr std::string_view kBlanks = " \t\r\n\v\f";
+  std::string_view dir(Dir.GetString());
+  const size_t first = dir.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return false;
+  dir = dir.substr(first, dir.find_last_not_of(kBlanks) + 1 - first);
+  return AsciiEqualsNoCase(dir, "rtl");
 }
 
 void CTarvoXEditorCtrl::SetDebugText(const CString& text) {

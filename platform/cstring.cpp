@@ -46,7 +46,14 @@ CString& CString::Append(const char* text, int count) {
 int CString::Compare(const char* text) const { return std::strcmp(s_.c_str(), text ? text : ""); }
 
 int CString::CompareNoCase(const char* text) const {
-  return std::strcmp(AsciiLower(s_).c_str(), AsciiLower(text ? text : "").c_str());
+  // As strcmp of the two folded to lower case, a NUL ending either, without copying them.
+  const char* own = s_.c_str();
+  if (!text) text = "";
+  for (;; ++own, ++text) {
+    const int a = static_cast<unsigned char>(AsciiToLower(*own));
+    const int b = static_cast<unsigned char>(AsciiToLower(*text));
+    if (a != b || a == 0) return a - b;
+  }
 }
 
 int CString::CompareNoCaseText(const char* text) const {

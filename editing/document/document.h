@@ -1,6 +1,7 @@
 #pragma once
 #include "editing/document/undo_stack.h"
 #include "foundation/str_buf.h"
+#include "layout/paint/pattern_brush_cache.h"
 #include "layout/tree/element_registry.h"
 #include "layout/tree/image_cache.h"
 #include "platform/collections.h"
@@ -54,6 +55,7 @@ class DOCUMENT {
   CPtrList deferredDeletes;
   // The pictures of the document's images, by URL.
   ImageCache imageCache;
+  PatternBrushCache patternBrushes;
   CXHTML* owner = nullptr;
   CString genericFonts[5];  // serif, sans-serif, cursive, fantasy, monospace
   BOOL hoverSynced = TRUE;
@@ -90,6 +92,13 @@ class DOCUMENT {
   BOOL dragStarted = FALSE;
   BOOL dragState = FALSE;
   BOOL dragPending = FALSE;
+
+  // The cached 8 x 8 pattern brush of the three values (pattern_brush_cache.h), owned by the
+  // document; null when it cannot be made. Freed on every load.
+  CBrush* GetPatternBrush(CDC* dc, int type, COLORREF colour, int orientation) {
+    return patternBrushes.Get(dc, type, colour, orientation);
+  }
+  void FreePatternBrushes() { patternBrushes.Clear(); }
 
   // Called inside every catch-all handler of the document: an error box while Debug is on.
   static void ReportException(const char* operation);

@@ -74,6 +74,7 @@ void OpenEmptyHead(StrBuf& markup) {
 }  // namespace
 
 void DOCUMENT::ResetLoadState() {
+  FreePatternBrushes();
   hoverElement = nullptr;
   cursorElement = nullptr;
   scrollPos = POINT{};

@@ -1,3 +1,5 @@
+#include <string_view>
+
 #include "layout/kinds/element_factory.h"
 #include "layout/tree/element.h"
 
@@ -9,8 +11,9 @@ void MarkFontGiven(StyleBlock& style) {
   style.fontInherited = 0;
 }
 
-bool IsOneOf(const CString& name, std::initializer_list<const char*> names) {
-  for (const char* n : names) {
+// Asked for every element made: names compared as views, their lengths first.
+bool IsOneOf(std::string_view name, std::initializer_list<std::string_view> names) {
+  for (std::string_view n : names) {
     if (name == n) return true;
   }
   return false;
@@ -18,10 +21,11 @@ bool IsOneOf(const CString& name, std::initializer_list<const char*> names) {
 
 }  // namespace
 
-void ApplyDefaultTagStyle(const CString& tagName, Element* element) {
+void ApplyDefaultTagStyle(const CString& givenName, Element* element) {
   if (!element) return;
+  const std::string_view tagName(givenName.GetString(), static_cast<size_t>(givenName.GetLength()));
   StyleBlock& style = element->style;
-  static const char* const kHeadings[] = {"h1", "h2", "h3", "h4", "h5", "h6"};
+  static constexpr std::string_view kHeadings[] = {"h1", "h2", "h3", "h4", "h5", "h6"};
   static const int kHeadingSizes[] = {32, 24, 18, 16, 13, 10};
 
   if (tagName == "strong" || tagName == "b") {

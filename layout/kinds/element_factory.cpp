@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <new>
+#include <string_view>
+#include <unordered_map>
 
 #include "editing/window/xhtml.h"
 #include "foundation/services/control_services.h"
@@ -116,11 +118,16 @@ const TagEntry kTags[] = {
 const TagEntry kTextEntry = {"", kText, Kind::Plain, 0, 0, 0, 0, 0, 0};
 const TagEntry kCustomEntry = {"", kCustom, Kind::Plain, 0, 0, 0, 0, 0, 0};
 
+// Asked for every element made: the table indexed once, the first entry of a name kept.
 const TagEntry* FindTag(const CString& name) {
-  for (const TagEntry& entry : kTags) {
-    if (name == entry.name) return &entry;
-  }
-  return nullptr;
+  static const auto* const index = [] {
+    auto* byName = new std::unordered_map<std::string_view, const TagEntry*>();
+    for (const TagEntry& entry : kTags) byName->emplace(entry.name, &entry);
+    return byName;
+  }();
+  const std::string_view key(name.GetString(), static_cast<size_t>(name.GetLength()));
+  auto found = index->find(key);
+  return found == index->end() ? nullptr : found->second;
 }
 
 }  // namespace

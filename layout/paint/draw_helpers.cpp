@@ -1,5 +1,7 @@
 #include "layout/paint/draw_helpers.h"
 
+#include "editing/document/document.h"
+#include "layout/tree/element.h"
 #include "platform/gdi/brush.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdi_constants.h"
@@ -48,4 +50,9 @@ void FillEllipse(CDC* dc, const RECT& rect, COLORREF colour) {
 
 void InvertRectangle(CDC* dc, const RECT& rect) {
   if (dc) dc->InvertRect(&rect);
+}
+
+CBrush* Element::GetStyleBrush(CDC* dc, int type, COLORREF colour, int key) const {
+  DOCUMENT* doc = GetDocument();
+  return doc ? doc->GetPatternBrush(dc, type, colour, key) : nullptr;
 }

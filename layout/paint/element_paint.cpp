@@ -82,7 +82,9 @@ void TileStart(LONG room, LONG tile, int position, bool pixels, LONG& place, LON
   start = pixels ? place : place - (place / tile + 1) * tile;
 }
 
-void PaintBackgroundImage(Element& e, CDC* dc, const RECT& area, LONG ox, LONG oy) {
+// The tiles are kept inside the background area: those that start left of or above it, and
+// the last ones of a row or column, would otherwise cover the neighbours painted before.
+void PaintBackgroundImage(Element& e, CDC* dc, const RECT& area) {
   const StyleBlock& s = e.style;
   if (!s.backgroundImageSet || s.backgroundImage.empty()) return;
   bool noRepeat = (s.backgroundRepeat & kNoRepeat) && !(s.backgroundRepeat & (kRepeatX | kRepeatY));
@@ -104,6 +106,13 @@ void PaintBackgroundImage(Element& e, CDC* dc, const RECT& area, LONG ox, LONG o
   TileStart(ah, ph, s.backgroundY, (s.backgroundPixelFlags & 0xFF00) != 0, y, startY);
   LONG columns = (aw - startX) / pw + 1;
   LONG rows = (ah - startY) / ph + 1;
+  int saved = dc->SaveDC();
+  RECT clip{};
+  if (!saved || dc->IntersectClipRect(&area) == NULLREGION || dc->GetClipBox(&clip) == ERROR ||
+      IsRectEmpty(&clip)) {
+    if (saved) dc->RestoreDC(saved);
+    return;
+  }
   auto draw = [&](LONG px, LONG py) {
     RECT place{area.left + px, area.top + py, area.left + px + pw, area.top + py + ph};
     picture->Draw(&place, nullptr, dc, 0, 0);
@@ -111,27 +120,24 @@ void PaintBackgroundImage(Element& e, CDC* dc, const RECT& area, LONG ox, LONG o
   bool repeatX = s.backgroundRepeat & kRepeatX, repeatY = s.backgroundRepeat & kRepeatY;
   if (noRepeat || rows <= 0) {
     draw(x, y);
-    return;
-  }
-  // Only the tiles inside the context's visible rows are drawn: a band of a tall element
-  // costs its own tiles only.
-  RECT clip;
-  dc->GetClipBox(&clip);
-  auto firstIndex = [](LONG from, LONG start, LONG tile) { return std::max<LONG>(0, (from - start) / tile); };
-  LONG c0 = firstIndex(clip.left - area.left, startX, pw), c1 = columns;
-  LONG r0 = firstIndex(clip.top - area.top, startY, ph), r1 = rows;
-  c1 = std::min(c1, (clip.right - area.left - startX) / pw + 1);
-  r1 = std::min(r1, (clip.bottom - area.top - startY) / ph + 1);
-  if (repeatX && !repeatY) {
-    for (LONG c = c0; c < c1; ++c) draw(startX + c * pw, y);
-  } else if (repeatY && !repeatX) {
-    for (LONG r = r0; r < r1; ++r) draw(x, startY + r * ph);
   } else {
-    for (LONG r = r0; r < r1; ++r)
-      for (LONG c = c0; c < c1; ++c) draw(startX + c * pw, startY + r * ph);
+    // Only the tiles inside the visible rows are drawn: a band of a tall element costs its own
+    // tiles only.
+    auto firstIndex = [](LONG from, LONG start, LONG tile) { return std::max<LONG>(0, (from - start) / tile); };
+    LONG c0 = firstIndex(clip.left - area.left, startX, pw);
+    LONG r0 = firstIndex(clip.top - area.top, startY, ph);
+    LONG c1 = std::min(columns, (clip.right - area.left - startX) / pw + 1);
+    LONG r1 = std::min(rows, (clip.bottom - area.top - startY) / ph + 1);
+    if (repeatX && !repeatY) {
+      for (LONG c = c0; c < c1; ++c) draw(startX + c * pw, y);
+    } else if (repeatY && !repeatX) {
+      for (LONG r = r0; r < r1; ++r) draw(x, startY + r * ph);
+    } else {
+      for (LONG r = r0; r < r1; ++r)
+        for (LONG c = c0; c < c1; ++c) draw(startX + c * pw, startY + r * ph);
+    }
   }
-  (void)ox;
-  (void)oy;
+  dc->RestoreDC(saved);
 }
 
 // Steps 1 to 6 of one element at its origin.
@@ -146,7 +152,7 @@ void PaintOwn(Element& e, CDC* dc, LONG ox, LONG oy, BOOL floats) {
       paint::HasNoWidth(e))
     area.right = area.left + paint::ContentWidth(e);
   PaintBackgroundColor(e, dc, r, area, filled, floats);
-  PaintBackgroundImage(e, dc, area, ox, oy);
+  PaintBackgroundImage(e, dc, area);
   e.DrawTagMarkers(dc, ox, oy);
   e.SelPaint(dc, ox, oy);
   e.PaintBox(dc, ox, oy, nullptr);

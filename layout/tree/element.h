@@ -11,6 +11,7 @@
 #include "platform/gdi/geometry.h"
 #include "platform/windows_types.h"
 
+class CBrush;
 class CDC;
 class CFont;
 class CXHTML;
@@ -212,6 +213,9 @@ class Element {
   virtual int DrawOverlay(CDC* dc, LONG x, LONG y);
   // Borders and guide borders on the box (or on the rectangle when given). 1.
   virtual int PaintBox(CDC* dc, LONG x, LONG y, const RECT* rect);
+  // The document's cached pattern brush of a border style code in the colour (2 dotted, 1
+  // dashed, any other solid), the key its orientation; null without a document.
+  CBrush* GetStyleBrush(CDC* dc, int type, COLORREF colour, int key) const;
   // The mouse cursor kind over the point (document coordinates): 0 arrow, 2 I-beam, 3 move,
   // 4 west-east resize.
   virtual int GetHitCursor(LONG x, LONG y);

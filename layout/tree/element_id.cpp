@@ -1,16 +1,19 @@
 #include "layout/tree/element_id.h"
 
 #include <cstdio>
-#include <unordered_map>
+
+#include "foundation/flat_hash_table.h"
 
 namespace element_id {
 namespace {
 
 DWORD next = 1;
 
-std::unordered_map<DWORD, Element*>& LiveIds() {
-  static std::unordered_map<DWORD, Element*> ids;
-  return ids;
+// Never destroyed: elements held by objects of static duration give their IDs back at exit,
+// after the statics made later than them are gone.
+FlatHashTable<DWORD, Element*>& LiveIds() {
+  static auto* ids = new FlatHashTable<DWORD, Element*>();
+  return *ids;
 }
 
 }  // namespace
@@ -18,18 +21,17 @@ std::unordered_map<DWORD, Element*>& LiveIds() {
 DWORD Acquire(Element* holder) {
   auto& live = LiveIds();
   // Only a wrapped counter can meet a live ID; every 32-bit value cannot be live at once.
-  while (next == 0 || live.count(next)) ++next;
+  while (next == 0 || live.Contains(next)) ++next;
   DWORD id = next++;
-  live.emplace(id, holder);
+  live.Insert(id, holder);
   return id;
 }
 
-void Release(DWORD id) { LiveIds().erase(id); }
+void Release(DWORD id) { LiveIds().Erase(id); }
 
 Element* HolderOf(DWORD id) {
-  auto& live = LiveIds();
-  auto it = live.find(id);
-  return it == live.end() ? nullptr : it->second;
+  Element* const* holder = LiveIds().Find(id);
+  return holder ? *holder : nullptr;
 }
 
 void SetNextForTesting(DWORD value) { next = value; }

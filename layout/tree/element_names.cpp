@@ -1,5 +1,8 @@
 #include "layout/tree/element_names.h"
 
+#include <string>
+#include <unordered_map>
+
 #include "platform/text_encoding.h"
 
 namespace element_names {
@@ -51,11 +54,16 @@ bool IsInlineName(const CString& name) { return IsInTable(kInlineNames, name); }
 bool IsHeadingName(const CString& name) { return IsInTable(kHeadingNames, name); }
 bool IsHeadName(const CString& name) { return IsInTable(kHeadNames, name); }
 
+// Asked for every element loaded: the names indexed once by their lower case.
 const char* FindCaseFoldName(const CString& name) {
-  for (int i = 0; kCaseFoldNames[i]; ++i) {
-    if (AsciiEqualsNoCase(name.str(), kCaseFoldNames[i])) return kCaseFoldNames[i];
-  }
-  return nullptr;
+  static const auto* const index = [] {
+    auto* byName = new std::unordered_map<std::string, const char*>();
+    for (int i = 0; kCaseFoldNames[i]; ++i)
+      byName->emplace(AsciiLower(kCaseFoldNames[i]), kCaseFoldNames[i]);
+    return byName;
+  }();
+  auto found = index->find(AsciiLower(name.str()));
+  return found == index->end() ? nullptr : found->second;
 }
 
 }  // namespace element_names

@@ -5,21 +5,21 @@
 
 ElementRegistry::~ElementRegistry() {
   // Elements that outlive the registry must not reach back into it.
-  for (const Element* e : members_) const_cast<Element*>(e)->registry = nullptr;
+  members_.ForEach([](const Element* e, bool) { const_cast<Element*>(e)->registry = nullptr; });
 }
 
 void ElementRegistry::Enter(Element* element) {
-  if (!element || !members_.insert(element).second) return;
+  if (!element || !members_.Insert(element, true)) return;
   element->registry = this;
 }
 
 void ElementRegistry::Leave(Element* element) {
-  if (!element || members_.erase(element) == 0) return;
+  if (!element || !members_.Erase(element)) return;
   element->registry = nullptr;
 }
 
 bool ElementRegistry::Contains(const Element* element) const {
-  return element && members_.count(element) > 0;
+  return element && members_.Contains(element);
 }
 
 Element* ElementRegistry::Find(DWORD id) const {

@@ -1,11 +1,10 @@
 #pragma once
-#include <unordered_set>
-
+#include "foundation/flat_hash_table.h"
 #include "platform/windows_types.h"
 
 class Element;
 
-// The document's live-element registry: a hash set of the elements made for the document, so
+// The document's live-element registry: a hash table of the elements made for the document, so
 // entering, leaving, probing and finding by ID take constant time. Probing by pointer never
 // reads through the pointer, so a pointer to a destroyed element is safe to test.
 class ElementRegistry {
@@ -21,8 +20,8 @@ class ElementRegistry {
   bool Contains(const Element* element) const;
   // The element of this registry with the ID; null for none.
   Element* Find(DWORD id) const;
-  int GetCount() const { return static_cast<int>(members_.size()); }
+  int GetCount() const { return static_cast<int>(members_.Size()); }
 
  private:
-  std::unordered_set<const Element*> members_;
+  FlatHashTable<const Element*, bool> members_;
 };

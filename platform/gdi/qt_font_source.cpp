@@ -5,9 +5,13 @@
 #include <QString>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <limits>
 #include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "platform/gdi/internal/qt_font.h"
 #include "platform/text_encoding.h"
@@ -46,23 +50,85 @@ QFont MakeQFont(const LOGFONT& request) {
   return BaseFont(request, size);
 }
 
-struct QtFontSource::Cache {
-  std::map<std::string, QFontMetrics> metrics;
+namespace {
 
-  const QFontMetrics& For(const LOGFONT& request) {
+// The strings a document repeats (words, list items, cells, the text a line break measures again)
+// are shaped once per font: a width is a function of the font and the text alone.
+constexpr size_t kLongestCachedText = 256;
+constexpr size_t kCachedWidths = 65536;
+constexpr size_t kCachedFonts = 256;
+
+// Qt sums advances in 26.6 fixed point, which overflows past 2^25 pixels (a few megabytes of
+// text on one line): a long text is measured in pieces cut on character boundaries.
+int MeasureInPieces(const QFontMetrics& metrics, std::string_view text) {
+  constexpr size_t kPieceBytes = 4096;
+  long long width = 0;
+  while (!text.empty()) {
+    std::string_view piece = text.size() > kPieceBytes ? CutUtf8(text, kPieceBytes) : text;
+    if (piece.empty()) piece = text.substr(0, 1);
+    width += metrics.horizontalAdvance(
+        QString::fromUtf8(piece.data(), static_cast<qsizetype>(piece.size())));
+    text.remove_prefix(piece.size());
+  }
+  return static_cast<int>(std::min<long long>(width, std::numeric_limits<int>::max()));
+}
+
+struct TextHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+};
+
+}  // namespace
+
+struct QtFontSource::Cache {
+  struct Face {
+    explicit Face(const LOGFONT& request) : metrics(MakeQFont(request)), text(Metrics(request)) {}
+    TEXTMETRIC Metrics(const LOGFONT& request) const;
+    QFontMetrics metrics;
+    TEXTMETRIC text;
+    std::unordered_map<std::string, int, TextHash, std::equal_to<>> widths;
+  };
+
+  std::map<std::string, Face> faces;
+  // The font asked for last: runs of one font ask for it many times over.
+  LOGFONT lastRequest{};
+  Face* last = nullptr;
+  size_t widthCount = 0;
+
+  Face& For(const LOGFONT& request) {
+    if (last && std::memcmp(&lastRequest, &request, sizeof(LOGFONT)) == 0) return *last;
     std::string key(reinterpret_cast<const char*>(&request), sizeof(LOGFONT));
-    auto found = metrics.find(key);
-    if (found != metrics.end()) return found->second;
-    if (metrics.size() > 256) metrics.clear();
-    return metrics.emplace(key, QFontMetrics(MakeQFont(request))).first->second;
+    auto found = faces.find(key);
+    if (found == faces.end()) {
+      if (faces.size() > kCachedFonts) {
+        faces.clear();
+        widthCount = 0;
+      }
+      found = faces.try_emplace(std::move(key), request).first;
+    }
+    std::memcpy(&lastRequest, &request, sizeof(LOGFONT));
+    last = &found->second;
+    return *last;
+  }
+
+  int Width(const LOGFONT& request, std::string_view text) {
+    Face& face = For(request);
+    if (text.size() > kLongestCachedText) return MeasureInPieces(face.metrics, text);
+    auto found = face.widths.find(text);
+    if (found != face.widths.end()) return found->second;
+    const int width = MeasureInPieces(face.metrics, text);
+    if (widthCount >= kCachedWidths) {
+      for (auto& [key, other] : faces) other.widths.clear();
+      widthCount = 0;
+    }
+    face.widths.emplace(text, width);
+    ++widthCount;
+    return width;
   }
 };
 
-QtFontSource::QtFontSource() : cache_(std::make_unique<Cache>()) {}
-QtFontSource::~QtFontSource() = default;
-
-TEXTMETRIC QtFontSource::GetMetrics(const LOGFONT& request) {
-  const QFontMetrics& fm = cache_->For(request);
+TEXTMETRIC QtFontSource::Cache::Face::Metrics(const LOGFONT& request) const {
+  const QFontMetrics& fm = metrics;
   TEXTMETRIC tm;
   tm.tmAscent = fm.ascent();
   tm.tmDescent = fm.descent();
@@ -80,18 +146,12 @@ TEXTMETRIC QtFontSource::GetMetrics(const LOGFONT& request) {
   return tm;
 }
 
+QtFontSource::QtFontSource() : cache_(std::make_unique<Cache>()) {}
+QtFontSource::~QtFontSource() = default;
+
+TEXTMETRIC QtFontSource::GetMetrics(const LOGFONT& request) { return cache_->For(request).text; }
+
 int QtFontSource::GetTextWidth(const LOGFONT& request, std::string_view text, bool) {
-  // Qt sums advances in 26.6 fixed point, which overflows past 2^25 pixels (a few megabytes of
-  // text on one line): a long text is measured in pieces cut on character boundaries.
-  constexpr size_t kPieceBytes = 4096;
-  const QFontMetrics& metrics = cache_->For(request);
-  long long width = 0;
-  while (!text.empty()) {
-    std::string_view piece = text.size() > kPieceBytes ? CutUtf8(text, kPieceBytes) : text;
-    if (piece.empty()) piece = text.substr(0, 1);
-    width += metrics.horizontalAdvance(
-        QString::fromUtf8(piece.data(), static_cast<qsizetype>(piece.size())));
-    text.remove_prefix(piece.size());
-  }
-  return static_cast<int>(std::min<long long>(width, std::numeric_limits<int>::max()));
+  if (text.empty()) return 0;
+  return cache_->Width(request, text);
 }

@@ -134,6 +134,11 @@ std::string XmlNode::text() const {
   if (!node_) return {};
   if (nsDecl_) return ToString(nsDecl_->href);
   if (node_->type == XML_DTD_NODE || node_->type == XML_ENTITY_DECL) return {};
+  // A text, a comment or an instruction holds its content itself: read without the copy
+  // xmlNodeGetContent makes of it.
+  if (node_->type == XML_TEXT_NODE || node_->type == XML_CDATA_SECTION_NODE ||
+      node_->type == XML_COMMENT_NODE || node_->type == XML_PI_NODE)
+    return ToString(node_->content);
   xmlChar* content = xmlNodeGetContent(node_);
   std::string result = ToString(content);
   xmlFree(content);

@@ -59,6 +59,11 @@ TEST(CString, EditingAndSearching) {
   EXPECT_EQ(s, "Hell0, W0rld");
   EXPECT_EQ(s.GetAt(100), '\0');
   EXPECT_EQ(CString("ABC").CompareNoCase("abc"), 0);
+  // Ordered as the texts folded to lower case: "A" is "a", after "_" (0x5F), not before it.
+  EXPECT_GT(CString("A").CompareNoCase("_"), 0);
+  EXPECT_GT(CString("abc").CompareNoCase("AB"), 0);
+  EXPECT_LT(CString("").CompareNoCase("a"), 0);
+  EXPECT_EQ(CString("").CompareNoCase(nullptr), 0);
   int pos = 0;
   CString list(",a,,b");
   EXPECT_EQ(list.Tokenize(",", pos), "a");

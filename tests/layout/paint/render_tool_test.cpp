@@ -1,0 +1,105 @@
+// The render tool run as a program: the picture, the XHTML on standard output, the exit codes.
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <string>
+#include <vector>
+
+#include "tests/support/run_program.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/well_formed.h"
+
+namespace {
+
+const std::string kSample = QN_SOURCE_DIR "/resources/html/IDR_SAMPLE.html";
+
+ProgramResult Render(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), QN_RENDER_TOOL);
+  return RunProgram(arguments, "", true);
+}
+
+int CountColour(const QImage& image, QRgb colour) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) n += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+  return n;
+}
+
+TEST(RenderTool, RendersTheSampleToAPictureOfTheWidthAndPrintsItsXhtml) {
+  ScratchFolder folder;
+  std::string png = folder / "sample.png";
+  ProgramResult compact = Render({"--width", "320", "--png", png, kSample});
+  ASSERT_EQ(compact.exitCode, 0) << compact.errors;
+  EXPECT_WELL_FORMED(compact.output);
+  EXPECT_NE(compact.output.find("<h1>Quillnote sample document</h1>"), std::string::npos);
+  EXPECT_EQ(compact.output.find('\t'), std::string::npos);
+  QImage picture(QString::fromStdString(png));
+  ASSERT_FALSE(picture.isNull());
+  EXPECT_EQ(picture.width(), 320);
+  EXPECT_GT(picture.height(), 300);
+  EXPECT_GT(CountColour(picture, qRgb(0xEE, 0xF3, 0xFA)), 1000);  // the floated box's ground
+
+  ProgramResult indented = Render({"--flags", "1", kSample});
+  ASSERT_EQ(indented.exitCode, 0) << indented.errors;
+  EXPECT_WELL_FORMED(indented.output);
+  EXPECT_NE(indented.output.find("\r\n\t<body>"), std::string::npos);
+}
+
+TEST(RenderTool, AStyleSheetGivenReplacesTheBuiltInOne) {
+  ScratchFolder folder;
+  std::string page = folder.Write("page.html", "<p>coloured</p>");
+  std::string css = folder.Write("red.css", "p { background-color: #ff0000; height: 40px }");
+  std::string png = folder / "page.png";
+  ProgramResult result = Render({"--width", "200", "--css", css, "--png", png, page});
+  ASSERT_EQ(result.exitCode, 0) << result.errors;
+  QImage picture(QString::fromStdString(png));
+  ASSERT_FALSE(picture.isNull());
+  EXPECT_GE(CountColour(picture, qRgb(0xFF, 0, 0)), 150 * 40);
+
+  result = Render({"--css", folder / "none.css", page});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.errors.find("cannot read the style sheet " + (folder / "none.css")), std::string::npos)
+      << result.errors;
+}
+
+TEST(RenderTool, ADocumentItCannotReadOrLoadExitsWithOneAndSaysWhy) {
+  ScratchFolder folder;
+  std::string broken = folder.Write("broken.html", "<html><body><p>x</p></body>");
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string message;
+  } cases[] = {
+      {{folder / "missing.html"}, "quillnote-render: cannot read " + (folder / "missing.html")},
+      {{folder.path()}, "quillnote-render: cannot read " + folder.path()},
+      {{broken}, "quillnote-render: " + broken + " is not a document the editor can load"},
+      {{"--png", folder / "no/such/folder.png", kSample},
+       "quillnote-render: cannot write " + (folder / "no/such/folder.png")},
+  };
+  for (const Case& c : cases) {
+    ProgramResult result = Render(c.arguments);
+    EXPECT_EQ(result.exitCode, 1) << c.message;
+    EXPECT_NE(result.errors.find(c.message), std::string::npos) << result.errors;
+    EXPECT_EQ(result.output, "") << c.message;
+  }
+}
+
+TEST(RenderTool, AWrongCommandLineExitsWithTwoAndShowsTheUsage) {
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"--width"},
+      {"--width", "0", kSample},
+      {"--width", "wide", kSample},
+      {"--flags", "zz", kSample},
+      {"--colour", "red", kSample},
+      {kSample, kSample},
+  };
+  for (const auto& arguments : cases) {
+    ProgramResult result = Render(arguments);
+    EXPECT_EQ(result.exitCode, 2) << result.errors;
+    EXPECT_NE(result.errors.find("usage: quillnote-render [--width N]"), std::string::npos) << result.errors;
+    EXPECT_EQ(result.output, "");
+  }
+}
+
+}  // namespace
