@@ -179,7 +179,7 @@ StrBuf& StrBuf::Assign(const char* text) {
   std::string copy;
   if (Owns(text)) text = copy.assign(text, static_cast<size_t>(n)).c_str();
   Allocate(n);
-  std::memcpy(buffer_, text, static_cast<size_t>(n));
+  if (n > 0) std::memcpy(buffer_, text, static_cast<size_t>(n));
   return *this;
 }
 
@@ -264,7 +264,7 @@ StrBuf& StrBuf::Format(const char* format, ...) {
   va_end(args);
   int n = CheckedLength(text.size());
   Allocate(n);
-  std::memcpy(buffer_, text.data(), static_cast<size_t>(n));
+  if (n > 0) std::memcpy(buffer_, text.data(), static_cast<size_t>(n));
   return *this;
 }
 

@@ -223,7 +223,10 @@ TEST(StrBuf, EmptyStringsWithoutBufferReadAndGrow) {
   assigned = "";
   StrBuf cleared("abc");
   cleared.Empty();
-  for (StrBuf* s : {&def, &fromEmpty, &fromNull, &zero, &copied, &assigned, &cleared}) {
+  StrBuf emptyGivenEmpty, formatted;
+  emptyGivenEmpty = "";
+  formatted.Format("%s", "");
+  for (StrBuf* s : {&def, &fromEmpty, &fromNull, &zero, &copied, &assigned, &cleared, &emptyGivenEmpty, &formatted}) {
     ASSERT_NE(s->GetBuffer(), nullptr);
     EXPECT_STREQ(s->GetBuffer(), "");
     EXPECT_STREQ(s->PtrAt(0), "");
