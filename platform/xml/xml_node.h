@@ -102,7 +102,7 @@ class XmlNode {
   // document order. Other nodes answer an empty list.
   XmlNodeList attributes() const;
   // The same names and values as attributes() in the same order, handed to visit one by one
-  // without a list of handles (values are read in place where they are one piece of text).
+  // without a list of handles (a value that is a single text node is read in place).
   void visitAttributes(const std::function<void(std::string_view name, std::string_view value)>& visit) const;
   // Elements only: the value of the attribute whose qualified name equals name exactly.
   bool getAttribute(std::string_view name, std::string& value) const;
