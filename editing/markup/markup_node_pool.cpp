@@ -1,10 +1,9 @@
 // Memory for markup nodes. An output builds and deletes hundreds of thousands of nodes; taking
-// them from blocks of slots and handing them back to a free list spares the C heap as many small
-// allocations and frees. Nodes are made and deleted on one thread (each thread has its own pool).
+// them from a pool of slots spares the C heap as many small allocations and frees. Nodes are
+// made and deleted on one thread (each thread has its own pool).
 #include <cstddef>
-#include <memory>
+#include <memory_resource>
 #include <new>
-#include <vector>
 
 #include "editing/markup/markup_node.h"
 
@@ -23,86 +22,45 @@ void MarkupNode::operator delete(void* p, size_t) { ::operator delete(p); }
 #else
 namespace {
 
-constexpr size_t kSlotAlign = alignof(std::max_align_t);
-constexpr size_t kSlotSize = (sizeof(MarkupNode) + kSlotAlign - 1) / kSlotAlign * kSlotAlign;
-// Under the C heap's threshold for mapping pages, so a block comes and goes cheaply.
-constexpr size_t kSlotsPerBlock = 96 * 1024 / kSlotSize;
-
-struct FreeSlot {
-  FreeSlot* next;
-};
-
-// When no node is left, every block but the first goes back to the heap: the memory of one
-// large output is not kept for the life of the program.
+// The standard library's pool of fixed-size slots, one per thread; when no node is left it gives
+// every block back, so the memory of one large output is not kept for the life of the program.
 class NodePool {
  public:
-  ~NodePool() {
-    gone_ = true;
-    if (live_ > 0) {
-      for (auto& block : blocks_) block.release();  // nodes still in use keep their memory
-    }
-  }
-
-  static NodePool* ForThread() {
-    thread_local NodePool pool;
-    return gone_ ? nullptr : &pool;
-  }
-
   void* Take() {
     ++live_;
-    if (free_) {
-      FreeSlot* slot = free_;
-      free_ = slot->next;
-      return slot;
-    }
-    if (blocks_.empty() || used_ == kSlotsPerBlock) {
-      blocks_.push_back(std::unique_ptr<Block>(new Block));  // left uninitialised
-      used_ = 0;
-    }
-    return blocks_.back()->bytes + kSlotSize * used_++;
+    return slots_.allocate(sizeof(MarkupNode), alignof(MarkupNode));
   }
 
   void Give(void* p) {
-    auto* slot = static_cast<FreeSlot*>(p);
-    slot->next = free_;
-    free_ = slot;
-    if (--live_ == 0) Shrink();
+    slots_.deallocate(p, sizeof(MarkupNode), alignof(MarkupNode));
+    if (--live_ == 0) slots_.release();
   }
 
  private:
-  struct Block {
-    alignas(kSlotAlign) std::byte bytes[kSlotSize * kSlotsPerBlock];
-  };
-
-  void Shrink() {
-    blocks_.resize(1);
-    free_ = nullptr;
-    used_ = 0;
-  }
-
-  static thread_local bool gone_;
-  std::vector<std::unique_ptr<Block>> blocks_;
-  FreeSlot* free_ = nullptr;
-  size_t used_ = 0;  // slots handed out from the last block
+  std::pmr::unsynchronized_pool_resource slots_{
+      std::pmr::pool_options{0, sizeof(MarkupNode)}};
   size_t live_ = 0;
 };
 
-thread_local bool NodePool::gone_ = false;
+// Never destroyed: nodes still alive when their thread ends (held by static objects) keep their
+// memory.
+NodePool& ForThread() {
+  thread_local NodePool* pool = new NodePool;
+  return *pool;
+}
 
 }  // namespace
 
 void* MarkupNode::operator new(size_t size) {
-  NodePool* pool = size == sizeof(MarkupNode) ? NodePool::ForThread() : nullptr;
-  return pool ? pool->Take() : ::operator new(size);
+  return size == sizeof(MarkupNode) ? ForThread().Take() : ::operator new(size);
 }
 
 void MarkupNode::operator delete(void* p, size_t size) {
   if (!p) return;
-  if (size != sizeof(MarkupNode)) {
+  if (size == sizeof(MarkupNode)) {
+    ForThread().Give(p);
+  } else {
     ::operator delete(p);
-    return;
   }
-  // After the thread's pool is gone its blocks were left to the nodes still alive.
-  if (NodePool* pool = NodePool::ForThread()) pool->Give(p);
 }
 #endif
