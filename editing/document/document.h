@@ -110,9 +110,14 @@ class DOCUMENT {
   // keeps the tree, the rule lists and the head of the page before it; only the first load of a
   // document leaves an empty body (holding its empty text run) after a failure.
   BOOL LoadDocument(const CString& text);
+  // Deletes the element tree; every pointer the document keeps into it is cleared.
+  void DeleteTree();
   // Lays the tree out and paints it into the back buffer: like neighbours (the pieces of split
   // lines) are joined first unless noMergeBeforeLayout is set. Mode 2 only repaints.
   void Reformat(int mode, CDC* dc);
+  // How long the last Reformat took, in seconds: the benchmarks tell a load's first layout from
+  // the rest of it.
+  double lastReformatSeconds = 0;
 
   // Copies the back buffer to the rectangle of the window's context from the scroll offsets
   // (lowered so that the view does not pass the content's right and bottom edges), painting

@@ -87,11 +87,7 @@ void DOCUMENT::ResetLoadState() {
 }
 
 void DOCUMENT::ReplaceTree() {
-  delete root;
-  root = nullptr;
-  // No pointer into the old tree survives it, so none can name a new element that reuses the
-  // address.
-  dragElement = resizeElement = cellSelectionTable = nullptr;
+  DeleteTree();
   FreeStyleClass(1);
   imageCache.Clear();
   vScrollShown = FALSE;
