@@ -187,9 +187,10 @@ BOOL DOCUMENT::LoadDocument(const CString& given) {
         *root->baseURL = href;
     }
     if (rtlPage) {
-      root->style.direction.value = kDirectionRtl;
-      root->style.direction.set = 1;
-      root->style.rtl = 1;
+      StyleBlock& s = root->MutableStyle();
+      s.direction.value = kDirectionRtl;
+      s.direction.set = 1;
+      s.rtl = 1;
     }
     root->LoadFromNode(body, FALSE, FALSE);
     Guarded("DOCUMENT::LoadDocument-body", [&] {

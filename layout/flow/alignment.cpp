@@ -32,7 +32,7 @@ std::vector<std::vector<Element*>> GroupIntoLines(Element& e) {
 
 LONG RightEdge(const Element* c) { return c->position.x + flow::Width(c->box); }
 
-bool IsRightToLeftList(const Element* c) { return c->isList && c->style.rtl; }
+bool IsRightToLeftList(const Element* c) { return c->isList && c->Style().rtl; }
 
 void ShiftDown(Element& e, LONG dy) {
   for (Element* c = e.firstChild; c; c = c->nextSibling) c->position.y += dy;

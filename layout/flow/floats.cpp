@@ -25,7 +25,7 @@ bool IsInside(const Element* e, const Element* ancestor) {
   return ancestor && e->IsDescendantOf(ancestor);
 }
 
-int ClearBits(const Element* e) { return e->style.clear.set ? e->style.clear.value : 0; }
+int ClearBits(const Element* e) { return e->Style().clear.set ? e->Style().clear.value : 0; }
 
 Element* NearestWithClear(Element* e, int bit) {
   for (; e; e = e->parent) {

@@ -26,7 +26,7 @@ constexpr LONG kMarkerMargin = 12;
 
 bool IsOwnLine(const Element* c) { return c->ownLine || IsCustomBlock(c); }
 
-bool HasTopMarginSet(const Element* c) { return c->style.margins[kSideTop].set != 0; }
+bool HasTopMarginSet(const Element* c) { return c->Style().margins[kSideTop].set != 0; }
 
 // The element's first content: nothing but empty text runs before it.
 bool IsFirstContent(const Element* c) {
@@ -58,7 +58,7 @@ bool InsideFloatingDiv(const Element& e) {
 bool CentredByAncestor(const Element& e) {
   const Element* a = e.parent;
   while (a && a->tagCode == tag_code::kDiv && !HasHorizontalAlignment(a)) a = a->parent;
-  return a && (a->style.alignment & kAlignHorizontal) == kAlignCenter;
+  return a && (a->Style().alignment & kAlignHorizontal) == kAlignCenter;
 }
 
 class LineBuilder {
@@ -73,12 +73,14 @@ class LineBuilder {
     StartPosition();
     // A p without an alignment of its own is centred, while it is laid out, inside a centred
     // ancestor.
-    const std::uint32_t savedAlignment = e_.style.alignment;
-    const int savedImplied = e_.style.textAlignInherited;
+    const std::uint32_t savedAlignment = e_.Style().alignment;
+    const int savedImplied = e_.Style().textAlignInherited;
     bool implied = false;
     if (e_.tagCode == tag_code::kP && !HasHorizontalAlignment(&e_) && CentredByAncestor(e_)) {
-      e_.style.alignment = (e_.style.alignment & ~kAlignHorizontal) | kAlignCenter;
-      e_.style.textAlignInherited = 1;
+      e_.ChangeStyle([](StyleBlock& s) {
+        s.alignment = (s.alignment & ~kAlignHorizontal) | kAlignCenter;
+        s.textAlignInherited = 1;
+      });
       implied = true;
     }
     height_ = lineTop_;
@@ -91,8 +93,10 @@ class LineBuilder {
     }
     Finish();
     if (implied) {
-      e_.style.alignment = savedAlignment;
-      e_.style.textAlignInherited = savedImplied;
+      e_.ChangeStyle([&](StyleBlock& s) {
+        s.alignment = savedAlignment;
+        s.textAlignInherited = savedImplied;
+      });
     }
   }
 
@@ -422,7 +426,7 @@ class LineBuilder {
     e_.box.right += f_.offsets.right + f_.offsets.left;
     e_.box.bottom += f_.offsets.bottom;
     if (!e_.isCell) {
-      if (HasAlignment(&e_)) e_.AlignContent(e_.style.alignment);
+      if (HasAlignment(&e_)) e_.AlignContent(e_.Style().alignment);
       const RECT& p = f_.paddings;
       e_.box.right += p.left + p.right;
       e_.box.bottom += p.top + p.bottom;

@@ -217,6 +217,8 @@ Element* CreateElement(const CString& tagName, void* context, Element* root, CXH
   element->root = root;
   element->owner = owner;
   element->SetTagName(tagName, TRUE);
+  // Elements of one kind start alike: they share the style they were made with.
+  element->ShareStyle();
   if (owner) owner->document.registry.Enter(element);
   return element;
 }

@@ -29,7 +29,7 @@ BOOL Text::GetCaretPos(POINT& point, int index) {
   point = POINT{};
   if (dc) {
     point.y = dc->GetTextExtent(kCaretSample).cy;
-    if (at != 0 || style.rtl) point.x = dc->GetTextExtent(Prefix(text, at)).cx;
+    if (at != 0 || Style().rtl) point.x = dc->GetTextExtent(Prefix(text, at)).cx;
     ReleaseMemoryDC();
   }
   ToDocumentPoint(point);

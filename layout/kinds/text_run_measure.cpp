@@ -19,7 +19,7 @@ constexpr LONG kLinkWeight = 100;
 
 int Text::CalcFontMetrics(CDC* dc) {
   Element::CalcFontMetrics(dc);
-  if (linkKind != kLinkHref || style.fontSet || style.fontInherited) return 1;
+  if (linkKind != kLinkHref || Style().fontSet || Style().fontInherited) return 1;
   // A link without a font of its own: the default font, underlined.
   FontRequest link;
   link.weight = kLinkWeight;
@@ -50,7 +50,7 @@ int Text::CalcLayout(CDC* dc, BOOL, BOOL) {
     TEXTMETRIC metrics;
     dc->GetTextMetrics(&metrics);
     if (!text.IsEmpty()) {
-      const bool rightToLeft = style.rtl && !style.bidiOverride;
+      const bool rightToLeft = Style().rtl && !Style().bidiOverride;
       UINT align = rightToLeft ? dc->SetTextAlign(dc->GetTextAlign() | TA_RTLREADING) : 0;
       SIZE extent = dc->GetTextExtent(
           std::string_view(text.GetBuffer(), static_cast<size_t>(text.GetLength())));

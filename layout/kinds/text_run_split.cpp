@@ -82,7 +82,7 @@ Element* Text::SplitRange(LONG first, LONG last) {
   auto piece = [&](LONG from, LONG to, Element* after) -> Text* {
     Text* run = MakeSibling(text.GetBuffer() + from, static_cast<int>(to - from));
     if (!run) return nullptr;
-    run->style = style;
+    run->CopyStyleFrom(*this);
     if (linkKind && run->text.GetLength() > 0) run->linkKind = linkKind;
     parent->InsertChild(run, after->GetID(), TRUE);
     return run;
@@ -138,7 +138,7 @@ BOOL Text::MergeWith(Element* other) {
   // split line come together before every layout, which breaks them again).
   const bool measured = !(text.GetChangedMark() & kMeasureBit) && !(changed & kMeasureBit) &&
                         !(run->text.GetChangedMark() & kMeasureBit) &&
-                        !(run->changed & kMeasureBit) && run->style.pixelFontSize == style.pixelFontSize;
+                        !(run->changed & kMeasureBit) && run->pixelFontSize == pixelFontSize;
   text.Append(run->text);
   if (measured) {
     editRect.right += run->editRect.right - run->editRect.left;
@@ -166,7 +166,7 @@ Element* Text::BreakElement(DWORD, BOOL) {
   Text* run = MakeSibling(text.GetBuffer() + at, text.GetLength() - at);
   if (!run) return nullptr;
   run->InheritStyle(this, 3);
-  run->style = style;
+  run->CopyStyleFrom(*this);
   run->caretOffset = 0;
   parent->InsertChild(run, GetID(), TRUE);
   text.Truncate(at);

@@ -41,15 +41,15 @@ bool FillsCellSelection(Element& e, CDC* dc, const RECT& r) {
 // ancestor's colour does.
 bool ImageShowsThrough(const Element& e) {
   for (const Element* a = e.parent; a; a = a->parent) {
-    if (a->style.backgroundImageSet) return true;
-    if (a->style.backgroundColorSet && a->style.backgroundColor != kColorTransparent) return false;
+    if (a->Style().backgroundImageSet) return true;
+    if (a->Style().backgroundColorSet && a->Style().backgroundColor != kColorTransparent) return false;
   }
   return false;
 }
 
 void PaintBackgroundColor(Element& e, CDC* dc, const RECT& r, const RECT& area, bool filled,
                           BOOL floats) {
-  const StyleBlock& s = e.style;
+  const StyleBlock& s = e.Style();
   if (!s.backgroundColorSet || filled) {
     if (&e == e.root) {
       FillRectColor(dc, r, e.rootBackgroundColor);
@@ -85,7 +85,7 @@ void TileStart(LONG room, LONG tile, int position, bool pixels, LONG& place, LON
 // The tiles are kept inside the background area: those that start left of or above it, and
 // the last ones of a row or column, would otherwise cover the neighbours painted before.
 void PaintBackgroundImage(Element& e, CDC* dc, const RECT& area) {
-  const StyleBlock& s = e.style;
+  const StyleBlock& s = e.Style();
   if (!s.backgroundImageSet || s.backgroundImage.empty()) return;
   bool noRepeat = (s.backgroundRepeat & kNoRepeat) && !(s.backgroundRepeat & (kRepeatX | kRepeatY));
   if (noRepeat && e.isInline && e.GetWrapGroup()) {
@@ -147,7 +147,7 @@ void PaintOwn(Element& e, CDC* dc, LONG ox, LONG oy, BOOL floats) {
   e.wrapState = -2;
   bool filled = FillsCellSelection(e, dc, r);
   RECT area = r;
-  const StyleBlock& s = e.style;
+  const StyleBlock& s = e.Style();
   if (paint::IsSpanningBlock(e) && ((s.backgroundColorSet && !filled) || s.backgroundImageSet) &&
       paint::HasNoWidth(e))
     area.right = area.left + paint::ContentWidth(e);

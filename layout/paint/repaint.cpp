@@ -21,13 +21,13 @@ bool SameRect(const RECT& a, const RECT& b) {
 // The colour under the element: the innermost ancestor's background colour, else the root's.
 COLORREF EraseColor(const Element& e) {
   const Element* r = e.root ? e.root : &e;
-  COLORREF colour = r->style.backgroundColorSet && r->style.backgroundColor >= 0
-                        ? static_cast<COLORREF>(r->style.backgroundColor)
+  COLORREF colour = r->Style().backgroundColorSet && r->Style().backgroundColor >= 0
+                        ? static_cast<COLORREF>(r->Style().backgroundColor)
                         : r->rootBackgroundColor;
   std::vector<const Element*> chain;
   for (const Element* a = e.parent; a && a != r; a = a->parent) chain.push_back(a);
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    const StyleBlock& s = (*it)->style;
+    const StyleBlock& s = (*it)->Style();
     if (s.backgroundColorSet && s.backgroundColor >= 0) colour = static_cast<COLORREF>(s.backgroundColor);
   }
   return colour;
@@ -38,7 +38,7 @@ RECT OldPlace(const Element& e, LONG dx, LONG dy) {
   RECT r = e.paintedBox;
   OffsetRect(&r, e.documentOrigin.x + dx, e.documentOrigin.y + dy);
   if (e.tagCode == tag_code::kTable || e.tagCode == tag_code::kText || e.isList) r.right += 3;
-  if (e.style.backgroundColorSet && paint::IsSpanningBlock(e) && paint::HasNoWidth(e))
+  if (e.Style().backgroundColorSet && paint::IsSpanningBlock(e) && paint::HasNoWidth(e))
     r.right = r.left + paint::ContentWidth(e);
   return r;
 }

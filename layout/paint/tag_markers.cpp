@@ -110,7 +110,7 @@ void ShiftTablePart(Element& e, RECT& start, RECT& end) {
     CTableElement* table = GetEnclosingTable(&e);
     int columns = 0, rows = 0;
     if (table) table->CountRowsColumns(columns, rows);
-    LONG spacing = table && table->style.cellSpacing > 0 ? table->style.cellSpacing : 1;
+    LONG spacing = table && table->Style().cellSpacing > 0 ? table->Style().cellSpacing : 1;
     OffsetRect(&end, spacing * columns - 1, -2);
   }
 }
@@ -168,7 +168,7 @@ void Element::DrawTagMarkers(CDC* dc, LONG x, LONG y) {
   paint::MarkerPlaces(*this, start, end);
   OffsetRect(&start, x, y);
   OffsetRect(&end, x, y);
-  const StyleExtValue* ext = style.ext;
+  const StyleExtValue* ext = Style().ext;
   COLORREF ink = ext[kExtMarkerColor].set ? ext[kExtMarkerColor].value : kMarkerInk;
   COLORREF line = ext[kExtMarkerBorderColor].set ? ext[kExtMarkerBorderColor].value : kMarkerInk;
   COLORREF fill =

@@ -227,7 +227,7 @@ void DomLoad::Finish(Element* top) {
   std::vector<CTableElement*> tables;
   std::unordered_set<Element*> seen;
   for (Element* row : rows_) {
-    if (!row->style.rtl) continue;
+    if (!row->Style().rtl) continue;
     ReverseChildren(row);
     CTableElement* table = GetEnclosingTable(row);
     if (table && seen.insert(table).second) tables.push_back(table);

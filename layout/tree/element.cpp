@@ -13,10 +13,25 @@
 #include "layout/tree/tree_walk.h"
 #include "platform/dialogs/message_box.h"
 
-Element::Element(void* context) : creationContext(context), id_(element_id::Acquire(this)) {
-  style.face = "Times New Roman";
-  style.fontInherited = TRUE;
+namespace {
+
+// The style every element starts from, shared by all of them until their first write.
+const SharedStyle& NewElementStyle() {
+  static const SharedStyle* style = [] {
+    auto* s = new SharedStyle;
+    StyleBlock& block = s->Fresh();
+    block.face = "Times New Roman";
+    block.fontInherited = TRUE;
+    s->Share();
+    return s;
+  }();
+  return *style;
 }
+
+}  // namespace
+
+Element::Element(void* context)
+    : creationContext(context), style_(NewElementStyle()), id_(element_id::Acquire(this)) {}
 
 Element::~Element() {
   // Off the float list first: the root is known to live only while this element is registered.

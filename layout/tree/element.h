@@ -5,6 +5,7 @@
 
 #include "foundation/str_buf.h"
 #include "layout/style/font_request.h"
+#include "layout/style/shared_style.h"
 #include "layout/style/style_block.h"
 #include "layout/tree/attribute_map.h"
 #include "platform/cstring.h"
@@ -94,7 +95,9 @@ class Element {
 
   BOOL repaintMark = FALSE;
   CXHTML* owner = nullptr;
-  StyleBlock style;
+  // The font size resolved to pixels by layout from the style; the em base of GetPxValue. A
+  // restyle sets it back to 0, a copy of the style carries it.
+  int pixelFontSize = 0;
   void* creationContext = nullptr;
   LONG cursorKind = 2;
   LONG tagCode = 0;
@@ -138,6 +141,43 @@ class Element {
   // The layout of the parent that last laid this element out (Element::CalcLayout measures each
   // child once per layout of its parent).
   DWORD measuredStamp = 0;
+
+  // --- the computed style (shared_style.h) ---
+  // Elements whose styles are equal hold one record. Every write goes through MutableStyle,
+  // which first gives the element a record of its own when it shares one; a reference it hands
+  // out stays good until the element's style is shared again (ShareStyle, which the cascade
+  // calls when it is done with the element).
+  const StyleBlock& Style() const { return style_.Get(); }
+  StyleBlock& MutableStyle() { return style_.Mutable(); }
+  // The element's own style record, emptied.
+  StyleBlock& FreshStyle() { return style_.Fresh(); }
+  void ShareStyle() { style_.Share(); }
+  bool StyleIsShared() const { return style_.IsShared(); }
+  // A write that keeps a shared style shared: the writer gets the element's own record, and an
+  // element that shared its style before shares the result.
+  template <typename Write>
+  void ChangeStyle(Write&& write) {
+    const bool wasShared = style_.IsShared();
+    write(style_.Mutable());
+    if (wasShared) style_.Share();
+  }
+  // Runs use with the style changed by change for that call only (a painter's temporary look):
+  // the element's own style is back afterwards.
+  template <typename Change, typename Use>
+  void WithStyleChangedFor(Change&& change, Use&& use) {
+    struct Restore {
+      SharedStyle& style;
+      SharedStyle kept;
+      ~Restore() { style.swap(kept); }
+    } restore{style_, style_};
+    change(style_.Mutable());
+    use();
+  }
+  // The other element's style (and the pixel font size resolved from it) as this one's.
+  void CopyStyleFrom(const Element& other) {
+    style_ = other.style_;
+    pixelFontSize = other.pixelFontSize;
+  }
 
   // --- virtual operations ---
   virtual ~Element();
@@ -492,6 +532,7 @@ class Element {
   bool CanTake(const Element* child) const;
   void NormalizeOwnTextRuns(DOCUMENT* doc);
 
+  SharedStyle style_;
   DWORD id_ = 0;
   CString tagName_;
   DWORD wrapGroup_ = 0;

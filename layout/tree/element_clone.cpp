@@ -4,7 +4,7 @@
 Element* Element::Clone() {
   Element* copy = CreateElement(tagName_, creationContext, root, owner);
   if (!copy) return nullptr;
-  copy->style = style;
+  copy->CopyStyleFrom(*this);
   copy->attributes = attributes;
   copy->specifiedBox = specifiedBox;
   copy->contentArea = contentArea;

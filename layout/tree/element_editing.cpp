@@ -54,9 +54,11 @@ void Element::JumpOut(DWORD ancestorId, BOOL keepWrappers) {
         while (found && found->GetID() != ancestorId) found = found->parent;
         if (!found || !found->parent) return;
         if (found->tagCode == tag_code::kB) {
+          StyleBlock& style = MutableStyle();
           style.weight = kLightestWeight;
           style.givenFlags.weight = style.inheritedFlags.weight = 0;
         } else if (found->tagCode == tag_code::kI) {
+          StyleBlock& style = MutableStyle();
           style.italic = 0;
           style.givenFlags.italic = style.inheritedFlags.italic = 0;
         }

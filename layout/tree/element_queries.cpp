@@ -227,7 +227,7 @@ bool Element::IsAtBlockStart(Element** block, BOOL skipEmpty, BOOL anyBlock) con
 
 Element* Element::FindRtlAncestor(const Element* stop) {
   for (Element* e = this; e && e != stop; e = e->parent) {
-    if (e->style.direction.set && e->style.direction.value == kDirectionRtl) return e;
+    if (e->Style().direction.set && e->Style().direction.value == kDirectionRtl) return e;
   }
   return nullptr;
 }
@@ -297,7 +297,7 @@ BOOL Element::FromDocumentPoint(POINT& point) {
 }
 
 bool Element::IsFloat() const {
-  return style.floatValue.value != kFloatNone && style.floatValue.set != 0;
+  return Style().floatValue.value != kFloatNone && Style().floatValue.set != 0;
 }
 
 Element* Element::FindChildByTagName(const CString& name, int n) const {

@@ -56,10 +56,10 @@ bool RefreshImage(Element* img, const std::string& key, CDC* dc, bool& reloaded)
   int pictureHeight = picture ? picture->GetHeight() : 0;
   SetSizeAttribute(img, "width", pictureWidth, width);
   SetSizeAttribute(img, "height", pictureHeight, height);
-  if (pictureWidth > 0 && img->style.widthUnit == kUnitPixels)
-    img->style.width = StyleLength(pictureWidth);
-  if (pictureHeight > 0 && img->style.heightUnit == kUnitPixels)
-    img->style.height = StyleLength(pictureHeight);
+  if (pictureWidth > 0 && img->Style().widthUnit == kUnitPixels)
+    img->ChangeStyle([&](StyleBlock& s) { s.width = StyleLength(pictureWidth); });
+  if (pictureHeight > 0 && img->Style().heightUnit == kUnitPixels)
+    img->ChangeStyle([&](StyleBlock& s) { s.height = StyleLength(pictureHeight); });
   return true;
 }
 

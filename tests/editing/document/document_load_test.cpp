@@ -86,10 +86,10 @@ TEST_F(DocumentLoadTest, TheHtmlAndHeadStartTagsAreKeptEscaped) {
 TEST_F(DocumentLoadTest, TheFirstDirAttributeDecidesTheDirection) {
   ASSERT_TRUE(Load("<html dir=\"RTL\"><body><p>x</p></body></html>"));
   EXPECT_TRUE(doc.rtlPage);
-  EXPECT_TRUE(doc.root->firstChild->style.rtl);
+  EXPECT_TRUE(doc.root->firstChild->Style().rtl);
   ASSERT_TRUE(Load("<html DIR=\"ltr\" dir=\"rtl\"><body><p>x</p></body></html>"));
   EXPECT_FALSE(doc.rtlPage);
-  EXPECT_FALSE(doc.root->firstChild->style.rtl);
+  EXPECT_FALSE(doc.root->firstChild->Style().rtl);
 }
 
 TEST_F(DocumentLoadTest, ThePagesFirstStyleComesAfterTheMasterRules) {
@@ -100,7 +100,7 @@ TEST_F(DocumentLoadTest, ThePagesFirstStyleComesAfterTheMasterRules) {
       "<body><p>x</p></body></html>";
   ASSERT_TRUE(Load(page));
   EXPECT_EQ(Selectors(doc.activeRules), "h1|p|p");
-  EXPECT_EQ(doc.root->firstChild->style.color, 0x0000FF);
+  EXPECT_EQ(doc.root->firstChild->Style().color, 0x0000FF);
   EXPECT_EQ(doc.styleMarkup, "<style>p{color:red}</style>");
   EXPECT_STREQ(doc.headMarkup.GetBuffer(),
                "<head><title>T</title><style>b{}</style></head>");
@@ -237,7 +237,7 @@ TEST_F(ClearFormattingTest, FormattingGoesAndStructureStays) {
   CString value;
   EXPECT_FALSE(doc.root->firstChild->GetAttribute("style", value));
   EXPECT_FALSE(doc.root->firstChild->GetAttribute("class", value));
-  EXPECT_EQ(doc.root->firstChild->style.color, 0);
+  EXPECT_EQ(doc.root->firstChild->Style().color, 0);
 
   EXPECT_EQ(Clear("<h2>t</h2>", "t"), "body[p[\"t\"]]");
   // A block holding blocks is unwrapped: it does not become a p holding paragraphs.

@@ -18,8 +18,8 @@ class FloatsTest : public ElementTest {
   Element* Float(Element* parent, int side, LONG x, LONG y, LONG w, LONG h,
                  const char* tag = "div") {
     Element* f = Box(parent, tag, x, y, w, h);
-    f->style.floatValue.set = 1;
-    f->style.floatValue.value = side;
+    f->MutableStyle().floatValue.set = 1;
+    f->MutableStyle().floatValue.value = side;
     f->margins = RECT{};
     body->floatList.push_back(f);
     f->inFloatList = TRUE;
@@ -54,12 +54,12 @@ TEST_F(FloatsTest, AClearingChildGoesBelowAndALineStartsBesideALeftFloat) {
   EXPECT_EQ(beside.left.y, 0);
   EXPECT_TRUE(body->floatOverlap);
 
-  p->style.clear.set = 1;
-  p->style.clear.value = kFloatLeft;
+  p->MutableStyle().clear.set = 1;
+  p->MutableStyle().clear.value = kFloatLeft;
   Shifts cleared = Place(body, p, 10, 20);
   EXPECT_EQ(cleared.left, (POINT{0, 53 - 20 + 19}));
   // Clearing right floats does not clear a left one.
-  p->style.clear.value = kFloatRight;
+  p->MutableStyle().clear.value = kFloatRight;
   EXPECT_EQ(Place(body, p, 10, 20).left.x, 80);
 }
 
@@ -137,8 +137,8 @@ TEST_F(FloatsTest, FloatWidthsAndContainersThatGrowAroundTheirFloats) {
 
 TEST_F(FloatsTest, LeadingFloatsGoToTheTopBorderUntilTheFirstContent) {
   Element* div = Box(body, "div", 0, 0, 100, 100);
-  div->style.borderSet = 1;
-  div->style.borders[kBorderTop] = BorderSide{kBorderSolid, 3, 0, 1, 0};
+  div->MutableStyle().borderSet = 1;
+  div->MutableStyle().borders[kBorderTop] = BorderSide{kBorderSolid, 3, 0, 1, 0};
   EXPECT_EQ(div->AdjChildFloat(1), 0);  // no floats: nothing to do
   // (A floating div is searched into, never moved: the document's element list leaves divs out.)
   Element* first = Float(div, kFloatLeft, 0, 40, 10, 10, "img");

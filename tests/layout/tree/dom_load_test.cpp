@@ -113,7 +113,7 @@ TEST_F(DomLoadTest, ParseFragmentAppendsOrAddsNothing) {
 std::vector<std::string> Styles(Element* top) {
   std::vector<std::string> out;
   for (Element* e = top; e; e = NextInSubtree(e, top)) {
-    const StyleBlock& s = e->style;
+    const StyleBlock& s = e->Style();
     out.push_back(e->GetTagName().str() + " color " + std::to_string(s.color) + " set " +
                   std::to_string(s.colorSet) + " weight " + std::to_string(s.weight) +
                   " align " + std::to_string(s.alignment) + " pad " +
@@ -136,9 +136,9 @@ TEST_F(DomLoadTest, TheLoadedTreeIsStyledAsByAFullRestyle) {
            "<table border=\"3\"><tr><th>h</th><td>c</td><td>d</td></tr></table>");
   std::vector<std::string> loaded = Styles(body);
   Element* first = body->firstChild->firstChild;
-  EXPECT_EQ(first->style.color, kRed);
-  EXPECT_EQ(first->style.weight, 700);
-  EXPECT_EQ(first->nextSibling->style.color, 0xFF0000);  // the style attribute wins
+  EXPECT_EQ(first->Style().color, kRed);
+  EXPECT_EQ(first->Style().weight, 700);
+  EXPECT_EQ(first->nextSibling->Style().color, 0xFF0000);  // the style attribute wins
 
   body->StyleChanged(1);
   EXPECT_EQ(Styles(body), loaded);

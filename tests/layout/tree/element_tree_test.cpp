@@ -266,13 +266,13 @@ TEST_F(TreeTest, ClearDestroysChildrenAndAttributesButKeepsTextAndStyle) {
   p->AppendChild(run);
   p->attributes.Set("class", "c");
   p->text = "kept";
-  p->style.weight = 700;
+  p->MutableStyle().weight = 700;
   p->Clear();
   EXPECT_EQ(p->childCount, 0);
   EXPECT_EQ(p->firstChild, nullptr);
   EXPECT_EQ(p->GetAttributeCount(), 0);
   EXPECT_STREQ(p->text.GetBuffer(), "kept");
-  EXPECT_EQ(p->style.weight, 700);
+  EXPECT_EQ(p->Style().weight, 700);
   EXPECT_FALSE(body->IsLiveElement(run));
 }
 
@@ -311,7 +311,7 @@ TEST_F(TreeTest, CloneCopiesTheElementWithoutItsContent) {
   p->AppendChild(MakeText("child"));
   p->text = "not copied";
   p->attributes.Set("Class", "x");
-  p->style.color = 0x0000FF;
+  p->MutableStyle().color = 0x0000FF;
   p->markerLabel = "label";
   p->markerLabelLength = 5;
   p->specifiedBox.right = 40;
@@ -321,7 +321,7 @@ TEST_F(TreeTest, CloneCopiesTheElementWithoutItsContent) {
   EXPECT_EQ(copy->GetTagName(), "p");
   EXPECT_NE(copy->GetID(), p->GetID());
   EXPECT_TRUE(p->HasSameAttributes(copy));
-  EXPECT_EQ(copy->style.color, 0x0000FF);
+  EXPECT_EQ(copy->Style().color, 0x0000FF);
   EXPECT_EQ(copy->markerLabel, "label");
   EXPECT_EQ(copy->specifiedBox.right, 40);
   EXPECT_EQ(copy->box.right, 0);

@@ -65,14 +65,14 @@ TEST_F(TreeHelpersTest, WrapInlineChildrenPutsEachInlineRunIntoOneParagraph) {
 }
 
 TEST_F(TreeHelpersTest, WrapInlineChildrenOnTheBodyAlwaysWrapsAndRestyles) {
-  body->style.color = 0x0000FF;
-  body->style.colorSet = 1;
+  body->MutableStyle().color = 0x0000FF;
+  body->MutableStyle().colorSet = 1;
   body->AppendChild(T("loose"));
   WrapInlineChildren(body);
   EXPECT_EQ(DumpChildren(body), "p(\"loose\")");
   // The new paragraph and the run moved into it take the body's colour.
-  EXPECT_EQ(body->firstChild->style.color, 0x0000FF);
-  EXPECT_EQ(body->firstChild->firstChild->style.color, 0x0000FF);
+  EXPECT_EQ(body->firstChild->Style().color, 0x0000FF);
+  EXPECT_EQ(body->firstChild->firstChild->Style().color, 0x0000FF);
 }
 
 TEST_F(TreeHelpersTest, ScriptsAndCommentsStayWithoutEndingTheRun) {
