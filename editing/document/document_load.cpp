@@ -99,7 +99,7 @@ void DOCUMENT::MakeBody() {
     CopyStyles(masterRules, activeRules, TRUE);
   root = CreateElement("body", activeRules, nullptr, owner);
   if (!root) return;
-  if (root->baseURL) *root->baseURL = baseURL;
+  if (root->Extra().baseURL) *root->Extra().baseURL = baseURL;
   root->contentArea = viewRect;
   root->containingArea = viewRect;
   root->SetBoxSpacing(10, 15, 10, 16);
@@ -183,8 +183,8 @@ BOOL DOCUMENT::LoadDocument(const CString& given) {
       XmlNode base;
       CString href;
       if (FindXmlChildNode(head, "base", base) && GetNodeAttribute("href", href, base) &&
-          !href.Trim().IsEmpty() && root->baseURL)
-        *root->baseURL = href;
+          !href.Trim().IsEmpty() && root->Extra().baseURL)
+        *root->Extra().baseURL = href;
     }
     if (rtlPage) {
       StyleBlock& s = root->MutableStyle();

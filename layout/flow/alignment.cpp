@@ -70,7 +70,7 @@ void AlignBottom(Element& e) {
 
 void AlignCentre(Element& e) {
   RECT area = e.contentArea;
-  if (flow::Width(area) <= 0) area = e.givenArea;
+  if (flow::Width(area) <= 0) area = e.Extra().givenArea;
   const LONG width = flow::Width(area);
   if (width <= 0) return;
   POINT origin;

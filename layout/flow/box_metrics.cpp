@@ -156,7 +156,7 @@ int Element::GetBorderWidths(RECT& widths) {
 int Element::SetArea(const RECT& area, int type) {
   if (tagCode == tag_code::kText) return 1;
   if (type == 4) {
-    givenArea = area;
+    MutableExtra().givenArea = area;
     return 1;
   }
   // The areas go down the subtree as a work list: a tree's depth is not the call stack's.
@@ -172,7 +172,7 @@ int Element::SetArea(const RECT& area, int type) {
     Element& e = *job.element;
     if (e.tagCode == tag_code::kText) continue;
     if (job.type == 4) {
-      e.givenArea = job.area;
+      e.MutableExtra().givenArea = job.area;
       continue;
     }
     RECT b = flow::Borders(e), p = flow::Paddings(e);
@@ -184,7 +184,7 @@ int Element::SetArea(const RECT& area, int type) {
     LONG innerWidth = inner(width, width - b.left - b.right - p.left - p.right);
     LONG innerHeight = inner(height, height - b.top - b.bottom - p.top - p.bottom);
     if (job.type == 3) innerHeight = 0;
-    if (job.type == 0) e.givenArea = job.area;
+    if (job.type == 0) e.MutableExtra().givenArea = job.area;
     if (job.type == 1) {
       RECT content = job.area;
       content.right = content.left + std::max<LONG>(width, 0);

@@ -145,7 +145,7 @@ void Element::UpdateLayout(BOOL propagate) {
   }
   for (auto it = passedUp.rbegin(); it != passedUp.rend(); ++it) {
     Element* level = *it;
-    if (!root || root->floatList.empty()) continue;
+    if (!root || root->Extra().floatList.empty()) continue;
     for (Element* s = level->nextSibling; s && s->isBlock && s->floatOverlap; s = s->nextSibling)
       s->CalcLayout(dc, TRUE, FALSE);
   }

@@ -110,7 +110,7 @@ class LineBuilder {
   void StartPosition() {
     lineTop_ = std::max<LONG>(0, f_.offsets.top);
     Element* first = e_.firstChild;
-    if (e_.isBlock && first && first->isBlock && !first->markerLabel.IsEmpty())
+    if (e_.isBlock && first && first->isBlock && !first->Extra().markerLabel.IsEmpty())
       lineTop_ += kMarkerRoom;
     if (e_.isList && e_.parent) {
       using namespace tag_code;
@@ -205,8 +205,8 @@ class LineBuilder {
       gap_ = m->margins.bottom - c->margins.top;
     Element* prev = c->prevSibling;
     if (e_.isBlock && c->isBlock && c->margins.bottom < kMarkerMargin && prev && prev->isBlock &&
-        !prev->markerLabel.IsEmpty()) {
-      LONG endMarker = Height(prev->markerRects[1]);
+        !prev->Extra().markerLabel.IsEmpty()) {
+      LONG endMarker = Height(prev->Extra().markerRects[1]);
       if (endMarker > c->margins.bottom) gap_ += endMarker - c->margins.bottom;
     }
   }
@@ -449,7 +449,7 @@ class LineBuilder {
     }
     e_.ReorderBidiRuns();
     Element* last = e_.lastChild;
-    if (e_.isBlock && last && last->isBlock && !last->markerLabel.IsEmpty())
+    if (e_.isBlock && last && last->isBlock && !last->Extra().markerLabel.IsEmpty())
       e_.box.bottom += kMarkerRoom;
   }
 

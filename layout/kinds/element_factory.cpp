@@ -211,7 +211,7 @@ Element* CreateElement(const CString& tagName, void* context, Element* root, CXH
   ApplyDefaultTagStyle(tagName, element);
 
   if (element->tagCode == kBody) {
-    element->baseURL = std::make_unique<CString>();
+    element->MutableExtra().baseURL = std::make_unique<CString>();
     root = element;
   }
   element->root = root;

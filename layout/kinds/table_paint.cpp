@@ -40,9 +40,9 @@ int CTableElement::PaintBox(CDC* dc, LONG x, LONG y, const RECT*) {
   Element* caption = firstChild;
   if (caption && caption->tagCode == tag_code::kCaption) {
     r.top += caption->box.bottom - caption->box.top + 2;
-    if (!caption->markerLabel.IsEmpty())
-      r.top += caption->markerRects[0].bottom - caption->markerRects[0].top +
-               caption->markerRects[1].bottom - caption->markerRects[1].top;
+    if (!caption->Extra().markerLabel.IsEmpty())
+      r.top += caption->Extra().markerRects[0].bottom - caption->Extra().markerRects[0].top +
+               caption->Extra().markerRects[1].bottom - caption->Extra().markerRects[1].top;
   }
   if (Style().borderSet) return Element::PaintBox(dc, x, y, &r);
   OffsetRect(&r, x, y);

@@ -19,7 +19,7 @@ constexpr COLORREF kGuideColor = 0xA0A0A0;
 // The kinds that show a dotted guide frame while they have no border of their own.
 bool ShowsGuide(const Element& e) {
   return e.tagCode == tag_code::kDiv || e.tagCode == tag_code::kForm ||
-         e.tagCode == tag_code::kFieldset || !e.markerLabel.IsEmpty() || e.contentOnly;
+         e.tagCode == tag_code::kFieldset || !e.Extra().markerLabel.IsEmpty() || e.contentOnly;
 }
 
 COLORREF Channelwise(COLORREF c, int numerator, int denominator) {

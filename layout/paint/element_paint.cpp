@@ -52,8 +52,8 @@ void PaintBackgroundColor(Element& e, CDC* dc, const RECT& r, const RECT& area, 
   const StyleBlock& s = e.Style();
   if (!s.backgroundColorSet || filled) {
     if (&e == e.root) {
-      FillRectColor(dc, r, e.rootBackgroundColor);
-      e.backgroundColor = e.rootBackgroundColor;
+      FillRectColor(dc, r, e.Extra().rootBackgroundColor);
+      e.backgroundColor = e.Extra().rootBackgroundColor;
       return;
     }
     e.backgroundColor = e.parent ? e.parent->backgroundColor : kWhite;
@@ -63,7 +63,7 @@ void PaintBackgroundColor(Element& e, CDC* dc, const RECT& r, const RECT& area, 
   }
   COLORREF colour;
   if (s.backgroundColor == kColorTransparent) {
-    colour = e.parent ? e.parent->backgroundColor : e.rootBackgroundColor;
+    colour = e.parent ? e.parent->backgroundColor : e.Extra().rootBackgroundColor;
     if (ImageShowsThrough(e)) {
       e.backgroundColor = colour;
       return;
@@ -162,7 +162,7 @@ void PaintOwn(Element& e, CDC* dc, LONG ox, LONG oy, BOOL floats) {
 // Step 8: the frame and handles of a selected image or table.
 void PaintSelectionHandles(Element& e, CDC* dc, LONG ox, LONG oy) {
   bool image = e.tagCode == tag_code::kImg;
-  if (!e.resizingState || !(image || e.tagCode == tag_code::kTable)) return;
+  if (!e.Extra().resizingState || !(image || e.tagCode == tag_code::kTable)) return;
   RECT r = e.box;
   OffsetRect(&r, ox, oy);
   FrameRectColor(dc, r, kBlack);
@@ -244,7 +244,7 @@ void Element::Paint(CDC* dc, LONG x, LONG y, BOOL floats) {
 
 void Element::DrawElement(CDC* dc, int flag, LONG x, LONG y) {
   Element* r = root ? root : this;
-  if (!dc || r->floatList.empty()) return;
+  if (!dc || r->Extra().floatList.empty()) return;
   Guarded(
       "Element::DrawElement",
       [&] {
@@ -265,7 +265,7 @@ void Element::DrawElement(CDC* dc, int flag, LONG x, LONG y) {
         bool fresh = r->drawing && r->drawing->extentsFresh;
         // The list holds the floats the walk would meet; one inside another float is painted
         // with it.
-        std::vector<Element*> floats(r->floatList.begin(), r->floatList.end());
+        std::vector<Element*> floats(r->Extra().floatList.begin(), r->Extra().floatList.end());
         for (Element* f : floats) {
           if (!IsLiveElement(f) || f == this || !f->IsFloat() || f->GetFlowContainer()) continue;
           LONG fx = x, fy = y;
@@ -337,8 +337,6 @@ int Element::PrepareBackBuffer(CDC* dc) {
   LONG width = std::max<LONG>(box.right - box.left, paint::ContentWidth(*this));
   LONG height = box.bottom - box.top;
   if (d.backBuffer->SetSize(width, height)) d.extentsFresh = false;
-  backBufferWidth = d.backBuffer->Width();
-  backBufferHeight = d.backBuffer->Height();
   (void)dc;
   return 1;
 }
@@ -351,7 +349,7 @@ BOOL Element::CopyBackBuffer(CDC* target, int x, int y, int width, int height, L
                               [&](CDC* dc, LONG top) {
                                 // Beside the root's box the page shows its background.
                                 dc->FillSolidRect(0, 0, d.backBuffer->Width(),
-                                                  BackBuffer::kBandHeight, rootBackgroundColor);
+                                                  BackBuffer::kBandHeight, Extra().rootBackgroundColor);
                                 d.paintingBand = true;
                                 Paint(dc, 0, -top, FALSE);
                                 d.paintingBand = false;

@@ -19,9 +19,9 @@ constexpr LONG kMarkerSlack = 4;
 void OwnExtent(Element& e) {
   LONG top = std::min<LONG>(0, e.box.top) - kSlack;
   LONG bottom = std::max<LONG>(e.box.bottom, e.box.top) + kSlack;
-  if (!e.markerLabel.IsEmpty()) {
-    LONG marker = std::max(e.markerRects[0].bottom - e.markerRects[0].top,
-                           e.markerRects[1].bottom - e.markerRects[1].top) + kMarkerSlack;
+  if (!e.Extra().markerLabel.IsEmpty()) {
+    LONG marker = std::max(e.Extra().markerRects[0].bottom - e.Extra().markerRects[0].top,
+                           e.Extra().markerRects[1].bottom - e.Extra().markerRects[1].top) + kMarkerSlack;
     top -= marker;
     bottom += marker;
   }

@@ -23,7 +23,7 @@ COLORREF EraseColor(const Element& e) {
   const Element* r = e.root ? e.root : &e;
   COLORREF colour = r->Style().backgroundColorSet && r->Style().backgroundColor >= 0
                         ? static_cast<COLORREF>(r->Style().backgroundColor)
-                        : r->rootBackgroundColor;
+                        : r->Extra().rootBackgroundColor;
   std::vector<const Element*> chain;
   for (const Element* a = e.parent; a && a != r; a = a->parent) chain.push_back(a);
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
@@ -46,7 +46,7 @@ RECT OldPlace(const Element& e, LONG dx, LONG dy) {
 void EraseMarkers(Element& e, CDC* dc, LONG dx, LONG dy) {
   COLORREF colour = EraseColor(e);
   for (int i = 2; i < 4; ++i) {
-    RECT r = e.markerRects[i];
+    RECT r = e.Extra().markerRects[i];
     if (IsRectEmpty(&r)) continue;
     OffsetRect(&r, e.documentOrigin.x + dx, e.documentOrigin.y + dy);
     r.right += 1;
@@ -126,7 +126,7 @@ void Element::MarkChanged(CDC* dc, LONG x, LONG y) {
     }
     e->needsRepaint = TRUE;
     FillRectColor(dc, OldPlace(*e, dx, dy), EraseColor(*e));
-    if (!e->markerLabel.IsEmpty()) EraseMarkers(*e, dc, dx, dy);
+    if (!e->Extra().markerLabel.IsEmpty()) EraseMarkers(*e, dc, dx, dy);
   }
 }
 

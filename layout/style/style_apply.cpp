@@ -58,7 +58,7 @@ void Withdraw(Element& element, const StyleBlock& b, StyleOrigin origin) {
   if (b.textAlignSet && s.textAlignOrigin == origin) s.textAlignSet = 0;
   if (b.backgroundColorSet && s.backgroundColorOrigin == origin) {
     s.backgroundColorSet = 0;
-    s.backgroundColor = static_cast<int>(element.rootBackgroundColor);
+    s.backgroundColor = static_cast<int>(element.Extra().rootBackgroundColor);
     s.backgroundInherited = 0;
   }
   if (b.backgroundImageSet && s.backgroundImageOrigin == origin) s.backgroundImageSet = 0;

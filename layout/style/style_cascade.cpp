@@ -166,8 +166,10 @@ void ComputeMarkerLabel(Element& element) {
       IsOneOf(element.GetTagName(), {"small", "big", "tt", "label"}))
     kept = false;
   if (!kept) text.clear();
-  element.markerLabel = CString(text);
-  element.markerLabelLength = static_cast<LONG>(text.size());
+  if (text.empty() && !element.HasExtra()) return;
+  ElementExtra& extra = element.MutableExtra();
+  extra.markerLabel = CString(text);
+  extra.markerLabelLength = static_cast<LONG>(text.size());
 }
 
 // Every inheritance step of a restyle passes here.
@@ -272,9 +274,9 @@ void RestyleElement(Element& element) {
   // The label reflects the style just applied; one no rule gives any more is dropped.
   if (element.Style().markerLabelSet) {
     ComputeMarkerLabel(element);
-  } else {
-    element.markerLabel = CString();
-    element.markerLabelLength = 0;
+  } else if (element.HasExtra()) {
+    element.MutableExtra().markerLabel = CString();
+    element.MutableExtra().markerLabelLength = 0;
   }
   if (element.tagCode == tag_code::kUl || element.tagCode == tag_code::kOl) {
     bool rtl = element.Style().rtl != 0;

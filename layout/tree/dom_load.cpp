@@ -83,7 +83,7 @@ void LoadAttributesFromNode(Element& element, const XmlNode& node) {
   element.GetAttribute("href", href);
   href.Trim(" \t\r\n");
   Element* root = element.root;
-  if (!href.IsEmpty() && root && root->baseURL) *root->baseURL = href;
+  if (!href.IsEmpty() && root && root->Extra().baseURL) *root->Extra().baseURL = href;
 }
 
 void DomLoad::Load(Element* element, const XmlNode& node, BOOL attributesOnly,

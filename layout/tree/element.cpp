@@ -33,6 +33,13 @@ const SharedStyle& NewElementStyle() {
 Element::Element(void* context)
     : creationContext(context), style_(NewElementStyle()), id_(element_id::Acquire(this)) {}
 
+const ElementExtra Element::kNoExtra;
+
+ElementExtra& Element::MutableExtra() {
+  if (!extra_) extra_ = std::make_unique<ElementExtra>();
+  return *extra_;
+}
+
 Element::~Element() {
   // Off the float list first: the root is known to live only while this element is registered.
   TakeOffFloatList();
@@ -43,7 +50,6 @@ Element::~Element() {
   }
   if (registry) registry->Leave(this);
   Guarded("Element::~Element", [&] { Clear(); }, ReportException);
-  baseURL.reset();
   element_id::Release(id_);
 }
 

@@ -8,6 +8,7 @@
 #include "layout/style/shared_style.h"
 #include "layout/style/style_block.h"
 #include "layout/tree/attribute_map.h"
+#include "layout/tree/element_extra.h"
 #include "platform/cstring.h"
 #include "platform/gdi/geometry.h"
 #include "platform/windows_types.h"
@@ -34,44 +35,19 @@ class Element {
   RECT contentArea;
   RECT containingArea;
   RECT box;
-  RECT givenArea;
   POINT position;
   LONG ascent = 0;
   LONG lastLineAscent = 0;
   LONG textIndent = 0;
   RECT margins;         // left, top, right, bottom
   RECT defaultSpacing;  // left, top, right, bottom; the margins start from it
-  LONG layoutValues[3] = {};
   LONG contentHeight = 0;
   LONG rightFloatOffset = 0;
   COLORREF backgroundColor = 0xFFFFFF;  // the colour last painted on
-  BOOL contentOnly = FALSE;
   DWORD lineMark = 0;
-  LONG resizingState = 0;
-  BOOL drawsOwnText = FALSE;
-
-  // --- tree ---
-  Element* parent = nullptr;
-  LONG hitTestValues[2] = {};
-  Element* root = nullptr;
-  std::vector<Element*> floatList;  // root only; entries not owned
-  BOOL inFloatList = FALSE;
-
-  // --- kind flags ---
-  BOOL isTablePart = FALSE;
-  BOOL isCell = FALSE;
-  BOOL isInline = FALSE;
-  BOOL isBlock = FALSE;
-  BOOL isList = FALSE;
-  BOOL isDefinitionList = FALSE;
-  BOOL isHeading = FALSE;
-  BOOL isScriptOrComment = FALSE;
-
   LONG wrapState = 0;  // -2 undetermined, -1 first, 0 whole, 1 last, 2 middle piece
-  BOOL isWrappedPiece = FALSE;
   RECT paintedBox;
   POINT documentOrigin;
-  BOOL needsRepaint = FALSE;
   // What the element and its subtree paint, from top to bottom, relative to the element's
   // origin; renewed before the back buffer's bands are painted (paint_extents.cpp).
   LONG paintTop = 0;
@@ -82,45 +58,54 @@ class Element {
   LONG linkKind = 0;
   static constexpr LONG kLinkHref = 1;
   static constexpr LONG kLinkAnchor = 2;
-  BOOL cellSelected = FALSE;
-  BOOL floatOverlap = FALSE;
-  std::unique_ptr<CString> baseURL;  // root only
-  BOOL fontChanged = FALSE;
-  BYTE changed = 255;
-  LONG backBufferWidth = -1;
-  LONG backBufferHeight = -1;
-
-  // --- registry (kept by ElementRegistry) ---
-  ElementRegistry* registry = nullptr;
-
-  BOOL repaintMark = FALSE;
-  CXHTML* owner = nullptr;
   // The font size resolved to pixels by layout from the style; the em base of GetPxValue. A
   // restyle sets it back to 0, a copy of the style carries it.
   int pixelFontSize = 0;
-  void* creationContext = nullptr;
   LONG cursorKind = 2;
   LONG tagCode = 0;
-  BOOL ownLine = FALSE;
-  AttributeMap attributes;
-  StrBuf text;
-  BOOL breakable = FALSE;
-  BOOL endsLine = FALSE;
   DWORD centred = 0;  // 0x20: placed in the middle of its line
   LONG caretOffset = 0;
-  BOOL splitWhenEmpty = TRUE;
-  BOOL containerKind = FALSE;
   LONG selectionStart = 0;
   LONG selectionEnd = 0;
-  BOOL selected = FALSE;
-  BOOL selectionUnit = FALSE;
-  BOOL previouslySelected = FALSE;
-  CString markerLabel;
-  LONG markerLabelLength = 0;
-  // 0 and 1: the measured start and end marker sizes; 2 and 3: the markers placed relative to
-  // the box.
-  RECT markerRects[4];
-  COLORREF rootBackgroundColor = 0xFFFFFF;
+  LONG childCount = 0;
+  // The layout of the parent that last laid this element out (Element::CalcLayout measures each
+  // child once per layout of its parent).
+  DWORD measuredStamp = 0;
+  BYTE changed = 255;
+
+  // --- flags ---
+  bool contentOnly = false;
+  bool drawsOwnText = false;
+  bool inFloatList = false;
+  // kind flags
+  bool isTablePart = false;
+  bool isCell = false;
+  bool isInline = false;
+  bool isBlock = false;
+  bool isList = false;
+  bool isDefinitionList = false;
+  bool isHeading = false;
+  bool isScriptOrComment = false;
+  bool isWrappedPiece = false;
+  bool needsRepaint = false;
+  bool cellSelected = false;
+  bool floatOverlap = false;
+  bool repaintMark = false;
+  bool ownLine = false;
+  bool breakable = false;
+  bool endsLine = false;
+  bool splitWhenEmpty = true;
+  bool containerKind = false;
+  bool selected = false;
+  bool selectionUnit = false;
+  bool previouslySelected = false;
+  bool styleGuard = false;
+  bool hover = false;
+  bool selfClosing = false;
+
+  // --- tree ---
+  Element* parent = nullptr;
+  Element* root = nullptr;
   // The child list. Invariant: doubly linked from firstChild to lastChild, childCount its
   // length, each child's parent this element; an element in no list has null sibling links.
   // Only LinkLast, LinkFirst, LinkRelative, UnlinkChild and DetachChildren change it, so that
@@ -129,18 +114,23 @@ class Element {
   Element* lastChild = nullptr;
   Element* prevSibling = nullptr;
   Element* nextSibling = nullptr;
-  LONG childCount = 0;
-  BOOL styleGuard = FALSE;
-  BOOL hover = FALSE;
-  BOOL selfClosing = FALSE;
-  RECT resizeRects[2];
-  LONG resizeValues[2] = {};
+  // --- registry (kept by ElementRegistry) ---
+  ElementRegistry* registry = nullptr;
+  CXHTML* owner = nullptr;
+  void* creationContext = nullptr;
+
+  AttributeMap attributes;
+  StrBuf text;
   FontRequest fontRequest;
   // The memory context, back buffer and fonts; made when first needed, released by ReleaseCDC.
   std::unique_ptr<ElementDrawing> drawing;
-  // The layout of the parent that last laid this element out (Element::CalcLayout measures each
-  // child once per layout of its parent).
-  DWORD measuredStamp = 0;
+
+  // --- the members few elements use (element_extra.h) ---
+  // Extra reads them (the values of an element without a record of its own are the record's
+  // defaults); MutableExtra makes the element's record when it has none.
+  const ElementExtra& Extra() const { return extra_ ? *extra_ : kNoExtra; }
+  ElementExtra& MutableExtra();
+  bool HasExtra() const { return extra_ != nullptr; }
 
   // --- the computed style (shared_style.h) ---
   // Elements whose styles are equal hold one record. Every write goes through MutableStyle,
@@ -532,6 +522,8 @@ class Element {
   bool CanTake(const Element* child) const;
   void NormalizeOwnTextRuns(DOCUMENT* doc);
 
+  static const ElementExtra kNoExtra;
+  std::unique_ptr<ElementExtra> extra_;
   SharedStyle style_;
   DWORD id_ = 0;
   CString tagName_;

@@ -10,7 +10,9 @@ Element* Element::Clone() {
   copy->contentArea = contentArea;
   copy->parent = parent;
   copy->owner = owner;
-  copy->markerLabel = markerLabel;
-  copy->markerLabelLength = markerLabelLength;
+  if (HasExtra()) {
+    copy->MutableExtra().markerLabel = Extra().markerLabel;
+    copy->MutableExtra().markerLabelLength = Extra().markerLabelLength;
+  }
   return copy;
 }

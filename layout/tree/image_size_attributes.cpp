@@ -36,7 +36,7 @@ void DropCachedPicture(Element* img, const char* url) {
 bool RefreshImage(Element* img, const std::string& key, CDC* dc, bool& reloaded) {
   CString src;
   img->GetAttributeNoCase("src", src);
-  const char* base = img->root && img->root->baseURL ? img->root->baseURL->GetString() : "";
+  const char* base = img->root && img->root->Extra().baseURL ? img->root->Extra().baseURL->GetString() : "";
   StrBuf resolved;
   ResolveUrl(base, src, resolved);
   if (ImageCacheKey(resolved.GetBuffer()) != key) return false;

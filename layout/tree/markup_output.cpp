@@ -85,7 +85,7 @@ void AppendAddedAttributes(StrBuf& out, const Element& e, int flags) {
                            a.bottom, s.left, s.top, s.right, s.bottom));
   const RECT& c = e.containingArea;
   out.Append(values.Format(" containermax=\"%d-%d\" box=\"%d\" resizing=\"%d\"", c.right - c.left,
-                           c.bottom - c.top, e.Style().width, e.resizingState));
+                           c.bottom - c.top, e.Style().width, e.Extra().resizingState));
 }
 
 // Two neighbours written as one element: both inline and written by the base rule, of one tag

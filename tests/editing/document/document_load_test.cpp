@@ -117,9 +117,9 @@ TEST_F(DocumentLoadTest, TheHeadGivesTheBaseAndAnEmptyHeadIsOpened) {
   doc.baseURL = control.Base;
   ASSERT_TRUE(Load("<html><head/><body><p>x</p></body></html>"));
   EXPECT_STREQ(doc.headMarkup.GetBuffer(), "<head></head>");
-  EXPECT_EQ(*doc.root->baseURL, "http://control/");
+  EXPECT_EQ(*doc.root->Extra().baseURL, "http://control/");
   ASSERT_TRUE(Load("<html><head><base href=\" http://h/ \"/></head><body><p>x</p></body></html>"));
-  EXPECT_EQ(*doc.root->baseURL, "http://h/");
+  EXPECT_EQ(*doc.root->Extra().baseURL, "http://h/");
 }
 
 TEST_F(DocumentLoadTest, MarkupIsReadAsUtf8AndSafely) {

@@ -45,7 +45,7 @@ TEST_F(AlignmentTest, RightAlignedLinesEndAtTheEdgeAndTheLastOnePixelShort) {
   f->MutableStyle().floatValue = StyleValue{1, 0, 3, kFloatRight, 0, 0, 0};
   f->position = POINT{150, 0};
   f->box = RECT{0, 0, 50, 40};
-  body->floatList.push_back(f);
+  body->MutableExtra().floatList.push_back(f);
   f->inFloatList = TRUE;
   Element* run = Child(0, 0, 20, 16);
   div->firstChild->position.x = 0;

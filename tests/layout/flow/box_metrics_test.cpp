@@ -79,7 +79,7 @@ TEST_F(BoxMetricsTest, AreasGoDownWithoutBordersPaddingsAndBlockMargins) {
   EXPECT_EQ(div->contentArea, (RECT{0, 0, 4, 0}));
 
   div->SetArea(RECT{1, 2, 30, 40}, 4);
-  EXPECT_EQ(div->givenArea, (RECT{1, 2, 30, 40}));
+  EXPECT_EQ(div->Extra().givenArea, (RECT{1, 2, 30, 40}));
 }
 
 TEST_F(BoxMetricsTest, PixelSizesBecomeTheSpecifiedBox) {
@@ -130,13 +130,13 @@ TEST_F(BoxMetricsTest, FloatsJoinAndLeaveTheRootsList) {
   div->MutableStyle().floatValue.set = 1;
   div->MutableStyle().floatValue.value = kFloatLeft;
   div->ResolveBoxMetrics(nullptr, TRUE, FALSE);  // skip: the list is left alone
-  EXPECT_TRUE(body->floatList.empty());
+  EXPECT_TRUE(body->Extra().floatList.empty());
   div->ResolveBoxMetrics(nullptr, FALSE, FALSE);
   div->ResolveBoxMetrics(nullptr, FALSE, FALSE);
-  EXPECT_EQ(body->floatList, std::vector<Element*>{div});
+  EXPECT_EQ(body->Extra().floatList, std::vector<Element*>{div});
   div->MutableStyle().floatValue.set = 0;
   div->ResolveBoxMetrics(nullptr, FALSE, FALSE);
-  EXPECT_TRUE(body->floatList.empty());
+  EXPECT_TRUE(body->Extra().floatList.empty());
   EXPECT_FALSE(div->inFloatList);
 }
 

@@ -21,7 +21,7 @@ class FloatsTest : public ElementTest {
     f->MutableStyle().floatValue.set = 1;
     f->MutableStyle().floatValue.value = side;
     f->margins = RECT{};
-    body->floatList.push_back(f);
+    body->MutableExtra().floatList.push_back(f);
     f->inFloatList = TRUE;
     return f;
   }
@@ -84,14 +84,14 @@ TEST_F(FloatsTest, FloatsAfterTheChildAndInOtherCellsAreIgnored) {
   Element* p = Box(body, "p", 0, 0, 200, 16);
   Element* later = Float(body, kFloatLeft, 0, 0, 80, 50);  // after p in document order
   EXPECT_EQ(Place(body, p, 0, 0).left.x, 0);
-  body->floatList.clear();
+  body->MutableExtra().floatList.clear();
   later->inFloatList = FALSE;
 
   // A float inside an inline child placed in a block moves that child.
   Element* b = Box(body, "b", 0, 0, 100, 16);
   Element* inside = Float(b, kFloatLeft, 0, 0, 30, 16);
   EXPECT_EQ(Place(body, b, 0, 0).left.x, 30 + 6);
-  body->floatList.clear();
+  body->MutableExtra().floatList.clear();
   inside->inFloatList = FALSE;
 
   Element* table = Box(body, "table", 0, 100, 300, 100);

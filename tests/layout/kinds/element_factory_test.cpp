@@ -143,11 +143,11 @@ TEST_F(FactoryTest, BodyIsItsOwnRootWithAnEmptyBaseUrl) {
   Element* other = CreateElement("p", nullptr, nullptr, &window);
   MakeBody();
   EXPECT_EQ(body->root, body);
-  ASSERT_NE(body->baseURL, nullptr);
-  EXPECT_TRUE(body->baseURL->IsEmpty());
+  ASSERT_NE(body->Extra().baseURL, nullptr);
+  EXPECT_TRUE(body->Extra().baseURL->IsEmpty());
   Element* p = Make("p");
   EXPECT_EQ(p->root, body);
-  EXPECT_EQ(p->baseURL, nullptr);
+  EXPECT_EQ(p->Extra().baseURL, nullptr);
   EXPECT_EQ(p->owner, &window);
   delete p;
   delete other;

@@ -345,19 +345,19 @@ TEST_F(StyleCascadeTest, MarkerLabels) {
     body->RemoveChildren(TRUE);
     Element* e = Add(body, c.tag, {{"title", "note"}, {"style", c.declaration}});
     Restyle();
-    EXPECT_EQ(e->markerLabel.str(), c.label);
-    EXPECT_EQ(e->markerLabelLength, static_cast<LONG>(std::string(c.label).size()));
+    EXPECT_EQ(e->Extra().markerLabel.str(), c.label);
+    EXPECT_EQ(e->Extra().markerLabelLength, static_cast<LONG>(std::string(c.label).size()));
   }
 
   // A label no rule gives any more goes with the next restyle.
   Sheets(".tagged { -qn-marker-label: element-name }");
   Element* p = Add(body, "p", {{"class", "tagged"}});
   Restyle();
-  ASSERT_EQ(p->markerLabel.str(), "p");
+  ASSERT_EQ(p->Extra().markerLabel.str(), "p");
   p->attributes.Set("class", "");
   Restyle();
-  EXPECT_TRUE(p->markerLabel.IsEmpty());
-  EXPECT_EQ(p->markerLabelLength, 0);
+  EXPECT_TRUE(p->Extra().markerLabel.IsEmpty());
+  EXPECT_EQ(p->Extra().markerLabelLength, 0);
 }
 
 TEST_F(StyleCascadeTest, InheritedColours) {

@@ -93,9 +93,9 @@ TEST_F(DomLoadTest, TextKeepsEveryCharacter) {
 
 TEST_F(DomLoadTest, ABaseElementSetsTheRootsBaseUrlUnlessItIsBlank) {
   LoadBody("<base href=\"   \"/>");
-  EXPECT_EQ(*body->baseURL, "");
+  EXPECT_EQ(*body->Extra().baseURL, "");
   LoadBody("<p><base href=\" http://h/x/ \"/></p>");
-  EXPECT_EQ(*body->baseURL, "http://h/x/");
+  EXPECT_EQ(*body->Extra().baseURL, "http://h/x/");
 }
 
 TEST_F(DomLoadTest, ParseFragmentAppendsOrAddsNothing) {

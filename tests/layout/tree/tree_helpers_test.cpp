@@ -328,7 +328,7 @@ TEST_F(TreeHelpersTest, RemoveEmptyInlineUnwrapsBlankAncestorsAndMovesTheCaret) 
 TEST_F(TreeHelpersTest, RemoveEmptyInlineKeepsALabelledWholeParent) {
   Element* empty = T("");
   Element* b = E("b", {empty});
-  b->markerLabel = "b";
+  b->MutableExtra().markerLabel = "b";
   Element* p = InBody(E("p", {T("x"), b}));
   EXPECT_FALSE(RemoveEmptyInline(empty, 1));
   EXPECT_EQ(DumpChildren(p), "\"x\" b(\"\")");
