@@ -519,6 +519,8 @@ class Element {
   void ChildListChanged() { childListStamp_ = 0; }
   void CountChildren() const;
   void TakeOffFloatList();
+  // Frees the drawing objects once no context and no selection uses them.
+  void DropIdleDrawing();
   bool CanTake(const Element* child) const;
   void NormalizeOwnTextRuns(DOCUMENT* doc);
 
