@@ -133,7 +133,9 @@ int Element::CalcFontMetrics(CDC*) {
   request.strikeOut = s.lineThrough ? TRUE : FALSE;
   request.charSet = 1;
   // The whole family name: a cut one would name another font, or half a character.
-  request.faceName = s.face.empty() ? kDefaultFace : s.face;
+  const std::string_view face = s.face.empty() ? std::string_view(kDefaultFace) : s.face;
+  // The face the element asked for before is kept without looking it up again.
+  request.faceName = fontRequest.faceName == face ? fontRequest.faceName : InternedText<std::string>(face);
   request.valid = TRUE;
   if (!SameRequest(request, fontRequest)) {
     fontRequest = request;

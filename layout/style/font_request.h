@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "foundation/interned_text.h"
+
 #include "platform/windows_types.h"
 
 // The font an element asks for; layout fills it from the style.
@@ -11,6 +13,7 @@ struct FontRequest {
   BOOL underline = FALSE;
   BOOL strikeOut = FALSE;
   BYTE charSet = 0;
-  std::string faceName;  // whole: a long family name selects its own font
+  // Whole: a long family name selects its own font. Stored once for all the requests that name it.
+  InternedText<std::string> faceName;
   BOOL valid = FALSE;
 };

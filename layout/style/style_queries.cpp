@@ -51,7 +51,7 @@ LOGFONT ToLogFont(const FontRequest& r) {
   font.lfUnderline = r.underline ? 1 : 0;
   font.lfStrikeOut = r.strikeOut ? 1 : 0;
   font.lfCharSet = r.charSet;
-  std::string_view face = CutUtf8(r.faceName, LF_FACESIZE - 1);
+  std::string_view face = CutUtf8(r.faceName.get(), LF_FACESIZE - 1);
   std::memcpy(font.lfFaceName, face.data(), face.size());
   return font;
 }

@@ -54,7 +54,7 @@ Element::~Element() {
 }
 
 void Element::SetTagName(const CString& name, BOOL restyle) {
-  tagName_ = name;
+  tagName_ = InternedText<CString>(name.str());
   if (IsLinked()) parent->ChildListChanged();
   if (restyle) ApplyStyleSheets(0, 0);
 }
@@ -74,7 +74,7 @@ bool Element::IsLiveElement(const Element* element) const {
   return doc && doc->registry.Contains(element);
 }
 
-bool Element::IsKnownInlineTag() const { return element_names::IsInlineName(tagName_); }
+bool Element::IsKnownInlineTag() const { return element_names::IsInlineName(tagName_.get()); }
 
 void Element::ReportException(const char*) {
   if (!ProcessValues::debug) return;

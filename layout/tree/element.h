@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/interned_text.h"
 #include "foundation/str_buf.h"
 #include "layout/style/font_request.h"
 #include "layout/style/shared_style.h"
@@ -395,7 +396,7 @@ class Element {
 
   // --- identity and registry ---
   DWORD GetID() const { return id_; }
-  const CString& GetTagName() const { return tagName_; }
+  const CString& GetTagName() const { return tagName_.get(); }
   bool IsTagName(const char* name) const { return tagName_ == name; }
   // Copies the name; with restyle the style sheets are applied again.
   void SetTagName(const CString& name, BOOL restyle);
@@ -528,7 +529,7 @@ class Element {
   std::unique_ptr<ElementExtra> extra_;
   SharedStyle style_;
   DWORD id_ = 0;
-  CString tagName_;
+  InternedText<CString> tagName_;  // one stored text for all the elements of a name
   DWORD wrapGroup_ = 0;
   // Sibling counts: the children's counts are current while their countsStamp_ equals this
   // element's childListStamp_, a value no other list state ever had (0: stale).

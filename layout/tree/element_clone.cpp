@@ -2,7 +2,7 @@
 #include "layout/tree/element.h"
 
 Element* Element::Clone() {
-  Element* copy = CreateElement(tagName_, creationContext, root, owner);
+  Element* copy = CreateElement(tagName_.get(), creationContext, root, owner);
   if (!copy) return nullptr;
   copy->CopyStyleFrom(*this);
   copy->attributes = attributes;

@@ -64,7 +64,7 @@ void Element::CountChildren() const {
   SiblingCounts running;
   std::unordered_map<std::string_view, int> sameName;
   for (Element* e = firstChild; e; e = e->nextSibling) {
-    int& named = sameName[e->tagName_.str()];
+    int& named = sameName[e->tagName_.get().str()];
     e->counts_ = {running.all, named, running.listItems};
     e->countsStamp_ = childListStamp_;
     ++running.all;
@@ -304,7 +304,7 @@ Element* Element::FindChildByTagName(const CString& name, int n) const {
   if (n < 1) return nullptr;
   int counted = 0;
   for (Element* c = firstChild; c; c = c->nextSibling) {
-    if (c->tagName_ != name) continue;
+    if (c->GetTagName() != name) continue;
     if (counted + 1 == n) return c;
     // As GetIndex counts: the pieces of one split element only once, at the last of them.
     if (CountsAmongItsName(c)) ++counted;
