@@ -2,6 +2,7 @@
 #include "editing/document/undo_stack.h"
 #include "foundation/str_buf.h"
 #include "layout/paint/pattern_brush_cache.h"
+#include "layout/tree/element_arena.h"
 #include "layout/tree/element_registry.h"
 #include "layout/tree/image_cache.h"
 #include "platform/collections.h"
@@ -31,6 +32,8 @@ class DOCUMENT {
   RECT clientRect;
   RECT contentRect;
   RECT viewRect;                     // the rectangle the document is laid out into
+  // The memory of the elements made for this document; given back at once with the last of them.
+  ElementArena elementArena;
   Element* root = nullptr;           // the body element, owned
   Element* hoverElement = nullptr;   // under the mouse
   Element* cursorElement = nullptr;  // the caret element

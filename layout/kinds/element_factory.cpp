@@ -14,6 +14,7 @@
 #include "layout/kinds/table_kinds.h"
 #include "layout/kinds/text_run.h"
 #include "layout/tree/element.h"
+#include "layout/tree/element_arena.h"
 #include "layout/tree/element_names.h"
 #include "layout/tree/tag_codes.h"
 
@@ -136,6 +137,8 @@ Element* CreateElement(const CString& tagName, void* context, Element* root, CXH
   Element* element = nullptr;
   const TagEntry* entry = nullptr;
   try {
+    // A document's elements live in its arena.
+    ElementArena::Scope arena(owner ? &owner->document.elementArena : nullptr);
     if (tagName.IsEmpty()) {
       element = new Text(context);
     } else if ((entry = FindTag(tagName))) {

@@ -5,6 +5,7 @@
 #include "editing/window/xhtml.h"
 #include "foundation/internal_error.h"
 #include "foundation/services/process_values.h"
+#include "layout/tree/element_arena.h"
 #include "layout/tree/element_drawing.h"
 #include "layout/tree/element_id.h"
 #include "layout/tree/element_names.h"
@@ -14,6 +15,19 @@
 #include "platform/dialogs/message_box.h"
 
 namespace {
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QN_HEAP_ELEMENTS 1  // the sanitizer checks each element's lifetime on the heap
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define QN_HEAP_ELEMENTS 1
+#endif
+
+// Where the last operator new on this thread took its element from: the constructor, which runs
+// right after it, keeps the answer.
+thread_local bool lastFromArena = false;
 
 // The style every element starts from, shared by all of them until their first write.
 const SharedStyle& NewElementStyle() {
@@ -30,8 +44,38 @@ const SharedStyle& NewElementStyle() {
 
 }  // namespace
 
+void* Element::operator new(std::size_t size) {
+  void* place = nullptr;
+#ifndef QN_HEAP_ELEMENTS
+  if (ElementArena* arena = ElementArena::Current()) place = arena->Allocate(size);
+#endif
+  lastFromArena = place != nullptr;
+  return place ? place : ::operator new(size);
+}
+
+void Element::operator delete(Element* element, std::destroying_delete_t) {
+  const bool inArena = element->inArena_;
+  element->~Element();
+  if (inArena) {
+    ElementArena::Free(element);
+  } else {
+    ::operator delete(element);
+  }
+}
+
+void Element::operator delete(void* place, std::size_t) {
+  if (lastFromArena) {
+    ElementArena::Free(place);
+  } else {
+    ::operator delete(place);
+  }
+}
+
 Element::Element(void* context)
-    : creationContext(context), style_(NewElementStyle()), id_(element_id::Acquire(this)) {}
+    : creationContext(context),
+      style_(NewElementStyle()),
+      id_(element_id::Acquire(this)),
+      inArena_(lastFromArena) {}
 
 const ElementExtra Element::kNoExtra;
 

@@ -1,6 +1,8 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "foundation/interned_text.h"
@@ -53,7 +55,6 @@ class Element {
   // origin; renewed before the back buffer's bands are painted (paint_extents.cpp).
   LONG paintTop = 0;
   LONG paintBottom = 0;
-  RECT editRect;
   // Inside an a element: kLinkHref with a non-empty href, kLinkAnchor without (an anchor); 0
   // outside any. Text runs, anchor frames and images read it.
   LONG linkKind = 0;
@@ -169,6 +170,13 @@ class Element {
     style_ = other.style_;
     pixelFontSize = other.pixelFontSize;
   }
+
+  // --- memory (element_arena.h) ---
+  // An element made inside an arena's scope lives in that arena, any other on the heap; delete
+  // gives it back to where it came from.
+  static void* operator new(std::size_t size);
+  void operator delete(Element* element, std::destroying_delete_t);
+  static void operator delete(void* place, std::size_t size);  // a constructor failed
 
   // --- virtual operations ---
   virtual ~Element();
@@ -531,6 +539,7 @@ class Element {
   DWORD id_ = 0;
   InternedText<CString> tagName_;  // one stored text for all the elements of a name
   DWORD wrapGroup_ = 0;
+  bool inArena_;  // set by the constructor from where operator new took the element
   // Sibling counts: the children's counts are current while their countsStamp_ equals this
   // element's childListStamp_, a value no other list state ever had (0: stale).
   mutable std::uint64_t childListStamp_ = 0;
