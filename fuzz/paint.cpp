@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!dc.CreateCompatibleDC(nullptr) || !pixels.CreateCompatibleBitmap(&dc, width, 64)) return 0;
   dc.SelectObject(&pixels);
   root->CopyBackBuffer(&dc, 0, 0, width, 64, 0, top);
-  root->GetAreaInfo(0, 0);
+  root->GetAreaInfo();
   root->RepaintChanged();
   root->Paint(&dc, 0, -top, FALSE);
   root->CopyBackBuffer(&dc, 0, 0, width, 64, 0, top);

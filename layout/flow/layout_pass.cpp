@@ -179,16 +179,15 @@ int Element::OnChildChanged(int kind, Element* child) {
   if (kind == 2) {
     RECT before = r->box;
     if (child) {
-      r->GetAreaInfo(0, 0);
+      child->GetAreaInfo();
       child->UpdateLayout(TRUE);
     }
-    CDC* memory = RootMemoryDC(*r);
     if (EqualRect(&before, &r->box)) {
+      // What moved is painted again with everything under and over it, the floats included.
       r->RepaintChanged();
-      r->DrawElement(memory, 0, r->position.x, r->position.y);
     } else if (CDC* dc = r->owner ? r->owner->GetDC() : nullptr) {
       r->PrepareBackBuffer(dc);
-      r->Paint(memory, 0, 0, FALSE);
+      r->Paint(RootMemoryDC(*r), 0, 0, FALSE);
       r->owner->ReleaseDC(dc);
     }
   } else if (kind >= 4 && kind <= 7) {

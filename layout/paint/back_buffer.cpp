@@ -128,3 +128,11 @@ bool BackBuffer::IsPainted(LONG row) const {
   }
   return false;
 }
+
+bool BackBuffer::HoldsPainted(LONG top, LONG bottom) const {
+  for (const Band& band : bands_) {
+    LONG bandTop = band.index * kBandHeight;
+    if (!band.dirty && bandTop < bottom && bandTop + kBandHeight > top) return true;
+  }
+  return false;
+}

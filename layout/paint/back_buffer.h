@@ -57,6 +57,8 @@ class BackBuffer {
   size_t BytesHeld() const;
   // Whether the band holding the row is held and painted.
   bool IsPainted(LONG row) const;
+  // Whether a held, painted band crosses rows [top, bottom).
+  bool HoldsPainted(LONG top, LONG bottom) const;
 
  private:
   struct Band {

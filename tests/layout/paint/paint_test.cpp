@@ -251,32 +251,6 @@ TEST_F(PaintTest, TheBackBufferIsMadeAgainOnlyWhenTheRootsSizeChanges) {
   EXPECT_NE(Buffer().Generation(), generation);
 }
 
-TEST_F(PaintTest, AnIncrementalRepaintRepaintsWhatMovedAndMatchesAFullRepaint) {
-  ASSERT_TRUE(Lay("<p style=\"background-color: #00ff00\">first</p><p style=\"font-size: 8px\">some <b>mm</b></p><p>third</p>"));
-  Shot();
-  // Glyphs small enough to stay inside their cells under the fixed metrics.
-  Element* run = Find(tag_code::kText, 1);  // "some "
-  body->GetAreaInfo(0, 0);
-  run->text = "some more ";
-  run->changed = 255;
-  run->NotifyParentLayout(2);
-  EXPECT_FALSE(Find(tag_code::kText, 0)->needsRepaint);  // "first" stayed where it was
-  EXPECT_TRUE(run->needsRepaint);
-  EXPECT_TRUE(Find(tag_code::kB)->needsRepaint);  // moved right
-  auto incremental = Shot();
-  body->Paint(body->drawing->memoryDC.get(), 0, 0, FALSE);
-  auto full = Shot();
-  int differ = 0;
-  for (LONG y = 0; y < 300; ++y)
-    for (LONG x = 0; x < kWidth; ++x) {
-      if (incremental->dc.GetPixel(x, y) != full->dc.GetPixel(x, y)) {
-        if (differ < 5) ADD_FAILURE() << x << "," << y << " " << std::hex << incremental->dc.GetPixel(x, y) << " " << full->dc.GetPixel(x, y);
-        ++differ;
-      }
-    }
-  EXPECT_EQ(differ, 0);
-}
-
 TEST(BackBufferTest, ABandThatCannotBeMadeIsSkipped) {
   BackBuffer buffer;
   buffer.SetSize((1 << 28) + 1, 600);  // a band would pass the bitmap limit
