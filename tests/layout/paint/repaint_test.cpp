@@ -66,23 +66,32 @@ TEST_F(RepaintTest, EachKindOfEditRepaintsAsAFullRepaintDoes) {
     std::string text;
   };
   const std::string p = "<p style=\"" + kSmall + "\">";
+  // Inside a box of fixed height a line added or taken away moves what follows and leaves the
+  // document's size alone.
+  auto fixed = [](const std::string& markup) {
+    return "<div style=\"height: 300px\">" + markup + "</div>";
+  };
   const std::vector<Case> cases = {
       // The run's old place reached into the div's dotted guide above its first line.
       {"run under a div's guide", "<div><p style=\"" + kSmall + "margin: 0\">some text</p></div>", 0,
        "some text typed"},
-      // The text reaches the paragraph's right border and wraps.
+      // The text reached the paragraph's right border (the run ends on it) and loses a letter.
       {"text up to a right border",
-       "<p style=\"" + kSmall + "border-right: 2px solid #ff0000\">" + std::string(44, 'x') + "</p>",
-       0, std::string(49, 'x') + " yy"},
-      // A line added above moves a bordered paragraph without a width down.
-      {"bordered paragraph moved down",
-       p + "first</p><p style=\"" + kSmall + "border: 1px solid #0000ff\">boxed</p>", 0,
+       "<p style=\"" + kSmall + "border-right: 2px solid #ff0000\">" + std::string(47, 'x') + "</p>",
+       0, std::string(46, 'x')},
+      // A line added above moves a bordered div without a width down: its border spans the
+      // content width, its box only its text.
+      {"bordered div moved down",
+       fixed(p + "first</p><div style=\"" + kSmall + "border: 1px solid #0000ff\">boxed</div>"), 0,
        "first " + std::string(60, 'x')},
       // And a line taken away moves it up.
-      {"bordered paragraph moved up",
-       p + "first " + std::string(60, 'x') + "</p><p style=\"" + kSmall +
-           "border: 1px solid #0000ff\">boxed</p>",
+      {"bordered div moved up",
+       fixed(p + "first " + std::string(60, 'x') + "</p><div style=\"" + kSmall +
+             "border: 1px solid #0000ff\">boxed</div>"),
        0, "first"},
+      {"bordered paragraph moved down",
+       fixed(p + "first</p><p style=\"" + kSmall + "border: 1px solid #0000ff\">boxed</p>"), 0,
+       "first " + std::string(60, 'x')},
       // The old place of the run shows the div's background picture, not white.
       {"run on a background picture",
        "<div style=\"background: url(" + stripes + ")\">" + p + "picture below</p></div>", 0,
