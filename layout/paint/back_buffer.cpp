@@ -20,6 +20,11 @@ bool BackBuffer::SetSize(LONG width, LONG height) {
   return true;
 }
 
+size_t BackBuffer::BandsKept() const {
+  const size_t bandBytes = static_cast<size_t>(width_) * kBandHeight * 4;
+  return std::clamp<size_t>(bandBytes ? kBytesKept / bandBytes : kBandsKept, 1, kBandsKept);
+}
+
 void BackBuffer::InvalidateAll() {
   for (Band& band : bands_) band.dirty = true;
 }
@@ -40,7 +45,7 @@ BackBuffer::Band* BackBuffer::Find(LONG index) {
 
 BackBuffer::Band* BackBuffer::Make(CDC* dc, LONG index, std::uint64_t request, size_t wanted) {
   // The bands shown least recently go first; those of this request stay.
-  size_t keep = std::max(kBandsKept, wanted);
+  size_t keep = std::max(BandsKept(), wanted);
   while (bands_.size() >= keep) {
     auto oldest = std::min_element(bands_.begin(), bands_.end(), [](const Band& a, const Band& b) {
       return a.lastUse < b.lastUse;

@@ -264,4 +264,19 @@ TEST(BackBufferTest, ABandThatCannotBeMadeIsSkipped) {
   EXPECT_EQ(buffer.BandsHeld(), 0u);
 }
 
+// A very wide page keeps fewer bands, so that the buffer's memory stays bounded.
+TEST(BackBufferTest, AVeryWidePageKeepsFewerBands) {
+  BackBuffer buffer;
+  buffer.SetSize(800, 100000);
+  EXPECT_EQ(buffer.BandsKept(), BackBuffer::kBandsKept);
+  buffer.SetSize(65536, 100000);
+  EXPECT_EQ(buffer.BandsKept(), 1u);
+  CDC dc;
+  ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+  for (LONG top = 0; top < 4 * BackBuffer::kBandHeight; top += BackBuffer::kBandHeight)
+    buffer.Show(&dc, top, top + BackBuffer::kBandHeight, [](CDC*, LONG) {});
+  EXPECT_EQ(buffer.BandsHeld(), 1u);
+  EXPECT_LE(buffer.BytesHeld(), BackBuffer::kBytesKept);
+}
+
 }  // namespace

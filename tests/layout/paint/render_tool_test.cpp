@@ -3,6 +3,8 @@
 
 #include <QColor>
 #include <QImage>
+#include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -82,6 +84,27 @@ TEST(RenderTool, ADocumentItCannotReadOrLoadExitsWithOneAndSaysWhy) {
     EXPECT_NE(result.errors.find(c.message), std::string::npos) << result.errors;
     EXPECT_EQ(result.output, "") << c.message;
   }
+}
+
+// Pages of thousands of millions of pixels are refused at once with their size; a very wide one
+// within the budget is written.
+TEST(RenderTool, APageLargerThanThePictureBudgetIsRefusedWithItsSize) {
+  ScratchFolder folder;
+  for (const char* markup : {"<img src=\"a.png\" width=\"2147483647\" height=\"2147483647\"/>",
+                             "<hr style=\"border: 999999999px solid red\"/>"}) {
+    std::string page = folder.Write("big.html", std::string("<html><body>") + markup + "</body></html>");
+    ProgramResult result = Render({"--png", folder / "big.png", page});
+    EXPECT_EQ(result.exitCode, 1) << markup;
+    EXPECT_TRUE(std::regex_search(result.errors, std::regex("the page is [0-9]+ x [0-9]+ pixels, larger than a "
+                                                            "picture is written for")))
+        << result.errors;
+    EXPECT_FALSE(std::filesystem::exists(folder / "big.png")) << markup;
+  }
+  std::string wide = folder.Write("wide.html", "<html><body><hr style=\"width: 20000px\"/></body></html>");
+  ProgramResult result = Render({"--png", folder / "wide.png", wide});
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  QImage picture(QString::fromStdString(folder / "wide.png"));
+  EXPECT_GE(picture.width(), 20000);
 }
 
 TEST(RenderTool, AWrongCommandLineExitsWithTwoAndShowsTheUsage) {
