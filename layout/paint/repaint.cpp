@@ -164,9 +164,9 @@ void AfterLayout(Element& e) {
 }
 
 void NoteRemoved(Element& e) {
+  // Never painted; or outliving its document, it reaches no root.
   Element* r = e.root;
-  // An element outliving its document reaches no root.
-  if (!r || r == &e || !e.registry || !e.registry->Contains(r)) return;
+  if (e.paintGeneration == 0 || !r || r == &e || !e.registry || !e.registry->Contains(r)) return;
   ElementDrawing* d = KeptBuffer(*r);
   if (d && HasRecord(e, *d)) d->damage.push_back({e.paintedTop, e.paintedBottom});
 }
