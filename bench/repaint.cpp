@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "bench/growth.h"
@@ -25,20 +26,22 @@ namespace {
 constexpr LONG kWidth = 800;
 constexpr LONG kScreen = 600;
 
-// Sections of a heading, two paragraphs with inline markup, a list, a div with a background and
-// a small table; the words vary from section to section.
+// One section: a heading, two paragraphs with inline markup, a list, a div with a background
+// and a small table, its words varying with its number.
+std::string Section(int i) {
+  const std::string n = std::to_string(i), m = std::to_string(i * 7 % 1000);
+  return "<h3>Part " + n + "</h3><p>Paragraph " + n + " holds <b>some bold " + m +
+         "</b> words and <a href=\"p" + n + ".html\">a link</a> that run on long enough to wrap "
+         "once or twice at the width of the view, number " + m + ".</p><p>A second one, shorter, "
+         "item " + n + ".</p><ol><li>first " + m + "</li><li>second</li></ol><div style=\""
+         "background-color: #f0f0ff\"><p>boxed " + n + "</p></div><table border=\"1\"><tr><td>" +
+         m + "</td><td>cell</td></tr></table>";
+}
+
 std::string Page(size_t bytes) {
-  std::string body;
-  for (int i = 0; body.size() < bytes; ++i) {
-    const std::string n = std::to_string(i), m = std::to_string(i * 7 % 1000);
-    body += "<h3>Part " + n + "</h3><p>Paragraph " + n + " holds <b>some bold " + m +
-            "</b> words and <a href=\"p" + n + ".html\">a link</a> that run on long enough to "
-            "wrap once or twice at the width of the view, number " + m + ".</p>"
-            "<p>A second one, shorter, item " + n + ".</p><ol><li>first " + m + "</li><li>second"
-            "</li></ol><div style=\"background-color: #f0f0ff\"><p>boxed " + n + "</p></div>"
-            "<table border=\"1\"><tr><td>" + m + "</td><td>cell</td></tr></table>";
-  }
-  return "<html><body>" + body + "</body></html>";
+  std::string body = "<html><body>";
+  for (int i = 0; body.size() < bytes; ++i) body += Section(i);
+  return body + "</body></html>";
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
@@ -87,18 +90,23 @@ struct Typing {
   }
 };
 
+// The page of the benchmark's size, or null (the benchmark skipped) without a run to type into.
+std::unique_ptr<Typing> Start(benchmark::State& state) {
+  auto typing = std::make_unique<Typing>(static_cast<size_t>(state.range(0)));
+  if (typing->run) return typing;
+  state.SkipWithError("no run on the first screen");
+  return nullptr;
+}
+
 void BM_KeystrokeToScreen(benchmark::State& state) {
-  Typing typing(static_cast<size_t>(state.range(0)));
-  if (!typing.run) {
-    state.SkipWithError("no run on the first screen");
-    return;
-  }
+  auto typing = Start(state);
+  if (!typing) return;
   bool insert = true;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
-    typing.ChangeText(insert);
-    typing.run->NotifyParentLayout(2);
-    typing.ShowFirstScreen();
+    typing->ChangeText(insert);
+    typing->run->NotifyParentLayout(2);
+    typing->ShowFirstScreen();
     state.SetIterationTime(Seconds(start));
     insert = !insert;
   }
@@ -109,18 +117,15 @@ BENCHMARK(BM_KeystrokeToScreen)->Apply(Sizes);
 // The steps of the partial update taken apart: the layout up the tree untimed, the repaint
 // timed.
 void BM_RepaintChanged(benchmark::State& state) {
-  Typing typing(static_cast<size_t>(state.range(0)));
-  if (!typing.run) {
-    state.SkipWithError("no run on the first screen");
-    return;
-  }
+  auto typing = Start(state);
+  if (!typing) return;
   bool insert = true;
   for (auto _ : state) {
-    typing.ChangeText(insert);
-    typing.run->GetAreaInfo();
-    typing.run->UpdateLayout(TRUE);
+    typing->ChangeText(insert);
+    typing->run->GetAreaInfo();
+    typing->run->UpdateLayout(TRUE);
     auto start = std::chrono::steady_clock::now();
-    typing.Root()->RepaintChanged();
+    typing->Root()->RepaintChanged();
     state.SetIterationTime(Seconds(start));
     insert = !insert;
   }

@@ -15,10 +15,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path) {
+// The file's text (empty when it cannot be read).
+std::string Text(const fs::path& path) {
   StrBuf text;
-  ReadFileToString(path.c_str(), text);
-  return std::string(text.GetBuffer(), static_cast<size_t>(text.GetLength()));
+  return ReadFileToString(path.c_str(), text) == 1 ? std::string(text.GetBuffer()) : std::string();
 }
 
 class PaintExtentsTest : public PaintTest {
@@ -53,7 +53,7 @@ TEST_F(PaintExtentsTest, LayoutKeepsTheExtentsOfEveryFixture) {
     if (entry.path().extension() != ".xhtml") continue;
     ++documents;
     const std::string name = entry.path().filename().string();
-    ASSERT_TRUE(Lay(ReadAll(entry.path()))) << name;
+    ASSERT_TRUE(Lay(Text(entry.path()))) << name;
     EXPECT_EQ(ShortExtents(), std::vector<std::string>{}) << name;
     Relayout();
     EXPECT_EQ(ShortExtents(), std::vector<std::string>{}) << name << " laid out again";
@@ -82,7 +82,7 @@ TEST_F(PaintExtentsTest, LayoutKeepsTheExtentsOfTheCorpus) {
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     const std::string ext = entry.path().extension().string();
     if (ext != ".html" && ext != ".xhtml" && ext != ".xml") continue;
-    CString text(ReadAll(entry.path()).c_str());
+    CString text(Text(entry.path()).c_str());
     window.document.viewRect = RECT{0, 0, kWidth, 300};
     if (!window.document.CleanUpMarkup(text, 8) || !window.LoadDocument(text)) continue;
     body = window.document.root;
