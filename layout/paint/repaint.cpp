@@ -68,8 +68,11 @@ class ChangeFinder {
  public:
   ChangeFinder(Element& root, ElementDrawing& d) : root_(root), d_(d) {}
 
-  // Returns false when the whole document must be painted again.
+  // Finds the rows to paint again; false when the whole document must be painted again.
   bool Run() {
+    // The root's border runs round its children: when the root was laid out and a child moved
+    // or changed its height, the border moved with it.
+    if (root_.needsRepaint && paint::HasBorder(root_) && ChildMoved()) return false;
     std::vector<ElementDrawing::Pending> pending;
     pending.swap(d_.changed);
     for (const auto& [e, id] : pending) {
@@ -77,7 +80,7 @@ class ChangeFinder {
       e->needsRepaint = FALSE;
       if (e == &root_ || Attached(*e, root_)) Examine(*e);
     }
-    return !whole_;
+    return true;
   }
 
  private:
@@ -104,7 +107,6 @@ class ChangeFinder {
       Damage({origin.y + top, origin.y + bottom});
     }
     paint::RecordPainted(x, origin);
-    bool moved = false;
     for (Element* c = x.firstChild; c; c = c->nextSibling) {
       if (c->needsRepaint) continue;
       const POINT at = ChildOrigin(*c, origin);
@@ -112,11 +114,20 @@ class ChangeFinder {
           SamePoint(at, c->documentOrigin))
         continue;
       Whole(*c, at);
-      moved = true;
     }
-    // The root's border runs around its children: it moves with them.
-    if (moved && &x == &root_ && paint::HasBorder(x)) whole_ = true;
   }
+
+  bool ChildMoved() const {
+    const POINT origin = paint::DocumentOrigin(root_);
+    for (const Element* c = root_.firstChild; c; c = c->nextSibling) {
+      if (!HasRecord(*c, d_) || Height(c->box) != Height(c->paintedBox) ||
+          ChildOrigin(*c, origin).y != c->documentOrigin.y)
+        return true;
+    }
+    return false;
+  }
+
+  static LONG Height(const RECT& r) { return r.bottom - r.top; }
 
   // The element's rows before and now.
   void Whole(Element& e, POINT origin) {
@@ -128,7 +139,6 @@ class ChangeFinder {
 
   Element& root_;
   ElementDrawing& d_;
-  bool whole_ = false;
 };
 
 // Sorted, and overlapping or touching ranges joined.

@@ -109,6 +109,12 @@ TEST_F(RepaintTest, EachKindOfEditRepaintsAsAFullRepaintDoes) {
            "\">b</td></tr></table>" + p + "after</p>",
        0, "a longer cell text"},
       {"run among inline elements", p + "one <b>two</b> <i>three</i></p>", 0, "one more "},
+      // The body's border runs round its children: its bottom moves with the last one.
+      {"body with a border",
+       "<html><body style=\"border: 1px solid #ff0000; padding: 10px; height: 500px\">" + p +
+           "first</p>" + p +
+           "last</p></body></html>",
+       1, "last and many words more to wrap over two lines at the width of the body here"},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(Lay(c.markup)) << c.label;
