@@ -6,6 +6,7 @@
 #include "layout/flow/box_values.h"
 #include "layout/flow/floats.h"
 #include "layout/flow/layout_guard.h"
+#include "layout/paint/repaint.h"
 #include "layout/tree/element.h"
 #include "layout/tree/element_drawing.h"
 #include "layout/tree/tag_codes.h"
@@ -96,6 +97,8 @@ int Element::Relayout(CDC* dc) {
   PrepareDC(dc);
   CDC* memory = drawing && drawing->memoryDC ? drawing->memoryDC.get() : dc;
   memory->SetBkMode(TRANSPARENT);
+  // The whole document laid out is painted whole: nothing is noted for a partial repaint.
+  if (this == root) paint::RepaintWhole(*this);
   CalcLayoutPass(dc);
   if (this == root) {
     PrepareBackBuffer(dc);

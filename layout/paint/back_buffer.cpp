@@ -16,6 +16,7 @@ bool BackBuffer::SetSize(LONG width, LONG height) {
   width_ = width;
   height_ = height;
   bands_.clear();
+  anyPainted_ = false;
   ++generation_;
   return true;
 }
@@ -27,6 +28,7 @@ size_t BackBuffer::BandsKept() const {
 
 void BackBuffer::InvalidateAll() {
   for (Band& band : bands_) band.dirty = true;
+  anyPainted_ = false;
 }
 
 void BackBuffer::Invalidate(LONG top, LONG bottom) {
@@ -86,6 +88,7 @@ bool BackBuffer::Show(CDC* dc, LONG top, LONG bottom, const Painter& paint) {
     dc->SelectObject(band->bitmap.get());
     paint(dc, index * kBandHeight);
     band->dirty = false;
+    anyPainted_ = true;
   }
   return all;
 }

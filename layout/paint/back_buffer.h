@@ -56,6 +56,9 @@ class BackBuffer {
   void ForEachPainted(CDC* dc, const std::function<void(LONG top)>& fn);
 
   size_t BandsHeld() const { return bands_.size(); }
+  // Whether a band may be held and painted (false from the last change of size or
+  // InvalidateAll until a band is painted).
+  bool HoldsPaintedBands() const { return anyPainted_; }
   // kBandsKept, or fewer for a width whose bands would hold more than kBytesKept; at least one.
   size_t BandsKept() const;
   size_t BytesHeld() const;
@@ -78,5 +81,6 @@ class BackBuffer {
   LONG height_ = 0;
   int generation_ = 0;
   std::uint64_t useClock_ = 0;
+  bool anyPainted_ = false;
   std::vector<Band> bands_;
 };

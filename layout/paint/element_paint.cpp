@@ -196,8 +196,7 @@ void Element::Paint(CDC* dc, LONG x, LONG y, BOOL floats) {
   if (!dc) return;
   if (PaintsIntoBackBuffer(*this, dc)) {
     // The bands are painted when they are next shown.
-    if (drawing->backBuffer) drawing->backBuffer->InvalidateAll();
-    paint::StartGeneration(*this);
+    paint::RepaintWhole(*this);
     return;
   }
   Element* r = root ? root : this;

@@ -34,10 +34,10 @@ bool SamePoint(const POINT& a, const POINT& b) { return a.x == b.x && a.y == b.y
 
 Element* RootOf(Element& e) { return e.root ? e.root : &e; }
 
-// The root's drawing state while its back buffer holds bands to keep correct.
+// The root's drawing state while its back buffer holds painted bands to keep correct.
 ElementDrawing* KeptBuffer(Element& root) {
   ElementDrawing* d = root.drawing.get();
-  return d && d->backBuffer && d->backBuffer->BandsHeld() > 0 ? d : nullptr;
+  return d && d->backBuffer && d->backBuffer->HoldsPaintedBands() ? d : nullptr;
 }
 
 bool HasRecord(const Element& e, const ElementDrawing& d) {
@@ -209,6 +209,11 @@ void RecordPainted(Element& e, POINT origin) {
   e.paintGeneration = r->drawing->paintGeneration;
 }
 
+void RepaintWhole(Element& root) {
+  if (root.drawing && root.drawing->backBuffer) root.drawing->backBuffer->InvalidateAll();
+  StartGeneration(root);
+}
+
 void StartGeneration(Element& root) {
   if (!root.drawing) return;
   ElementDrawing& d = *root.drawing;
@@ -252,8 +257,7 @@ void Element::MarkChanged() {
   ElementDrawing* d = KeptBuffer(*this);
   if (!d || this != RootOf(*this)) return;
   if (!ChangeFinder(*this, *d).Run()) {
-    d->backBuffer->InvalidateAll();
-    paint::StartGeneration(*this);
+    paint::RepaintWhole(*this);
     return;
   }
   Coalesce(d->damage);

@@ -30,6 +30,8 @@ void RecordPainted(Element& e, POINT origin);
 // The root's buffer lost its pixels (painted again whole, or made again): the records and the
 // pending repaint no longer hold.
 void StartGeneration(Element& root);
+// Every band of the root's buffer is painted again when next shown.
+void RepaintWhole(Element& root);
 
 // Document rows [from, to) of the band whose first row is top, painted into dc (the band's
 // bitmap selected): the page's background, then the root's tree, clipped to those rows.
