@@ -26,10 +26,6 @@ namespace {
 // Rows for an element whose extent is unknown: all of them.
 constexpr LONG kAllRows = std::numeric_limits<LONG>::max() / 4;
 
-bool SameRect(const RECT& a, const RECT& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
 bool SamePoint(const POINT& a, const POINT& b) { return a.x == b.x && a.y == b.y; }
 
 Element* RootOf(Element& e) { return e.root ? e.root : &e; }
@@ -96,7 +92,7 @@ class ChangeFinder {
       Whole(x, origin);
       return;
     }
-    if (!HasRecord(x, d_) || !SameRect(x.box, x.paintedBox) ||
+    if (!HasRecord(x, d_) || !EqualRect(&x.box, &x.paintedBox) ||
         !SamePoint(origin, x.documentOrigin)) {
       LONG top, bottom;
       if (HasRecord(x, d_)) {
@@ -110,7 +106,7 @@ class ChangeFinder {
     for (Element* c = x.firstChild; c; c = c->nextSibling) {
       if (c->needsRepaint) continue;
       const POINT at = ChildOrigin(*c, origin);
-      if (HasRecord(*c, d_) && !c->repaintMark && SameRect(c->box, c->paintedBox) &&
+      if (HasRecord(*c, d_) && !c->repaintMark && EqualRect(&c->box, &c->paintedBox) &&
           SamePoint(at, c->documentOrigin))
         continue;
       Whole(*c, at);
