@@ -59,6 +59,27 @@ TEST(HttpResponseReader, ReadsHeadLineByLineInPiecesOfAnySize) {
        kHttpTextBadLength},
       {"HTTP/1.0 200 OK\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\nxx", false, S::kFailed,
        200, "", kHttpTextBadLength},
+      // Interim answers before the final one are passed over.
+      {"HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 102 Processing\r\nX: y\r\n\r\n"
+       "HTTP/1.0 201 Created\r\nContent-Length: 2\r\n\r\nok",
+       false, S::kComplete, 201, "ok", ""},
+      // A chunked body is decoded, whatever the pieces; extensions and trailers say nothing.
+      {"HTTP/1.1 200 OK\r\nTransfer-Encoding: Chunked\r\nContent-Length: 1\r\n\r\n"
+       "4;x=\"y\"\r\nWiki\r\n7\r\npedia i\r\nB\r\nn \r\nchunks.\r\n00\r\nT: 1\r\n\r\nafter",
+       false, S::kComplete, 200, "Wikipedia in \r\nchunks.", ""},
+      {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n", true, S::kFailed,
+       200, "abc", kHttpTextShortBody},
+      {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabcd\r\n0\r\n\r\n", false,
+       S::kFailed, 200, "abc", kHttpTextBadChunks},
+      {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n;3\r\nabc\r\n", false,
+       S::kFailed, 200, "", kHttpTextBadChunks},
+      {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n11111111111111111\r\n", false,
+       S::kFailed, 200, "", kHttpTextBadChunks},
+      {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nFFFFFFFF\r\n", false,
+       S::kFailed, 200, "", kHttpTextTooLarge},
+      {"HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n", false, S::kFailed, 200,
+       "", kHttpTextBadTransferEncoding},
+      {"HTTP/1.0 304 Not Modified\r\n\r\n", false, S::kComplete, 304, "", ""},
       {"garbage", true, S::kFailed, 0, "", "Can not parse HTTP header code!"},
       {"garbage\r\n\r\nbody", false, S::kFailed, 0, "", "Can not parse HTTP header code!"},
       {"HTTP/1.0 2x0 OK\r\n\r\n", false, S::kFailed, 0, "", "Can not parse HTTP header code!"},

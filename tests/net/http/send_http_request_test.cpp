@@ -25,6 +25,7 @@
 #include "platform/system/file_system.h"
 #include "platform/system/thread_id.h"
 #include "platform/user/wnd.h"
+#include "tests/support/black_hole_listener.h"
 #include "tests/support/md5_of.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/scripted_http_server.h"
@@ -364,6 +365,36 @@ TEST_F(SendHttpRequestTest, TheTimeoutIsTheIdleLimitInSeconds) {
     EXPECT_EQ(out.result, 1) << seconds;
     EXPECT_EQ(FileText(out.path), "quick") << seconds;
   }
+}
+
+TEST_F(SendHttpRequestTest, AHostThatSwallowsConnectionsHoldsNoOneLongerThanTheirLimit) {
+  BlackHoleListener hole;
+  const std::string url = "http://127.0.0.1:" + std::to_string(hole.port()) + "/x";
+  // Synchronous: the connect is bounded by the request's own timeout.
+  Call call;
+  call.timeoutSeconds = 1;
+  auto start = Clock::now();
+  Fetched out = Send(url, call);
+  EXPECT_EQ(out.result, 0);
+  EXPECT_EQ(out.status, kHttpStatusNoConnection);
+  EXPECT_LT(MsSince(start), 2500);
+  EXPECT_TRUE(Files().empty());
+
+  // With the busy dialog: it shows while the connect still waits, and its Cancel stops it.
+  long long shownAfter = -1;
+  SetModalHook([&](const ModalRequest&) {
+    shownAfter = MsSince(start);
+    return IDCANCEL;
+  });
+  CProgressDlg progress;
+  call.progress = &progress;
+  start = Clock::now();
+  out = Send(url, call);
+  EXPECT_EQ(out.result, -1);
+  EXPECT_GE(shownAfter, 0);
+  EXPECT_LT(shownAfter, 1500);
+  EXPECT_LT(MsSince(start), 2500);
+  EXPECT_TRUE(Files().empty());
 }
 
 TEST_F(SendHttpRequestTest, TheBusyDialogShowsOnlyForSlowAnswersAndItsCancelAnswersMinusOne) {
