@@ -1,4 +1,5 @@
 #pragma once
+
 #include "platform/cstring.h"
 #include "platform/gdi/geometry.h"
 #include "platform/user/messages.h"

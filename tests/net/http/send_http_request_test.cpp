@@ -434,8 +434,7 @@ TEST_F(SendHttpRequestTest, TheBusyDialogShowsOnlyForSlowAnswersAndItsCancelAnsw
     EXPECT_TRUE(Files().empty()) << where;
 
     // Left to run, the dialog ends by itself once the request is done. Meanwhile the body
-    // arrives under a name of its own beside the target (the own client writes the first bytes
-    // after a receive turn of up to a second).
+    // arrives under a name of its own beside the target.
     asked.clear();
     std::vector<std::string> during;
     SetModalHook([&](const ModalRequest& request) {
