@@ -165,6 +165,17 @@ EntryKind FolderHandle::KindOf(const std::string& name) const {
   return EntryKind::Other;
 }
 
+FileHandle FolderHandle::OpenFileForReading(const std::string& name) const {
+  int fd = ::openat(fd_, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  struct stat st {};
+  if (!Stat(fd, st) || !S_ISREG(st.st_mode)) {
+    CloseDescriptor(fd);
+    return {};
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return FileHandle(fd);
+}
+
 FileHandle FolderHandle::CreateNewFile(const std::string& name) const {
   return FileHandle(::openat(fd_, name.c_str(),
                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
