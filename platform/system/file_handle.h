@@ -51,6 +51,9 @@ class FileHandle {
  private:
   friend class FolderHandle;
   explicit FileHandle(int fd) : fd_(fd) {}
+  // The descriptor (opened non-blocking) as a blocking handle when it is a regular file; else
+  // it is closed and the handle invalid.
+  static FileHandle RegularOnly(int fd);
   int fd_ = -1;
 };
 
