@@ -370,31 +370,36 @@ TEST_F(SendHttpRequestTest, TheTimeoutIsTheIdleLimitInSeconds) {
 TEST_F(SendHttpRequestTest, AHostThatSwallowsConnectionsHoldsNoOneLongerThanTheirLimit) {
   BlackHoleListener hole;
   const std::string url = "http://127.0.0.1:" + std::to_string(hole.port()) + "/x";
-  // Synchronous: the connect is bounded by the request's own timeout.
-  Call call;
-  call.timeoutSeconds = 1;
-  auto start = Clock::now();
-  Fetched out = Send(url, call);
-  EXPECT_EQ(out.result, 0);
-  EXPECT_EQ(out.status, kHttpStatusNoConnection);
-  EXPECT_LT(MsSince(start), 2500);
-  EXPECT_TRUE(Files().empty());
+  for (bool xmlHttp : {false, true}) {
+    SCOPED_TRACE(xmlHttp ? "XMLHTTP" : "own client");
+    // Synchronous: the connect is bounded by the request's own timeout.
+    Call call;
+    call.control = Transport(xmlHttp);
+    call.timeoutSeconds = 1;
+    auto start = Clock::now();
+    Fetched out = Send(url, call);
+    EXPECT_EQ(out.result, 0);
+    if (!xmlHttp) EXPECT_EQ(out.status, kHttpStatusNoConnection);
+    EXPECT_LT(MsSince(start), 2500);
+    EXPECT_TRUE(Files().empty());
 
-  // With the busy dialog: it shows while the connect still waits, and its Cancel stops it.
-  long long shownAfter = -1;
-  SetModalHook([&](const ModalRequest&) {
-    shownAfter = MsSince(start);
-    return IDCANCEL;
-  });
-  CProgressDlg progress;
-  call.progress = &progress;
-  start = Clock::now();
-  out = Send(url, call);
-  EXPECT_EQ(out.result, -1);
-  EXPECT_GE(shownAfter, 0);
-  EXPECT_LT(shownAfter, 1500);
-  EXPECT_LT(MsSince(start), 2500);
-  EXPECT_TRUE(Files().empty());
+    // With the busy dialog: it shows while the connect still waits, and its Cancel stops it.
+    long long shownAfter = -1;
+    SetModalHook([&](const ModalRequest&) {
+      shownAfter = MsSince(start);
+      return IDCANCEL;
+    });
+    CProgressDlg progress;
+    call.progress = &progress;
+    start = Clock::now();
+    out = Send(url, call);
+    SetModalHook(nullptr);
+    EXPECT_EQ(out.result, -1);
+    EXPECT_GE(shownAfter, 0);
+    EXPECT_LT(shownAfter, 1500);
+    EXPECT_LT(MsSince(start), 2500);
+    EXPECT_TRUE(Files().empty());
+  }
 }
 
 TEST_F(SendHttpRequestTest, TheBusyDialogShowsOnlyForSlowAnswersAndItsCancelAnswersMinusOne) {
