@@ -140,6 +140,7 @@ HttpResponseReader::State HttpResponseReader::Take(std::string_view piece, const
       // An interim answer ("100 Continue"): the final one follows. All of them together are
       // bounded like a body.
       interimBytes_ += static_cast<std::int64_t>(headLength);
+      head_ = HttpResponseHead{};
       if (interimBytes_ > kMaxBodyBytes) return Fail(kHttpTextTooLarge);
       continue;
     }

@@ -63,6 +63,8 @@ TEST(HttpResponseReader, ReadsHeadLineByLineInPiecesOfAnySize) {
       {"HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 102 Processing\r\nX: y\r\n\r\n"
        "HTTP/1.0 201 Created\r\nContent-Length: 2\r\n\r\nok",
        false, S::kComplete, 201, "ok", ""},
+      {"HTTP/1.1 100 Continue\r\n\r\n1.0 200 OK\r\n\r\n", false, S::kFailed, 0, "",
+       "Can not parse HTTP header code!"},
       // A chunked body is decoded, whatever the pieces; extensions and trailers say nothing.
       {"HTTP/1.1 200 OK\r\nTransfer-Encoding: Chunked\r\nContent-Length: 1\r\n\r\n"
        "4;x=\"y\"\r\nWiki\r\n7\r\npedia i\r\nB\r\nn \r\nchunks.\r\n00\r\nT: 1\r\n\r\nafter",
