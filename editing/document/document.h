@@ -88,6 +88,9 @@ class DOCUMENT {
   CString version;
   int resizeState[5] = {};
   UndoStack undoStack;
+  // Why the text given to the last CleanUpMarkup or LoadDocument was refused (the parser's reason,
+  // for the caller's message); empty when it was taken.
+  CString loadError;
   int caretHeight = 16;
   BOOL dragStarted = FALSE;
   BOOL dragState = FALSE;
@@ -107,8 +110,9 @@ class DOCUMENT {
   void DeleteDeferredElements();
 
   // Replaces the document by the markup: 1 when the text parsed and held a body. A failed load
-  // keeps the tree, the rule lists and the head of the page before it; only the first load of a
-  // document leaves an empty body (holding its empty text run) after a failure.
+  // changes nothing of the page before it (tree, rule lists, head, direction, caret, view); only
+  // the first load of a document leaves an empty body (holding its empty text run) after a
+  // failure. A leading byte-order mark is no content; text holding a NUL character is refused.
   BOOL LoadDocument(const CString& text);
   // Lays the tree out and paints it into the back buffer: like neighbours (the pieces of split
   // lines) are joined first unless noMergeBeforeLayout is set. Mode 2 only repaints.

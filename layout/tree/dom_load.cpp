@@ -181,13 +181,15 @@ void DomLoad::LoadChild(Frame& frame, const XmlNode& node) {
     frame.atStart = false;
     return;
   }
-  // Whitespace alone: at the start or as the only child it may give the caret a place.
+  // Whitespace alone: as the only child it may give the caret a place. At the start of more
+  // children it is passed over, and the start still holds: the children decide (in a cell, the
+  // line break of indented markup before a paragraph makes no paragraph of its own).
   if (!frame.atStart && frame.remaining != 1) return;
   bool only = frame.remaining == 1;
-  if (IsCellOrCaption(parent)) {
+  if (!only) {
+    return;
+  } else if (IsCellOrCaption(parent)) {
     AppendRun(parent, kNoBreakSpace);
-  } else if (!only) {
-    return;  // passed over, and the start still holds
   } else if (parent->tagCode == kLi || parent->isInline || parent->tagCode == kP ||
              parent->tagCode == kDiv || parent->isHeading) {
     AppendRun(parent, "");
