@@ -14,7 +14,6 @@
 #include "layout/style/style_block.h"
 #include "layout/tree/dom_load.h"
 #include "layout/tree/element.h"
-#include "layout/tree/writer_flags.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/text_encoding.h"
 #include "platform/xml/xml_document.h"
@@ -158,7 +157,7 @@ void DOCUMENT::GiveEmptyBodyItsRun() {
   }
 }
 
-BOOL DOCUMENT::LoadDocument(const CString& given) {
+BOOL DOCUMENT::LoadDocument(const CString& given, BOOL newContent) {
   return Guarded("DOCUMENT::LoadDocument", FALSE, [&]() -> BOOL {
     loadError.Empty();
     const ControlServices* control = owner ? owner->control : nullptr;
@@ -191,6 +190,17 @@ BOOL DOCUMENT::LoadDocument(const CString& given) {
     const BOOL result = parsed && page.body;
     if (!page.body && root) return result;
 
+    // The page is replaced from here on. The content snapshot of the page it replaces is still
+    // needed unless the new text starts a content of its own.
+    if (!newContent) WritePendingSnapshots(true, false);
+    ++modificationCount_;
+    undoBaseline.Empty();
+    undoBaselinePending_ = true;
+    if (newContent) {
+      contentSnapshot_.Empty();
+      contentSnapshotPending_ = true;
+      contentSnapshotCount_ = modificationCount_;
+    }
     ResetLoadState();
     hadBodyTag = givenHadBody;
     if (!page.body) {
@@ -244,8 +254,6 @@ BOOL DOCUMENT::LoadDocument(const CString& given) {
       headMarkup = MarkupWithout(page.head, style).c_str();
       OpenEmptyHead(headMarkup, page.head.nodeName());
     }
-    // Written once the head is kept, so that the baseline is what the next output writes.
-    GenerateXHTML(undoBaseline, writer_flags::kSnapshot, TRUE);
     return result;
   }, ReportException);
 }

@@ -202,12 +202,13 @@ TEST_F(DocumentOutput, AHeadOfATitleAloneIsWritten) {
 TEST_F(DocumentOutput, ChangesAreNoticedWhateverTheClockSays) {
   Load("<html><head><title>T</title></head><body><p>x</p></body></html>");
   // The baseline is what the next output writes, head included.
-  EXPECT_EQ(doc.undoBaseline, "<html><head><title>T</title></head><body><p>x</p></body></html>");
-  EXPECT_EQ(window.contentSnapshot, doc.undoBaseline);
+  EXPECT_EQ(doc.GetUndoBaseline(), "<html><head><title>T</title></head><body><p>x</p></body></html>");
+  EXPECT_EQ(doc.GetContentSnapshot(), doc.GetUndoBaseline());
   const std::string before = Output(kCompact);
   now.wSecond = 30;
   EXPECT_NE(Output(kCompact), before);
   EXPECT_FALSE(window.HasContentChanged());
+  doc.WillModify();
   doc.root->firstChild->firstChild->text = "y";
   EXPECT_TRUE(window.HasContentChanged());
 }
