@@ -1,6 +1,8 @@
 // DOCUMENT::CleanUpMarkup: markup from outside normalised, parsed, cleaned and written back.
 #include "editing/document/document_cleanup.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -95,16 +97,17 @@ class LiteralSections {
   size_t end_ = 0;
 };
 
-// Writes the four letters of every tag found in the copy in lower case, passing over comments and
-// CDATA sections; whether any was found.
+// Writes the four letters of every tag found in the copy (aligned with the text byte for byte)
+// in lower case, passing over the text's comments and CDATA sections; whether any was found.
 template <typename IsTag>
 bool NormalizeTagNames(std::string& text, std::string_view copy, std::string_view name, IsTag&& isTag) {
   bool found = false;
-  LiteralSections literal(copy);
+  // The letters are written in place, so the sections read from the text stay where they are.
+  LiteralSections literal(text);
   for (size_t p = copy.find(name); p != std::string_view::npos && p + name.size() < copy.size();
        p = copy.find(name, p + name.size())) {
     if (literal.Hold(p) || !isTag(copy, p)) continue;
-    text.replace(p, name.size(), name);
+    std::copy(name.begin(), name.end(), text.begin() + static_cast<std::ptrdiff_t>(p));
     found = true;
   }
   return found;

@@ -124,6 +124,8 @@ TEST_F(CleanUpMarkupTest, OnlyBodyAndHtmlTagsAreRewritten) {
       {"<!-- <HTML> <BODY> --><p>x</p>", "<!-- <HTML> <BODY> --><p>x</p>"},
       {"<p>x<script><![CDATA[s = '</HTML>';]]></script></p>",
        "<p>x<script><![CDATA[s = '</HTML>';]]></script></p>"},
+      {"<BODY><script>//<![CDATA[\nt = '</HTML></BODY>';\n//]]></script><!-- <BODY> --></BODY>",
+       "<html><body><script>//<![CDATA[\r\nt = '</HTML></BODY>';\r\n//]]></script><!-- <BODY> --></body></html>"},
   };
   for (const Case& c : cases) {
     auto [cleaned, ok] = Clean(c.in, 0);
