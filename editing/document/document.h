@@ -189,6 +189,8 @@ class DOCUMENT {
  private:
   // Writes the snapshots still owed to the last load from the document as it stands.
   void WritePendingSnapshots(bool content, bool undo);
+  // A load is about to replace the page: the counter moves, the snapshots start again.
+  void NoteReplacement(BOOL newContent);
 
   unsigned long long modificationCount_ = 0;
   CString contentSnapshot_;

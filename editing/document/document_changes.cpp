@@ -19,6 +19,19 @@ void DOCUMENT::WritePendingSnapshots(bool content, bool undo) {
   }
 }
 
+void DOCUMENT::NoteReplacement(BOOL newContent) {
+  // The content snapshot of the page replaced is still needed, unless new content starts over.
+  if (!newContent) WritePendingSnapshots(true, false);
+  ++modificationCount_;
+  undoBaseline.Empty();
+  undoBaselinePending_ = true;
+  if (newContent) {
+    contentSnapshot_.Empty();
+    contentSnapshotPending_ = true;
+    contentSnapshotCount_ = modificationCount_;
+  }
+}
+
 void DOCUMENT::WillModify() {
   WritePendingSnapshots(true, true);
   ++modificationCount_;

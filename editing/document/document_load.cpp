@@ -190,17 +190,8 @@ BOOL DOCUMENT::LoadDocument(const CString& given, BOOL newContent) {
     const BOOL result = parsed && page.body;
     if (!page.body && root) return result;
 
-    // The page is replaced from here on. The content snapshot of the page it replaces is still
-    // needed unless the new text starts a content of its own.
-    if (!newContent) WritePendingSnapshots(true, false);
-    ++modificationCount_;
-    undoBaseline.Empty();
-    undoBaselinePending_ = true;
-    if (newContent) {
-      contentSnapshot_.Empty();
-      contentSnapshotPending_ = true;
-      contentSnapshotCount_ = modificationCount_;
-    }
+    // The page is replaced from here on.
+    NoteReplacement(newContent);
     ResetLoadState();
     hadBodyTag = givenHadBody;
     if (!page.body) {
