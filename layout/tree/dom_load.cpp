@@ -1,5 +1,6 @@
 #include "layout/tree/dom_load.h"
 
+#include <cstring>
 #include <unordered_set>
 
 #include "layout/kinds/element_factory.h"
@@ -34,6 +35,9 @@ bool StartsWithoutCaretRun(const Element* e) {
 Element* AppendRun(Element* parent, const char* chars) {
   Element* run = CreateElement("", parent->creationContext, parent->root, parent->owner);
   if (!run) return nullptr;
+  // A loaded text takes no more room than it needs: the buffer grows by the usual rule once the
+  // text is edited.
+  run->text.Reserve(static_cast<int>(std::strlen(chars)));
   run->text = chars;
   if (!parent->AppendChild(run)) {
     delete run;

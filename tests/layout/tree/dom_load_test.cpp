@@ -99,6 +99,17 @@ TEST_F(DomLoadTest, TextKeepsEveryCharacter) {
                "\xC3\xA0 \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xF0\x9F\x98\x80 &");
 }
 
+TEST_F(DomLoadTest, ALoadedTextTakesNoMoreRoomThanItNeedsUntilItIsEdited) {
+  const std::string words(100, 'w');
+  Element* run = LoadBody("<p>" + words + "</p>")->firstChild->firstChild;
+  ASSERT_EQ(run->text.GetLength(), 100);
+  EXPECT_EQ(run->text.GetCapacity(), 100);
+  run->caretOffset = 100;
+  run->SetText("x");
+  EXPECT_EQ(run->text.GetLength(), 101);
+  EXPECT_GT(run->text.GetCapacity(), 101);  // grown by the usual rule
+}
+
 TEST_F(DomLoadTest, ABaseElementSetsTheRootsBaseUrlUnlessItIsBlank) {
   LoadBody("<base href=\"   \"/>");
   EXPECT_EQ(*body->Extra().baseURL, "");
