@@ -6,6 +6,10 @@
 #include <vector>
 
 #include "layout/kinds/element_factory.h"
+#include "layout/tree/element_drawing.h"
+#include "layout/tree/tree_walk.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/dc.h"
 #include "tests/support/element_fixture.h"
 
 namespace {
@@ -64,6 +68,26 @@ TEST_F(DocumentArena, ADocumentsElementsLiveInItsArenaUntilTheTreeGoes) {
   body = nullptr;
   EXPECT_EQ(arena.LiveCount(), 0u);
   EXPECT_EQ(arena.SlabBytes(), 0u);  // given back at once
+}
+
+TEST(ElementDrawingObjects, AfterALayoutAndAPaintOnlyTheRootKeepsAny) {
+  TestDocument test;
+  DOCUMENT& doc = test.window.document;
+  doc.viewRect = RECT{0, 0, 400, 300};
+  ASSERT_TRUE(test.window.LoadDocument("<p>one <b>two</b> three</p><ul><li>four</li></ul>"));
+  CDC screen;
+  CBitmap pixels;
+  ASSERT_TRUE(screen.CreateCompatibleDC(nullptr));
+  ASSERT_TRUE(pixels.CreateCompatibleBitmap(&screen, 400, 300));
+  screen.SelectObject(&pixels);
+  ASSERT_TRUE(doc.root->CopyBackBuffer(&screen, 0, 0, 400, 300, 0, 0));
+  EXPECT_NE(doc.root->drawing, nullptr);
+  int runs = 0;
+  for (Element* e = doc.root; (e = NextInSubtree(e, doc.root));) {
+    EXPECT_EQ(e->drawing, nullptr) << e->GetTagName() << " \"" << e->text.GetBuffer() << "\"";
+    runs += e->tagCode == 5;
+  }
+  EXPECT_GE(runs, 4);  // every run was measured and drawn, and let its font go
 }
 
 }  // namespace
