@@ -1,5 +1,5 @@
 // Where the caret stands in a run, and which character a click falls on.
-#include <vector>
+#include <algorithm>
 
 #include "layout/kinds/text_run.h"
 #include "platform/gdi/dc.h"
@@ -7,10 +7,6 @@
 namespace {
 
 constexpr char kCaretSample[] = "Yg";
-
-std::string_view Prefix(const StrBuf& text, LONG bytes) {
-  return std::string_view(text.GetBuffer(), static_cast<size_t>(bytes));
-}
 
 }  // namespace
 
@@ -29,7 +25,7 @@ BOOL Text::GetCaretPos(POINT& point, int index) {
   point = POINT{};
   if (dc) {
     point.y = dc->GetTextExtent(kCaretSample).cy;
-    if (at != 0 || style.rtl) point.x = dc->GetTextExtent(Prefix(text, at)).cx;
+    if (at != 0 || style.rtl) point.x = WidthBetween(0, at);
     ReleaseMemoryDC();
   }
   ToDocumentPoint(point);
@@ -45,28 +41,18 @@ BOOL Text::CaretFromPoint(LONG x, LONG y, POINT& point, LONG& height, LONG& inde
   LONG caretX = 0;
   index = 0;
   if (local.x > 0) {
-    std::vector<LONG> ends;  // the end of each character
-    for (LONG i = 0; i < text.GetLength(); i = text_run::CharEnd(text, i))
-      ends.push_back(text_run::CharEnd(text, i));
-    auto extent = [&](size_t k) { return dc->GetTextExtent(Prefix(text, ends[k])).cx; };
-    // The extents grow with the prefix: the first character that ends beyond the point is
-    // found by halving.
-    size_t low = 0, high = ends.size();
-    while (low < high) {
-      size_t mid = (low + high) / 2;
-      if (extent(mid) > local.x) high = mid;
-      else low = mid + 1;
-    }
-    if (low > 0) {
-      index = ends[low - 1];
-      caretX = extent(low - 1);
-    }
-    if (low < ends.size()) {
-      // The point lies on this character: the caret goes after it from its right half on.
-      LONG cx = extent(low);
-      LONG start = low > 0 ? caretX : 0;
-      if (local.x + (cx - start) / 2 >= cx) {
-        index = ends[low];
+    // The first character that ends beyond the point: the caret goes after it from its right
+    // half on, else before it.
+    const LONG end = BoundaryAtOrBeyond(local.x, true);
+    if (end < 0) {
+      index = text.GetLength();
+      caretX = WidthBetween(0, index);
+    } else {
+      index = text_run::PreviousCharStart(text, end);
+      caretX = WidthBetween(0, index);
+      const LONG cx = WidthBetween(0, end);
+      if (local.x + (cx - caretX) / 2 >= cx) {
+        index = end;
         caretX = cx;
       }
     }
