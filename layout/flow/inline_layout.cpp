@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "editing/window/xhtml.h"
 #include "layout/flow/box_values.h"
 #include "layout/flow/layout_steps.h"
 #include "layout/tree/tag_codes.h"
@@ -15,6 +16,15 @@ LONG WrapStateOf(Element& child) {
   if (!child.isInline) return 0;
   std::vector<Element*> pieces;
   return child.GetWrappedInlineBrothers(pieces);
+}
+
+void PlacePiece(Element& piece, CDC* dc) {
+  CDC* taken = nullptr;
+  if (!dc && piece.owner) dc = taken = piece.owner->GetDC();
+  if (!dc) return;
+  piece.CalcLayout(dc, TRUE, FALSE);
+  piece.RaiseToSpecifiedSize();
+  if (taken) piece.owner->ReleaseDC(taken);
 }
 
 void LayOutInline(Element& e, CDC* dc, BOOL positionOnly, const Frame& frame) {

@@ -28,4 +28,9 @@ void LayOutTable(Element& table, CDC* dc, BOOL positionOnly, const Frame& frame)
 // piece; an inline element asks its pieces; anything else is whole.
 LONG WrapStateOf(Element& child);
 
+// Lays a piece of a split inline element out where it stands, its children keeping the sizes
+// they were laid out with: only their places and the piece's box are new. Without a context it
+// takes the editing window's (none: nothing happens).
+void PlacePiece(Element& piece, CDC* dc);
+
 }  // namespace flow

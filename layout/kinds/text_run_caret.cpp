@@ -6,14 +6,19 @@
 
 namespace {
 
-constexpr char kCaretSample[] = "Yg";
+// The caret is as high as the extent of "Yg", which is the font's height: read from the font,
+// nothing is measured.
+LONG CaretHeight(CDC& dc) {
+  TEXTMETRIC metrics;
+  return dc.GetTextMetrics(&metrics) ? metrics.tmHeight : 0;
+}
 
 }  // namespace
 
 LONG Text::GetCaretHeight() {
   CDC* dc = CreateMemoryDC();
   if (!dc) return 0;
-  LONG height = dc->GetTextExtent(kCaretSample).cy;
+  LONG height = CaretHeight(*dc);
   ReleaseMemoryDC();
   return height;
 }
@@ -24,7 +29,7 @@ BOOL Text::GetCaretPos(POINT& point, int index) {
   at = text_run::FloorToChar(text, std::min<LONG>(std::max<LONG>(at, 0), text.GetLength()));
   point = POINT{};
   if (dc) {
-    point.y = dc->GetTextExtent(kCaretSample).cy;
+    point.y = CaretHeight(*dc);
     if (at != 0 || style.rtl) point.x = WidthBetween(0, at);
     ReleaseMemoryDC();
   }
@@ -37,7 +42,7 @@ BOOL Text::CaretFromPoint(LONG x, LONG y, POINT& point, LONG& height, LONG& inde
   if (!FromDocumentPoint(local)) return FALSE;
   CDC* dc = CreateMemoryDC();
   if (!dc) return FALSE;
-  height = dc->GetTextExtent(kCaretSample).cy;
+  height = CaretHeight(*dc);
   LONG caretX = 0;
   index = 0;
   if (local.x > 0) {

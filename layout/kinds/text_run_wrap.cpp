@@ -48,6 +48,8 @@ void Text::CutIntoShortRuns(LONG width) {
       caretOffset = 0;
     }
   }
+  // Placed where it stands by the piece that takes it, the run is as wide as what it kept.
+  box = editRect;
 }
 
 Element* Text::WrapToWidth(LONG& freeWidth, int mode) {
