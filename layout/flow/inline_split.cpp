@@ -30,8 +30,8 @@ LONG CountedMargins(Element& c) {
 // middle piece, then handed back unlinked.
 //
 // The copy has the element's style already (its areas come from the parent), and a moved child
-// inherits from it again; a restyle of the piece would only make a difference where a rule
-// depends on its place ("span + span"), where the continued element must keep its look. Its children are laid out already (a split
+// inherits from it again: restyling the piece and its subtree would work the same style out
+// again, once for every level of a nested split. Its children are laid out already (a split
 // child by its own split), so it is placed, not laid out again: splitting an element nested n
 // deep costs n pieces, not n subtrees.
 Element* MakePiece(Element& e, Element* first, Element* later, int mode) {
