@@ -114,13 +114,15 @@ static void BM_NarrowParagraph(benchmark::State& state) {
   SetSize(state, page.size());
 }
 
+// The size that grows is the text's (the 200 levels of markup stay): a split line makes one piece
+// a level it is nested in, whatever the length of the text.
 static void BM_TextIn200NestedSpans(benchmark::State& state) {
   const std::string page = NestedSpans(200, static_cast<int>(state.range(0)));
   for (auto _ : state) {
     Road road;
     if (!road.Load(page)) state.SkipWithError("load failed");
   }
-  SetSize(state, page.size());
+  SetSize(state, static_cast<size_t>(200 * state.range(0)));
 }
 
 #define QN_PAGE_SIZES ->Arg(256)->Arg(1024)->Arg(2048)->Arg(4096)->Unit(benchmark::kMillisecond)

@@ -13,9 +13,7 @@ namespace flow {
 
 LONG WrapStateOf(Element& child) {
   if (child.isWrappedPiece) return 2;
-  if (!child.isInline) return 0;
-  std::vector<Element*> pieces;
-  return child.GetWrappedInlineBrothers(pieces);
+  return PieceStatus(child);
 }
 
 void PlacePiece(Element& piece, CDC* dc) {

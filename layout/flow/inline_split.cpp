@@ -73,8 +73,9 @@ Element* DescendToPiece(Element* e, const std::vector<DWORD>& groups, size_t dep
 
 // The pieces of `self` in one direction, gathered level by level (Element::CollectAtLevel's
 // walk): siblings of the same group, then, while the walk stands at its parent's end, the
-// parent's pieces and the pieces inside them.
-void CollectAtLevel(Element* self, bool forward, std::vector<Element*>& out) {
+// parent's pieces and the pieces inside them. With `firstOnly`, the walk ends at the first piece.
+void CollectAtLevel(Element* self, bool forward, std::vector<Element*>& out,
+                    bool firstOnly = false) {
   std::vector<DWORD> groups;
   Element* node = self;
   for (;;) {
@@ -85,6 +86,7 @@ void CollectAtLevel(Element* self, bool forward, std::vector<Element*>& out) {
          s && s->GetWrapGroup() == group; s = forward ? s->nextSibling : s->prevSibling) {
       Element* piece = DescendToPiece(s, groups, groups.size() - 1, forward);
       if (piece) out.push_back(piece);
+      if (piece && firstOnly) return;
       node = s;
     }
     Element* p = node->parent;
@@ -103,6 +105,19 @@ int Status(const std::vector<Element*>& before, const std::vector<Element*>& aft
 }
 
 }  // namespace
+
+LONG flow::PieceStatus(Element& e) {
+  return Guarded(
+      "Element::GetWrappedInlineBrothers", 0,
+      [&] {
+        if (!e.isInline || !e.GetWrapGroup()) return 0;
+        std::vector<Element*> before, after;
+        CollectAtLevel(&e, false, before, true);
+        CollectAtLevel(&e, true, after, true);
+        return Status(before, after);
+      },
+      Element::ReportException);
+}
 
 int Element::GetWrappedInlineBrothers(std::vector<Element*>& pieces) {
   pieces.clear();
