@@ -16,14 +16,7 @@ namespace {
 // narrower: a piece measures differently from its characters summed, as shaped text does.
 class LigatureFontSource : public FontSource {
  public:
-  TEXTMETRIC GetMetrics(const LOGFONT&) override {
-    TEXTMETRIC m;
-    m.tmHeight = 16;
-    m.tmAscent = 12;
-    m.tmDescent = 4;
-    m.tmAveCharWidth = 8;
-    return m;
-  }
+  TEXTMETRIC GetMetrics(const LOGFONT&) override { return TestFontMetrics(); }
   std::int64_t GetTextAdvance(const LOGFONT&, std::string_view text, bool) override {
     ++measured;
     std::int64_t advance = static_cast<std::int64_t>(text.size()) * (8 * kAdvanceUnits + 16);

@@ -11,14 +11,7 @@ namespace {
 // "W" 14 wide, "i" 2, every other character 8; notes the longest text it measured.
 class ProportionalFontSource : public FontSource {
  public:
-  TEXTMETRIC GetMetrics(const LOGFONT&) override {
-    TEXTMETRIC m;
-    m.tmHeight = 16;
-    m.tmAscent = 12;
-    m.tmDescent = 4;
-    m.tmAveCharWidth = 8;
-    return m;
-  }
+  TEXTMETRIC GetMetrics(const LOGFONT&) override { return TestFontMetrics(); }
   int GetTextWidth(const LOGFONT&, std::string_view text, bool) override {
     longest = std::max(longest, text.size());
     measured += text.size();
