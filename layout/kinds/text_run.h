@@ -118,8 +118,9 @@ class Text : public Element {
   // The measure itself: advances, the measured box in editRect, the font's ascent and average
   // character width; clears both measure bits.
   void Measure(CDC& dc);
-  // Marks the text measured: advances (set by the caller) stand for it, editRect is their box.
-  void TakeMeasures(TextAdvances measures, LONG height);
+  // Marks the text measured: advances stand for it (the caller made them so), editRect becomes
+  // their box, `height` high.
+  void SetMeasured(LONG height);
   // A new run of this run's context, style and link flag, holding the text.
   Text* MakeSibling(const char* bytes, int count);
   // Cuts the text at byte `at`: this run keeps the head, and a new run (its parent this run's,

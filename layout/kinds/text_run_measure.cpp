@@ -45,16 +45,14 @@ void Text::Measure(CDC& dc) {
   dc.GetTextMetrics(&metrics);
   const bool rightToLeft = style.rtl && !style.bidiOverride;
   const UINT align = rightToLeft ? dc.SetTextAlign(dc.GetTextAlign() | TA_RTLREADING) : 0;
-  TextAdvances measured;
-  measured.Measure(dc, View(text));
+  advances.Measure(dc, View(text));
   if (rightToLeft) dc.SetTextAlign(align);
   lastLineAscent = metrics.tmHeight - metrics.tmDescent;
   averageCharWidth = metrics.tmAveCharWidth;
-  TakeMeasures(std::move(measured), metrics.tmHeight);
+  SetMeasured(metrics.tmHeight);
 }
 
-void Text::TakeMeasures(TextAdvances measures, LONG height) {
-  advances = std::move(measures);
+void Text::SetMeasured(LONG height) {
   editRect = RECT{0, 0, advances.Width(), height};
   text.ClearChangedBits(kMeasureBit);
   changed &= static_cast<BYTE>(~kMeasureBit);

@@ -54,8 +54,10 @@ BOOL Text::PrependMeasured(std::string_view chars, std::optional<TextAdvances> m
   if (measures) {
     LazyDC dc(*next);
     const std::string_view joined(next->text.GetBuffer(), static_cast<size_t>(next->text.GetLength()));
-    if (measures->Append(next->advances, measures->LastPieceOpen() ? dc.Get() : nullptr, joined))
-      next->TakeMeasures(std::move(*measures), next->editRect.bottom);
+    if (measures->Append(next->advances, measures->LastPieceOpen() ? dc.Get() : nullptr, joined)) {
+      next->advances = std::move(*measures);
+      next->SetMeasured(next->editRect.bottom);
+    }
   }
   next->LayoutWithDocumentDC();
   Element* current = GetCurrentElement();
@@ -74,7 +76,7 @@ void Text::PrependRestToNextRun(int from) {
   const std::string rest(text.GetBuffer() + from, static_cast<size_t>(oldLength - from));
   std::optional<TextAdvances> measures = CutMeasures(from);
   text.Truncate(from);
-  if (measures) TakeMeasures(std::move(advances), editRect.bottom);
+  if (measures) SetMeasured(editRect.bottom);
   PrependMeasured(rest, std::move(measures));
 }
 
@@ -100,9 +102,10 @@ Text* Text::SplitOffRest(int at) {
   std::optional<TextAdvances> measures = CutMeasures(at);
   text.Truncate(at);
   if (!measures) return run;
-  TakeMeasures(std::move(advances), height);
+  SetMeasured(height);
   if (run->fontRequest == fontRequest) {
-    run->TakeMeasures(std::move(*measures), height);
+    run->advances = std::move(*measures);
+    run->SetMeasured(height);
     run->box = run->editRect;
   }
   return run;
@@ -197,7 +200,7 @@ BOOL Text::MergeWith(Element* other) {
     LazyDC dc(*this);
     const std::string_view joined(text.GetBuffer(), static_cast<size_t>(text.GetLength()));
     if (advances.Append(run->advances, advances.LastPieceOpen() ? dc.Get() : nullptr, joined))
-      TakeMeasures(std::move(advances), std::max(editRect.bottom, run->editRect.bottom));
+      SetMeasured(std::max(editRect.bottom, run->editRect.bottom));
   }
   if (run->selected && run->selectionEnd >= run->selectionStart) {
     if (!selected) {
