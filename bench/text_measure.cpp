@@ -1,7 +1,8 @@
 // Text measuring and line breaking with the installed fonts, at four sizes each:
 // - pages of words that do not repeat (as real documents have), 256 KB to 4 MB at 800 pixels:
 //   the load with a cold width cache (parse, tree, style, the first layout, every word shaped),
-//   and a second layout of the loaded page (the pieces of split lines joined, then broken again);
+//   a layout that measures every run again, and a second layout of the loaded page (the pieces
+//   of split lines joined, then broken again, nothing measured);
 // - one paragraph of "word " repeated, in a box 150 pixels wide (a few words a line);
 // - text inside 200 nested spans, 1 to 8 times as much of it, broken over the lines of the view.
 #include <QGuiApplication>
@@ -13,6 +14,8 @@
 
 #include "bench/growth.h"
 #include "layout/tree/element.h"
+#include "layout/tree/tag_codes.h"
+#include "layout/tree/tree_walk.h"
 #include "platform/gdi/font_source.h"
 #include "tests/support/test_document.h"
 
@@ -97,6 +100,24 @@ static void BM_LoadVariedColdWidths(benchmark::State& state) {
   SetSize(state, page.size());
 }
 
+// A layout that measures every run again (their texts marked changed, nothing kept by the font
+// source): what the first layout of a load measures, beside the second layout below.
+static void BM_MeasuringLayoutVaried(benchmark::State& state) {
+  const std::string page = VariedPage(static_cast<size_t>(state.range(0)) * 1024);
+  Road road;
+  if (!road.Load(page)) state.SkipWithError("load failed");
+  for (auto _ : state) {
+    state.PauseTiming();
+    ResetFontSource();
+    for (Element* e = road.document().root; e; e = NextInSubtree(e, road.document().root)) {
+      if (e->tagCode == tag_code::kText) e->changed = 0xFF;
+    }
+    state.ResumeTiming();
+    road.document().Reformat(0, nullptr);
+  }
+  SetSize(state, page.size());
+}
+
 static void BM_SecondLayoutVaried(benchmark::State& state) {
   const std::string page = VariedPage(static_cast<size_t>(state.range(0)) * 1024);
   Road road;
@@ -127,6 +148,7 @@ static void BM_TextIn200NestedSpans(benchmark::State& state) {
 
 #define QN_PAGE_SIZES ->Arg(256)->Arg(1024)->Arg(2048)->Arg(4096)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_LoadVariedColdWidths) QN_PAGE_SIZES->Iterations(2);
+BENCHMARK(BM_MeasuringLayoutVaried) QN_PAGE_SIZES;
 BENCHMARK(BM_SecondLayoutVaried) QN_PAGE_SIZES;
 BENCHMARK(BM_NarrowParagraph)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextIn200NestedSpans)->Arg(10)->Arg(20)->Arg(40)->Arg(80)->Unit(benchmark::kMillisecond);

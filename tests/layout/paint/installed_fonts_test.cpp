@@ -75,8 +75,10 @@ TEST_F(InstalledFontsTest, AWeightNobodyChoseDrawsRegularAndAChosenLightOneLight
   dialog.lfWeight = 100;
   std::strcpy(dialog.lfFaceName, "Arial");
   EXPECT_EQ(QFontInfo(MakeQFont(dialog)).weight(), QFont::Normal);
-  EXPECT_EQ(QFontInfo(MakeQFont(RunFont("<h1 style=\"font-family: DejaVu Sans\">x</h1>"))).weight(),
-            QFont::Bold);
+  // Headings and header cells are bold by their tag, and their text inherits it.
+  for (const char* markup : {"<h1 style=\"font-family: DejaVu Sans\">x</h1>",
+                             "<table><tr><th style=\"font-family: DejaVu Sans\">x</th></tr></table>"})
+    EXPECT_EQ(QFontInfo(MakeQFont(RunFont(markup))).weight(), QFont::Bold) << markup;
 
   if (!QFontDatabase::styles("DejaVu Sans").contains("ExtraLight"))
     GTEST_SKIP() << "no light face of DejaVu Sans is installed (fonts-dejavu-extra)";
