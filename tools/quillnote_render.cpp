@@ -169,10 +169,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quillnote-render: cannot read the style sheet %s\n", args.css.c_str());
     return 1;
   }
-  CString text(input.GetBuffer());
+  // The file whole: a NUL byte in it is the parser's to refuse, not a place to cut the text.
+  CString text(std::string_view(input.GetBuffer(), static_cast<size_t>(input.GetLength())));
   if (!doc.CleanUpMarkup(text, kCleanUpFlags) || !window.LoadDocument(text) || !doc.root) {
-    std::fprintf(stderr, "quillnote-render: %s is not a document the editor can load\n",
-                 args.in.c_str());
+    std::fprintf(stderr, "quillnote-render: %s is not a document the editor can load%s%s\n",
+                 args.in.c_str(), doc.loadError.IsEmpty() ? "" : ": ", doc.loadError.GetString());
     return 1;
   }
   if (!args.png.empty()) {

@@ -66,13 +66,24 @@ TEST(RenderTool, AStyleSheetGivenReplacesTheBuiltInOne) {
 TEST(RenderTool, ADocumentItCannotReadOrLoadExitsWithOneAndSaysWhy) {
   ScratchFolder folder;
   std::string broken = folder.Write("broken.html", "<html><body><p>x</p></body>");
+  // The text after a NUL byte is not lost by a cut: the whole file is refused.
+  std::string nul = folder.Write("nul.html", std::string("<p>before</p>\0<p>after</p>", 27));
+  std::string zeros = folder.Write("zeros.html", std::string(64, '\0'));
+  std::string deep;
+  for (int i = 0; i < 5000; ++i) deep += "<div>";
+  for (int i = 0; i < 5000; ++i) deep += "</div>";
+  std::string tooDeep = folder.Write("deep.html", deep);
   struct Case {
     std::vector<std::string> arguments;
     std::string message;
   } cases[] = {
       {{folder / "missing.html"}, "quillnote-render: cannot read " + (folder / "missing.html")},
       {{folder.path()}, "quillnote-render: cannot read " + folder.path()},
-      {{broken}, "quillnote-render: " + broken + " is not a document the editor can load"},
+      {{broken}, "quillnote-render: " + broken + " is not a document the editor can load: "},
+      {{nul}, "quillnote-render: " + nul + " is not a document the editor can load: The text holds a NUL"},
+      {{zeros}, "quillnote-render: " + zeros + " is not a document the editor can load: The text holds a NUL"},
+      {{tooDeep}, "quillnote-render: " + tooDeep + " is not a document the editor can load: "
+                  "The elements of the document nest more than 4096 levels deep."},
       {{"--png", folder / "no/such/folder.png", kSample},
        "quillnote-render: cannot write " + (folder / "no/such/folder.png")},
   };
