@@ -203,6 +203,7 @@ BOOL DOCUMENT::LoadDocument(const CString& given) {
       GiveEmptyBodyItsRun();
     }, ReportException);
     load.Finish(root);
+    LoadSubdocuments();
     Reformat(0, nullptr);
     undoBaselineCaret = POINT{caretPoint.x - scrollPos.x, caretPoint.y - scrollPos.y - 1};
     undoBaselineScroll = scrollPos;
