@@ -7,23 +7,21 @@
 
 namespace {
 
-// The element after at in document order, elements only; null at the end. Only elements are
-// entered, so the walk never follows an entity reference into its declaration. No recursion:
-// the depth comes from the answer.
-XmlNode NextElement(XmlNode at) {
-  for (;;) {
-    XmlNode next = at.nodeType() == NODE_ELEMENT ? at.firstChild() : XmlNode();
-    for (XmlNode up = at; !next && up; up = up.parentNode()) next = up.nextSibling();
-    if (!next || next.nodeType() == NODE_ELEMENT) return next;
-    at = next;
-  }
-}
-
 std::string Declaration(const std::string& prefix, std::string_view uri) {
   return "xmlns:" + prefix + "='" + std::string(uri) + "'";
 }
 
 }  // namespace
+
+XmlNode NextElement(const XmlNode& from, const XmlNode& top) {
+  XmlNode at = from;
+  for (;;) {
+    XmlNode next = at.nodeType() == NODE_ELEMENT ? at.firstChild() : XmlNode();
+    for (XmlNode up = at; !next && up && !(up == top); up = up.parentNode()) next = up.nextSibling();
+    if (!next || next.nodeType() == NODE_ELEMENT) return next;
+    at = next;
+  }
+}
 
 void SetSoapNamespaces(XmlDocument& document, XmlNode& node, CString& prefix) {
   node = XmlNode();

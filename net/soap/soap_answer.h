@@ -5,6 +5,11 @@
 
 // Reading a service's answer: tying it to the service namespace for XPath, and its fault.
 
+// The element after at in document order, inside top's subtree when top is given (top itself
+// excluded); null when none is left. Only elements are entered, so a walk never follows an entity
+// reference into its declaration. No recursion: the depth comes from the answer.
+XmlNode NextElement(const XmlNode& at, const XmlNode& top = XmlNode());
+
 // Walks the elements in document order. The first in the service namespace becomes the node;
 // its prefix (or "quillnote" when it has none) becomes the service prefix. An element in the
 // SOAP 1.2 or 1.1 envelope namespace gives the envelope prefix ("env" when it has none). The
