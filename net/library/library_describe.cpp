@@ -39,7 +39,7 @@ class DescriptionReader {
   }
   XmlNodeList Nodes(const CString& xpath, const XmlNode& context) const {
     XmlNodeList list;
-    SelectNodes(context, xpath.GetString(), list);
+    SelectNodes(context ? context : XmlNode(document_), xpath.GetString(), list);
     return list;
   }
   const CString& prefix() const { return p_; }

@@ -1,5 +1,7 @@
 #include "tests/support/soap_test_service.h"
 
+#include <sys/socket.h>
+
 #include <cctype>
 
 #include "net/soap/soap_envelope.h"
@@ -68,6 +70,19 @@ SoapTestService::Answer SoapTestService::Fault(const std::string& code, const st
 SoapTestService::Answer SoapTestService::Raw(int status, const std::string& body,
                                              const std::string& contentType) {
   return ScriptedHttpServer::Reply(status, body, "Content-Type: " + contentType + "\r\n");
+}
+
+SoapTestService::Answer SoapTestService::ByMethod(Answer forPost, Answer forOther) {
+  Answer answer;
+  answer.custom = [forPost, forOther](int fd, const std::string& request) {
+    const std::string& bytes = request.rfind("POST ", 0) == 0 ? forPost.bytes : forOther.bytes;
+    for (std::size_t sent = 0; sent < bytes.size();) {
+      const ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+      if (n <= 0) break;
+      sent += static_cast<std::size_t>(n);
+    }
+  };
+  return answer;
 }
 
 SoapTestService::Answer SoapTestService::Slow(Answer answer, int delayMs) {

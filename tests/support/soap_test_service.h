@@ -33,6 +33,8 @@ class SoapTestService {
   // Any text with the status.
   static Answer Raw(int status, const std::string& body,
                     const std::string& contentType = "text/xml; charset=utf-8");
+  // One answer to a POST, another to any other method (the GET a directory is asked again with).
+  static Answer ByMethod(Answer forPost, Answer forOther);
   // Waits before answering.
   static Answer Slow(Answer answer, int delayMs);
   // Announces a body twice as long as what it sends, then closes.
