@@ -162,6 +162,9 @@ class DOCUMENT {
   // and written back, whole with its html start tag and head when it held a body tag, else as
   // bare content. 1 when it parsed; on 0 the text keeps its normalisation.
   BOOL CleanUpMarkup(CString& text, int flags);
+  // Markup from outside cleaned as a paste is: unknown tags and attributes, scripts, event
+  // handlers and script addresses go.
+  BOOL CleanUpPastedMarkup(CString& text);
 
   // --- subdocuments (document_subdocuments.cpp) ---
   // The custom elements whose content the subdocument service keeps (see subdocument_state.h);

@@ -1,4 +1,5 @@
 #include "editing/document/document.h"
+#include "editing/markup/markup_pass_order.h"
 #include "editing/window/xhtml.h"
 #include "foundation/internal_error.h"
 #include "foundation/services/control_services.h"
@@ -14,6 +15,10 @@ int DOCUMENT::LoadSubdocument(Element* element, CString& markup, BOOL showErrors
   return Guarded("DOCUMENT::LoadSubdocument", 1, [&] {
     return control->LoadSubdocument(subdocuments, language, *element, markup, showErrors != FALSE);
   }, ReportException);
+}
+
+BOOL DOCUMENT::CleanUpPastedMarkup(CString& text) {
+  return CleanUpMarkup(text, cleanup_flags::kPaste);
 }
 
 BOOL DOCUMENT::IsSubdocumentChanged(Element* element) {

@@ -1,6 +1,5 @@
 // The custom element as the holder of a subdocument: the content a web service keeps for it.
 #include "editing/document/document.h"
-#include "editing/markup/markup_pass_order.h"
 #include "editing/window/xhtml.h"
 #include "layout/kinds/small_kinds.h"
 #include "layout/tree/tag_codes.h"
@@ -57,7 +56,7 @@ void CCustomElement::RefreshSubdocument() {
   Clear();
   contentOnly = FALSE;
   // The markup comes from outside: scripts, event handlers and script addresses go, as in a paste.
-  if (!document.CleanUpMarkup(markup, cleanup_flags::kPaste) || !ParseFragment(markup)) {
+  if (!document.CleanUpPastedMarkup(markup) || !ParseFragment(markup)) {
     Clear();
     report("message-box/subdoc-invalid");
     return;
