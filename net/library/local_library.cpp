@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <string>
 
-#include "foundation/services/process_values.h"
 #include "net/library/image_header.h"
 #include "net/library/library_records.h"
 #include "net/soap/soap_envelope.h"
+#include "net/soap/soap_exchange.h"
 #include "platform/system/clock.h"
 #include "platform/system/file_system.h"
 #include "platform/system/known_folders.h"
@@ -166,24 +166,17 @@ int LocalLibraryBrowse(const char* path, CString& responsePath, const CString& d
                        const CString& documentsLabel, bool imagesOnly,
                        const std::vector<const LibraryServiceInfo*>& locations,
                        const LocalRoots& roots) {
-  std::string out = "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope xmlns:xsi=\"";
-  out += kXmlSchemaInstanceNamespace;
-  out += "\" xmlns:xsd=\"";
-  out += kXmlSchemaNamespace;
-  out += "\" xmlns:soap=\"";
-  out += kSoap11EnvelopeNamespace;
-  out += "\"><soap:Body><doLibraryBrowseResponse xmlns=\"";
-  out += kServiceNamespace;
-  out += "\"><doLibraryBrowseResult>";
+  std::string listing = std::string("<doLibraryBrowseResponse xmlns=\"") + kServiceNamespace +
+                        "\"><doLibraryBrowseResult>";
   if (!path || !*path)
-    AppendTopLevel(out, desktopLabel, documentsLabel, roots);
+    AppendTopLevel(listing, desktopLabel, documentsLabel, roots);
   else
-    AppendFolder(out, path, imagesOnly, locations);
-  out += "</doLibraryBrowseResult></doLibraryBrowseResponse></soap:Body></soap:Envelope>";
+    AppendFolder(listing, path, imagesOnly, locations);
+  listing += "</doLibraryBrowseResult></doLibraryBrowseResponse>";
+  // The envelope of a SOAP 1.1 answer, in UTF-8 with its declaration.
+  const std::string out = WrapInSoapEnvelope(listing, false);
 
-  std::string folder = ProcessValues::tempFolder.str();
-  if (folder.empty()) folder = GetTempFolder();
-  const std::string file = folder + "/" + std::to_string(GetCurrentThreadId()) + "webdir.xml";
+  const std::string file = ServiceTempFolder() + "/" + std::to_string(GetCurrentThreadId()) + "webdir.xml";
   responsePath = file;
   return WriteWholeFileAtomic(file, out) ? 1 : 0;
 }

@@ -49,18 +49,26 @@ RequestInfo* IdentityFor(ControlServices* control, const char* url) {
   return url && control->IsServiceHost(url) ? control->GetRequestInfo() : &NoIdentity();
 }
 
+std::string ServiceTempFolder() {
+  return ProcessValues::tempFolder.IsEmpty() ? GetTempFolder() : ProcessValues::tempFolder.str();
+}
+
 std::string ServiceAnswerFileName() {
   static std::atomic<unsigned> counter{0};
-  std::string folder = ProcessValues::tempFolder.str();
-  if (folder.empty()) folder = GetTempFolder();
-  return folder + "/" + std::to_string(GetCurrentThreadId()) + "-" +
+  return ServiceTempFolder() + "/" + std::to_string(GetCurrentThreadId()) + "-" +
          std::to_string(counter.fetch_add(1) + 1) + "soap.xml";
 }
 
-void ReadSoapAnswerText(SoapAnswer& answer, const std::string& text) {
-  answer.document = XmlDocument::Create();
-  answer.document.setPreserveWhiteSpace(true);
-  if (!answer.document.loadXML(text)) {
+namespace {
+
+XmlDocument NewAnswerDocument() {
+  XmlDocument document = XmlDocument::Create();
+  document.setPreserveWhiteSpace(true);
+  return document;
+}
+
+void TieToServiceNamespace(SoapAnswer& answer, bool loaded) {
+  if (!loaded) {
     answer.outcome = SoapOutcome::kNotXml;
     return;
   }
@@ -68,16 +76,17 @@ void ReadSoapAnswerText(SoapAnswer& answer, const std::string& text) {
   answer.outcome = answer.node ? SoapOutcome::kAnswered : SoapOutcome::kOtherAnswer;
 }
 
+}  // namespace
+
+void ReadSoapAnswerText(SoapAnswer& answer, const std::string& text) {
+  answer.document = NewAnswerDocument();
+  TieToServiceNamespace(answer, answer.document.loadXML(text));
+}
+
 void ReadSoapAnswerFile(SoapAnswer& answer, const std::string& path) {
-  answer.document = XmlDocument::Create();
-  answer.document.setPreserveWhiteSpace(true);
+  answer.document = NewAnswerDocument();
   // The layer reads at most 64 MiB of it and refuses the rest.
-  if (!answer.document.load(path)) {
-    answer.outcome = SoapOutcome::kNotXml;
-    return;
-  }
-  SetSoapNamespaces(answer.document, answer.node, answer.prefix);
-  answer.outcome = answer.node ? SoapOutcome::kAnswered : SoapOutcome::kOtherAnswer;
+  TieToServiceNamespace(answer, answer.document.load(path));
 }
 
 SoapAnswer CallSoapService(ControlServices* control, const SoapCall& call) {

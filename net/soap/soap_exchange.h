@@ -57,6 +57,8 @@ SoapAnswer CallSoapService(ControlServices* control, const SoapCall& call);
 void ReadSoapAnswerText(SoapAnswer& answer, const std::string& text);
 void ReadSoapAnswerFile(SoapAnswer& answer, const std::string& path);
 
-// A file name in the component's temp folder (the system's while it has none) that no other
-// call of this process uses.
+// Where the clients keep the answers they read: the component's temp folder, the system's while
+// it has none.
+std::string ServiceTempFolder();
+// A file name there that no other call of this process uses.
 std::string ServiceAnswerFileName();
