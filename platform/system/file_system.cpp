@@ -18,6 +18,7 @@ void Fill(const struct stat& st, FileStatus& status) {
   status.isRegular = S_ISREG(st.st_mode);
   status.modifiedTime = static_cast<std::int64_t>(st.st_mtim.tv_sec);
   status.size = S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
+  status.permissions = static_cast<unsigned>(st.st_mode & 0777);
 }
 
 bool WriteAll(int fd, std::string_view bytes) {

@@ -12,6 +12,7 @@ struct FileStatus {
   bool isRegular = false;
   std::uint64_t size = 0;
   std::int64_t modifiedTime = 0;  // seconds since 1970 (UTC)
+  unsigned permissions = 0;       // the read, write and execute bits of owner, group, others
 };
 
 // stat: follows symbolic links. False when nothing is there.
