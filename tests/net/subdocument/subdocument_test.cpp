@@ -52,6 +52,8 @@ class Subdocuments : public ::testing::Test {
 
   Service service;
   TestDocument doc;
+  // Every box is answered: a box nobody expected shows in the counts instead of waiting.
+  ShownBoxes boxes;
 };
 
 TEST_F(Subdocuments, AnElementOfADefinitionLoadsItsContentReadOnly) {
@@ -73,6 +75,7 @@ TEST_F(Subdocuments, AnElementOfADefinitionLoadsItsContentReadOnly) {
   doc.window.GetDocumentMarkup(out, writer_flags::kSnapshot);
   EXPECT_EQ(out.Find("seven"), -1) << out;
 
+  EXPECT_TRUE(boxes.boxes().empty());
   ASSERT_EQ(Describes(), 1u);
   ASSERT_EQ(Downloads(), 1u);
   const std::string ns = "xmlns='http://www.quillnote.org/2004/web-services'";
@@ -122,16 +125,12 @@ TEST_F(Subdocuments, ANewIdFetchesAgainAndOptionsAloneDoNot) {
 
 TEST_F(Subdocuments, AFailingServiceIsReportedOnceAndNotAskedAgain) {
   service.On("doSubdocumentDescribe", Service::Raw(500, "down"));
-  {
-    ShownBoxes boxes;
-    Load("<widget data=\"1\"/><widget data=\"2\"/>");
-    ASSERT_EQ(boxes.messages().size(), 1u);
-    EXPECT_EQ(boxes.messages()[0].text,
-              "Service is not available!: [" + service.url("/sub") + "]");
-    Load("<widget data=\"3\"/>");
-    document().LoadSubdocuments();
-    EXPECT_EQ(boxes.messages().size(), 1u);
-  }
+  Load("<widget data=\"1\"/><widget data=\"2\"/>");
+  ASSERT_EQ(boxes.messages().size(), 1u);
+  EXPECT_EQ(boxes.messages()[0].text, "Service is not available!: [" + service.url("/sub") + "]");
+  Load("<widget data=\"3\"/>");
+  document().LoadSubdocuments();
+  EXPECT_EQ(boxes.messages().size(), 1u);
   EXPECT_EQ(Describes(), 1u);
   CString markup;
   EXPECT_EQ(document().LoadSubdocument(Custom(), markup, TRUE), 1);
@@ -147,7 +146,6 @@ TEST_F(Subdocuments, AFailingServiceIsReportedOnceAndNotAskedAgain) {
 
 TEST_F(Subdocuments, ADownloadThatFindsNoServiceStopsTheOthers) {
   service.On("doSubdocumentDownload", Service::Raw(502, "gateway"));
-  ShownBoxes boxes;
   Load("<widget data=\"1\"/><widget data=\"2\"/><widget data=\"3\"/>");
   EXPECT_EQ(Downloads(), 1u);
   EXPECT_EQ(boxes.messages().size(), 1u);
@@ -177,24 +175,24 @@ TEST_F(Subdocuments, BadContentIsRefusedWithItsMessageOnce) {
   };
   for (const Case& c : cases) {
     service.On("doSubdocumentDownload", Markup(c.markup));
-    ShownBoxes boxes;
+    const size_t before = boxes.messages().size();
     Load(c.page);
     CCustomElement* widget = Custom();
     EXPECT_FALSE(widget->contentOnly) << c.markup;
     EXPECT_FALSE(widget->firstChild && !widget->firstChild->GetTagName().IsEmpty()) << c.markup;
-    ASSERT_EQ(boxes.messages().size(), 1u) << c.markup;
-    EXPECT_EQ(boxes.messages()[0].text, c.message);
+    ASSERT_EQ(boxes.messages().size(), before + 1) << c.markup;
+    EXPECT_EQ(boxes.messages().back().text, c.message);
     widget->attributes.Set("data", "2");
     document().LoadSubdocuments();
-    EXPECT_EQ(boxes.messages().size(), 1u) << c.markup;
+    EXPECT_EQ(boxes.messages().size(), before + 1) << c.markup;
   }
   // A block element directly in the body keeps it.
   service.On("doSubdocumentDownload", Markup("<div>block</div>"));
   doc.control.SetCustomBlockElements("widget");
-  ShownBoxes none;
+  const size_t before = boxes.boxes().size();
   Load("<widget data=\"1\"/>");
   EXPECT_TRUE(Custom()->contentOnly) << TestDocument::Tree(document().root);
-  EXPECT_TRUE(none.boxes().empty());
+  EXPECT_EQ(boxes.boxes().size(), before);
 }
 
 TEST_F(Subdocuments, ASubdocumentNeverMakesTheDocumentFetchMore) {
