@@ -1,4 +1,5 @@
 #pragma once
+#include "editing/document/subdocument_state.h"
 #include "editing/document/undo_stack.h"
 #include "foundation/str_buf.h"
 #include "layout/paint/pattern_brush_cache.h"
@@ -193,6 +194,28 @@ class DOCUMENT {
   // and written back, whole with its html start tag and head when it held a body tag, else as
   // bare content. 1 when it parsed; on 0 the text keeps its normalisation.
   BOOL CleanUpMarkup(CString& text, int flags);
+  // Markup from outside cleaned as a paste is: unknown tags and attributes, scripts, event
+  // handlers and script addresses go.
+  BOOL CleanUpPastedMarkup(CString& text);
+
+  // --- subdocuments (document_subdocuments.cpp) ---
+  // The custom elements whose content the subdocument service keeps (see subdocument_state.h);
+  // the language of its requests is `language`.
+  SubdocumentState subdocuments;
+  // The markup of the element's subdocument, through the control's subdocument client: 0 not a
+  // subdocument (also without a control), 1 the call failed, 2 the markup in markup as the
+  // service sent it: untrusted, to be cleaned as a paste is before it is loaded.
+  int LoadSubdocument(Element* element, CString& markup, BOOL showErrors);
+  // Whether the element's id attribute (as its definition names it) now holds a value other than
+  // the one its subdocument was fetched for. Changes of the option attributes alone do not count.
+  BOOL IsSubdocumentChanged(Element* element);
+  void FreeSubdocumentDefinitions() { subdocuments.definitions.clear(); }
+  // The one place subdocuments are fetched: every custom element outside loaded subdocuments
+  // that has no content of its own yet, or whose id changed, asks for its subdocument. The calls
+  // wait on the network, so this runs after a load and after attribute changes, before the next
+  // layout, and never from layout or restyle. Nothing happens without a SubdocumentURL, after
+  // the service failed, or when it defines no subdocuments.
+  void LoadSubdocuments();
 
  private:
   // Writes the snapshots still owed to the last load from the document as it stands.

@@ -234,6 +234,7 @@ BOOL DOCUMENT::LoadDocument(const CString& given, BOOL newContent) {
       GiveEmptyBodyItsRun();
     }, ReportException);
     load.Finish(root);
+    LoadSubdocuments();
     Reformat(0, nullptr);
     undoBaselineCaret = POINT{caretPoint.x - scrollPos.x, caretPoint.y - scrollPos.y - 1};
     undoBaselineScroll = scrollPos;

@@ -46,6 +46,9 @@ class CXHTML {
   // The element path of the caret element in the form of BuildElementPath (the XML forms inside
   // a taglist element); empty without a caret element.
   void GetTagList(CString& out, int form);
+  // A box titled "message-box/title-operation-failed" holding the localised text of the key
+  // (default "upload failed."), with the button "message-box/button-ok".
+  void ShowUploadFailed(const char* key);
 
  private:
   std::unique_ptr<CDC> windowDC_;

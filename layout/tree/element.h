@@ -308,6 +308,8 @@ class Element {
   // SetWrapGroup: the sibling counts of the parent's list depend on it.
   DWORD GetWrapGroup() const { return wrapGroup_; }
   void SetWrapGroup(DWORD group);
+  // How many live elements carry the group.
+  static size_t CountWrapGroup(DWORD group);
 
   // --- layout helpers (layout/flow) ---
   // Direction, margins, text indent, the float list and the tag-marker sizes; with recursive,
