@@ -59,7 +59,7 @@ int Text::SelPaint(CDC* dc, LONG x, LONG y) {
       // The run's own measures, unless the characters are drawn reordered.
       auto width = [&](std::string_view part, size_t from) -> LONG {
         if (part.empty()) return 0;
-        if (style.bidiOverride) return dc->GetTextExtent(part).cx;
+        if (Style().bidiOverride) return dc->GetTextExtent(part).cx;
         return WidthBetween(static_cast<LONG>(from), static_cast<LONG>(from + part.size()));
       };
       const LONG beforeWidth = width(before, 0);
