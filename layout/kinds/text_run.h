@@ -2,8 +2,8 @@
 #include "layout/tree/element.h"
 
 // A run of character data: tag code 5, empty tag name, always a leaf. Caret offsets and the
-// selection range are byte offsets that always stand on UTF-8 character boundaries; the last
-// selected index is the start of the last selected character.
+// selection range are byte offsets that always stand on UTF-8 character boundaries; the selected
+// bytes are [selectionStart, selectionEnd), none when the two are equal.
 //
 // Measuring is cached: bit 0 of the text's changed mark or of the changed byte asks for a new
 // measure (the box is kept in editRect meanwhile), bit 1 of the mark or bit 2 of the byte for a
@@ -65,8 +65,8 @@ class Text : public Element {
   BOOL MergeWith(Element* other) override;
   // Splits at the caret: the new run after this one, or null without a parent.
   Element* BreakElement(DWORD childId, BOOL force) override;
-  // The run that holds the characters first to last (inclusive starts) after splitting.
-  Element* SplitRange(LONG first, LONG last);
+  // The run that holds the bytes [first, end) after splitting.
+  Element* SplitRange(LONG first, LONG end);
   // Gives a run split off after this one its share of the selection.
   void CarrySelection(Text* newRun, LONG oldLength);
 

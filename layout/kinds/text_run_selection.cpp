@@ -92,7 +92,7 @@ int Text::MarkSelection(DWORD startId, LONG startX, LONG, DWORD endId, LONG endX
       previouslySelected = selected;
       selected = !selected;
       selectionStart = 0;
-      selectionEnd = text_run::LastCharStart(text);
+      selectionEnd = text.GetLength();
     } else if (takesPart) {
       CDC* dc = CreateMemoryDC();
       if (!dc) return 0;
@@ -113,25 +113,29 @@ int Text::MarkSelection(DWORD startId, LONG startX, LONG, DWORD endId, LONG endX
         last = k == 0 ? -1 : k <= chars ? starts[k - 1] : starts[chars - 1];
       }
       ReleaseMemoryDC();
+      // first and last are the starts of the first and the last character dragged over; the
+      // run keeps [start, end).
       if (first >= 0 && first <= last) {
+        const LONG oldLast = text_run::PreviousCharStart(text, selectionEnd);
+        auto range = [&](LONG from, LONG through) {
+          selectionStart = from;
+          selectionEnd = text_run::CharEnd(text, through);
+        };
         if (!selected) {
           selected = TRUE;
           previouslySelected = FALSE;
-          selectionStart = first;
-          selectionEnd = last;
-        } else if (first == selectionStart && last == selectionEnd) {
+          range(first, last);
+        } else if (first == selectionStart && last == oldLast) {
           selected = FALSE;
           previouslySelected = TRUE;
         } else if (first == selectionStart) {
-          selectionStart = std::min(last, selectionEnd);
-          selectionEnd = std::max(last, selectionEnd);
-        } else if (last == selectionEnd) {
-          selectionEnd = std::max(first, selectionStart);
-          selectionStart = std::min(first, selectionStart);
-        } else if (last < selectionEnd) {
+          range(std::min(last, oldLast), std::max(last, oldLast));
+        } else if (last == oldLast) {
+          range(std::min(first, selectionStart), std::max(first, selectionStart));
+        } else if (last < oldLast) {
           selectionStart = first;
         } else {
-          selectionEnd = last;
+          selectionEnd = text_run::CharEnd(text, last);
         }
       }
     }
@@ -159,8 +163,8 @@ BOOL Text::HitTestSelection(LONG x, LONG y) {
 BOOL Text::RemoveEmptyContent() {
   if (!selected) return FALSE;
   const LONG length = text.GetLength();
-  const LONG first = std::max<LONG>(0, selectionStart);
-  const LONG end = text_run::CharEnd(text, std::max(selectionEnd, first));
+  const LONG first = text_run::FloorToChar(text, std::max<LONG>(0, selectionStart));
+  const LONG end = std::clamp<LONG>(selectionEnd, first, length);
   if (first == 0 && end >= length) return TRUE;
   const LONG count = end - first;
   if (GetCurrentElement() == this) {
@@ -173,7 +177,7 @@ BOOL Text::RemoveEmptyContent() {
 }
 
 BOOL Text::DoSelection(LONG code, BOOL apply, Element* templateElement) {
-  if (!selected || selectionEnd < selectionStart || text.IsEmpty()) return FALSE;
+  if (!selected || selectionEnd <= selectionStart || text.IsEmpty()) return FALSE;
   return Guarded(
       "Text::DoSelection", FALSE,
       [&]() -> BOOL {

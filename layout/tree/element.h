@@ -107,6 +107,7 @@ class Element {
   LONG caretOffset = 0;
   BOOL splitWhenEmpty = TRUE;
   BOOL containerKind = FALSE;
+  // A text run's selected bytes: [selectionStart, selectionEnd), on character boundaries.
   LONG selectionStart = 0;
   LONG selectionEnd = 0;
   BOOL selected = FALSE;
