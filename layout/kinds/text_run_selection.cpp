@@ -7,6 +7,7 @@
 #include "layout/kinds/element_factory.h"
 #include "layout/kinds/text_run.h"
 #include "layout/tree/tag_codes.h"
+#include "layout/tree/tree_edits.h"
 #include "platform/gdi/dc.h"
 
 namespace {
@@ -42,37 +43,6 @@ Element* NearestCell(Element* e) {
   if (Element* td = e->FindAncestorByTag(tag_code::kTd)) return td;
   if (Element* caption = e->FindAncestorByTag(tag_code::kCaption)) return caption;
   return e->FindAncestorByTag(tag_code::kTh);
-}
-
-// The format a run already lies in: for map, object and custom elements an ancestor of the
-// template's name and class (or without a class); otherwise the nearest of the tag code.
-Element* FindFormatAncestor(Element* run, LONG code, Element* templateElement) {
-  const bool byName = code == tag_code::kMap || code == tag_code::kObject ||
-                      code == tag_code::kCustom;
-  CString wantedClass;
-  if (templateElement) templateElement->GetAttribute("class", wantedClass);
-  for (Element* a = run->parent; a; a = a->parent) {
-    if (!byName) {
-      if (a->tagCode == code) return a;
-      continue;
-    }
-    if (!templateElement || a->GetTagName() != templateElement->GetTagName()) continue;
-    CString cls;
-    a->GetAttribute("class", cls);
-    if (cls.IsEmpty() || cls == wantedClass) return a;
-  }
-  return nullptr;
-}
-
-const char* WrapperName(LONG code) {
-  switch (code) {
-    case tag_code::kSpan: return "span";
-    case tag_code::kStrong: return "strong";
-    case tag_code::kEm: return "em";
-    case tag_code::kB: return "b";
-    case tag_code::kI: return "i";
-    default: return nullptr;
-  }
 }
 
 }  // namespace
@@ -195,7 +165,7 @@ BOOL Text::DoSelection(LONG code, BOOL apply, Element* templateElement) {
         Element* wrapper = nullptr;
         if (templateElement) {
           wrapper = templateElement->Clone();
-        } else if (const char* name = WrapperName(code)) {
+        } else if (const char* name = FormatWrapperName(code)) {
           wrapper = CreateElement(name, creationContext, root, owner);
         }
         if (!wrapper) return FALSE;

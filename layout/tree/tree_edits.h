@@ -1,0 +1,20 @@
+#pragma once
+#include "platform/windows_types.h"
+
+class Element;
+
+// Helpers the tree edits share.
+
+// Restyles what a change of the child list at the element can restyle: the element's subtree
+// and the sibling after it (adjacent-sibling and first-child rules follow the list), never the
+// whole parent's subtree.
+void RestyleInList(Element* element);
+// A new p holding a new empty text run (run), made like the element; null when either cannot
+// be made.
+Element* NewParagraphHolding(const Element* like, Element*& run);
+// The format an element already lies in: for map, object and custom elements an ancestor of the
+// template's name whose class is empty or the template's; otherwise the nearest ancestor of the
+// tag code. Null when there is none.
+Element* FindFormatAncestor(Element* element, LONG code, Element* templateElement);
+// The tag a format of that code wraps in (span, strong, em, b, i); null for any other code.
+const char* FormatWrapperName(LONG code);
