@@ -253,6 +253,10 @@ class DOCUMENT {
   BOOL SaveUndo(BOOL force);
   // Loads the newest snapshot and puts the caret back. 1 while snapshots remain.
   BOOL DoUndo();
+  // Where an undo snapshot keeps the caret: relative to the view, one pixel up, and one pixel
+  // into its run at either end of it, so that the point falls into the same run again (at the
+  // edge between two runs or cells it would fall into the first).
+  POINT UndoCaretPoint() const;
 
   // Every edit of the document ends here, so that what counts changes has one place.
   void ContentEdited() { ++editCount; }

@@ -4,11 +4,22 @@
 #include "editing/window/xhtml.h"
 #include "foundation/internal_error.h"
 #include "layout/tree/element.h"
+#include "layout/tree/tag_codes.h"
 #include "layout/tree/writer_flags.h"
 
 namespace {
 constexpr int kUndoButton = 22;  // the toolbar's button kind
 }  // namespace
+
+POINT DOCUMENT::UndoCaretPoint() const {
+  POINT p{caretPoint.x - scrollPos.x, caretPoint.y - scrollPos.y - 1};
+  const Element* caret = IsValidElement(cursorElement);
+  if (caret && caret->tagCode == tag_code::kText && !caret->text.IsEmpty()) {
+    if (caret->caretOffset <= 0) ++p.x;
+    else if (caret->caretOffset >= caret->text.GetLength()) --p.x;
+  }
+  return p;
+}
 
 BOOL DOCUMENT::SaveUndo(BOOL force) {
   if (!root) return FALSE;
@@ -26,7 +37,7 @@ BOOL DOCUMENT::SaveUndo(BOOL force) {
     }
     undoStack.Push(UndoSnapshot{undoBaseline, undoBaselineCaret, undoBaselineScroll});
     undoBaselineKey = key;
-    undoBaselineCaret = POINT{caretPoint.x - scrollPos.x, caretPoint.y - scrollPos.y - 1};
+    undoBaselineCaret = UndoCaretPoint();
     undoBaselineScroll = scrollPos;
     undoBaseline = now;
     EnableToolbarButton(kUndoButton, 0, TRUE, TRUE);

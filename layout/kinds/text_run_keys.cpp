@@ -14,6 +14,10 @@
 namespace {
 
 constexpr char kNoBreakSpace[] = "\xC2\xA0";
+// Caret places in a row a Backspace or Delete passes on through (they stand between inline
+// elements, rarely more than one).
+constexpr int kMostCaretPlaceHops = 8;
+thread_local int caretPlaceHops = 0;
 
 std::string_view View(const StrBuf& text) {
   return std::string_view(text.GetBuffer(), static_cast<size_t>(text.GetLength()));
@@ -240,6 +244,18 @@ BOOL Text::OnKey(const KeyInput& key, BOOL relayout, POINT& caretPoint, LONG& ca
     return FALSE;
   }
 
+  // Backspace or Delete that only reached an empty run (a caret place beside an inline
+  // element) goes on from there: a key that should delete never just moves the caret.
+  const bool removing = key.character == kCharBackspace || key.IsPlain(VK_DELETE);
+  if (removing && !answer && next && next != this && next->IsEmptyTextRun() &&
+      IsLiveElement(next) && caretPlaceHops < kMostCaretPlaceHops) {
+    ++caretPlaceHops;
+    const BOOL handed =
+        next->OnKey(key, relayout, caretPoint, caretHeight, newCurrent, noRelayout);
+    --caretPlaceHops;
+    if (!newCurrent && handed) newCurrent = next;
+    return handed;
+  }
   if (answer) {
     GetCaretPos(caretPoint, -1);
     caretHeight = GetCaretHeight();

@@ -567,6 +567,8 @@ class Element {
   void CollectChildrenOfKinds(std::vector<Element*>& list, const std::vector<LONG>& codes) const;
   BOOL CountUntil(int& counter, DWORD targetId) const;
   Element* GetElementAfter(DWORD targetId);
+  // A key of the element and its ancestors (the undo list's "caret moved to another element"):
+  // never 0, the same while the element stays under the same ancestors.
   DWORD GetPathKey() const;
   bool IsDescendantOf(const Element* ancestor) const;
   bool IsAtBlockStart(Element** block, BOOL skipEmpty, BOOL anyBlock) const;
