@@ -82,6 +82,8 @@ class DOCUMENT {
   DWORD undoBaselineKey = 0;
   POINT undoBaselineCaret;
   POINT undoBaselineScroll;
+  CString undoBaselineObject;  // the path of an object-like caret element, else empty
+  LONG undoBaselineObjectOffset = 0;
   CFont markerFont;
   ElementRegistry registry;
   BOOL contextMenuOpen = FALSE;
@@ -253,10 +255,11 @@ class DOCUMENT {
   BOOL SaveUndo(BOOL force);
   // Loads the newest snapshot and puts the caret back. 1 while snapshots remain.
   BOOL DoUndo();
-  // Where an undo snapshot keeps the caret: relative to the view, one pixel up, and one pixel
-  // into its run at either end of it, so that the point falls into the same run again (at the
-  // edge between two runs or cells it would fall into the first).
-  POINT UndoCaretPoint() const;
+  // The caret as the undo baseline keeps it: the point relative to the view, one pixel up, and
+  // one pixel into its run at either end of it, so that the point falls into the same run again
+  // (at the edge between two runs or cells it would fall into the first); an object-like
+  // caret element by its path.
+  void TakeUndoBaselineCaret();
 
   // Every edit of the document ends here, so that what counts changes has one place.
   void ContentEdited() { ++editCount; }

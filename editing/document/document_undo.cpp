@@ -4,6 +4,7 @@
 #include "editing/window/xhtml.h"
 #include "foundation/internal_error.h"
 #include "layout/tree/element.h"
+#include "layout/tree/element_paths.h"
 #include "layout/tree/tag_codes.h"
 #include "layout/tree/writer_flags.h"
 
@@ -11,14 +12,21 @@ namespace {
 constexpr int kUndoButton = 22;  // the toolbar's button kind
 }  // namespace
 
-POINT DOCUMENT::UndoCaretPoint() const {
+void DOCUMENT::TakeUndoBaselineCaret() {
   POINT p{caretPoint.x - scrollPos.x, caretPoint.y - scrollPos.y - 1};
-  const Element* caret = IsValidElement(cursorElement);
+  undoBaselineObject.Empty();
+  undoBaselineObjectOffset = 0;
+  Element* caret = IsValidElement(cursorElement);
   if (caret && caret->tagCode == tag_code::kText && !caret->text.IsEmpty()) {
     if (caret->caretOffset <= 0) ++p.x;
     else if (caret->caretOffset >= caret->text.GetLength()) --p.x;
+  } else if (caret && caret->IsObjectLike()) {
+    StrBuf path;
+    BuildElementPath(caret, path, element_path::kIndexed);
+    undoBaselineObject = path.GetBuffer();
+    undoBaselineObjectOffset = caret->caretOffset;
   }
-  return p;
+  undoBaselineCaret = p;
 }
 
 BOOL DOCUMENT::SaveUndo(BOOL force) {
@@ -35,9 +43,10 @@ BOOL DOCUMENT::SaveUndo(BOOL force) {
     } else {
       GenerateXHTML(now, writer_flags::kSnapshot, TRUE);
     }
-    undoStack.Push(UndoSnapshot{undoBaseline, undoBaselineCaret, undoBaselineScroll});
+    undoStack.Push(UndoSnapshot{undoBaseline, undoBaselineCaret, undoBaselineScroll,
+                                undoBaselineObject, undoBaselineObjectOffset});
     undoBaselineKey = key;
-    undoBaselineCaret = UndoCaretPoint();
+    TakeUndoBaselineCaret();
     undoBaselineScroll = scrollPos;
     undoBaseline = now;
     EnableToolbarButton(kUndoButton, 0, TRUE, TRUE);
@@ -54,10 +63,21 @@ BOOL DOCUMENT::DoUndo() {
     scrollPos = snapshot.scroll;
     // The caret where it stood: the point was kept relative to the view.
     ClearSelection();
-    SetCursorFromPoint(snapshot.caret.x + scrollPos.x, snapshot.caret.y + scrollPos.y, 1);
+    Element* object = snapshot.objectPath.IsEmpty()
+                          ? nullptr
+                          : GetElementByPath(snapshot.objectPath.GetString());
+    if (object && object->IsObjectLike()) {
+      cursorElement = object;
+      object->caretOffset = snapshot.objectOffset;
+      caretVisible = caretOn = TRUE;
+    } else {
+      SetCursorFromPoint(snapshot.caret.x + scrollPos.x, snapshot.caret.y + scrollPos.y, 1);
+    }
     UpdateCaret();
     SetAnchorPoint(caretPoint.x, caretPoint.y);
     undoBaselineCaret = snapshot.caret;
+    undoBaselineObject = snapshot.objectPath;
+    undoBaselineObjectOffset = snapshot.objectOffset;
     Refresh();
     if (!undoStack.IsEmpty()) return TRUE;
     undoBaselineKey = 0;

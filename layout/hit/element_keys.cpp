@@ -6,6 +6,7 @@
 #include "layout/tree/element.h"
 #include "layout/tree/tag_codes.h"
 #include "layout/tree/tree_edits.h"
+#include "layout/tree/tree_helpers.h"
 
 namespace {
 
@@ -52,6 +53,11 @@ BOOL Element::OnKey(const KeyInput& key, BOOL relayout, POINT& caretPoint, LONG&
     // pointer, so its destruction waits for the next refresh.
     if (!sibling || IsElementLocked(sibling, false, false, false)) return FALSE;
     parent->RemoveChild(sibling->GetID(), TRUE, TRUE);
+  } else if (key.character == kCharEnter && (parent->isInline || GetEnclosingHeadingOrParagraph(this))) {
+    // Beside an image in a line of text Enter splits the paragraph from a caret run beside it:
+    // a paragraph is never put inside a paragraph.
+    Element* run = InsertTextBlock();
+    return run && run->OnKey(key, relayout, caretPoint, caretHeight, newCurrent, noRelayout);
   } else if (key.character == kCharEnter) {
     Element* run = nullptr;
     Element* p = NewParagraphHolding(this, run);

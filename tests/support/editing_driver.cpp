@@ -87,6 +87,10 @@ bool EditingDriver::Load(const std::string& marked) {
   DOCUMENT& d = document();
   d.viewRect = RECT{0, 0, width_, 300};
   if (!doc_.window.LoadDocument(markup.c_str())) return false;
+  // Once through the writer, as an undo will load it (attributes in the writer's order).
+  CString written;
+  d.GenerateXHTML(written, writer_flags::kSnapshot, TRUE);
+  if (!doc_.window.LoadDocument(written)) return false;
   doc_.body = d.root;
   Mark caret = TakeMark(d.root, kCaretMark);
   Mark start = TakeMark(d.root, kStartMark);
@@ -111,7 +115,7 @@ bool EditingDriver::Load(const std::string& marked) {
   // it after a load.
   d.GenerateXHTML(d.undoBaseline, writer_flags::kSnapshot, TRUE);
   doc_.window.contentSnapshot = d.undoBaseline;
-  d.undoBaselineCaret = d.UndoCaretPoint();
+  d.TakeUndoBaselineCaret();
   anchor_ = nullptr;
   return true;
 }
@@ -124,7 +128,7 @@ bool EditingDriver::PutCaretAt(const std::string& side, const std::string& tag) 
     e->caretOffset = side == "after" ? 1 : 0;
     d.UpdateCaret();
     d.SetAnchorPoint(d.caretPoint.x, d.caretPoint.y);
-    d.undoBaselineCaret = d.UndoCaretPoint();
+    d.TakeUndoBaselineCaret();
     return true;
   }
   return false;

@@ -1,7 +1,7 @@
 // Every case of tests/data/editing: the start markup with its caret ("|") or selection ("[",
 // "]"), the keys, and the markup with its caret after them. Each case is also undone to its
-// start and replayed, its output must parse, and the layout the edits left must be the one a
-// full layout gives.
+// start (the caret where it stood; undo keeps no selection) and replayed, its output must
+// parse, and the layout the edits left must be the one a full layout gives.
 //
 // A case is a block of lines (blocks are separated by a blank line):
 //   # what it shows (any number of comment lines)
@@ -34,6 +34,11 @@ struct Case {
   std::vector<std::string> keys;
   std::string expected;
 };
+
+std::string WithoutMarks(std::string text) {
+  std::erase_if(text, [](char c) { return c == '|' || c == '[' || c == ']'; });
+  return text;
+}
 
 std::vector<std::string> SplitKeys(const std::string& line) {
   std::vector<std::string> keys;
@@ -134,8 +139,20 @@ TEST_F(EditingCases, EachCaseEditsAsWrittenAndUndoesToItsStart) {
       doc.window.document.root->Relayout(nullptr);
       EXPECT_EQ(incremental, DumpLayout(doc.window.document.root));
 
+      // Undone, the markup is the start's and the caret where it stood (a selection's caret
+      // stood at its end). Keys that only moved the caret left nothing to undo.
+      const bool edited = !doc.window.document.undoStack.IsEmpty();
       driver.UndoAll();
-      EXPECT_EQ(driver.Markup(), start) << "undone";
+      std::string undone = start;
+      const bool selection = undone.find('[') != std::string::npos;
+      if (selection) {
+        undone.erase(undone.find('['), 1);
+        undone.replace(undone.find(']'), 1, "|");
+      }
+      if (edited) EXPECT_EQ(driver.Markup(), undone) << "undone";
+      else EXPECT_EQ(WithoutMarks(driver.Markup()), WithoutMarks(start)) << "moves change nothing";
+      // A selection is not part of an undo step: it is marked again before the keys replay.
+      if (selection || !edited) ASSERT_TRUE(driver.Load(c.start));
       play();
       EXPECT_EQ(driver.Markup(), c.expected) << "done again after the undo";
     }
