@@ -178,6 +178,9 @@ class DOCUMENT {
   // The element when it is a live element of this document, else null. Never reads through
   // the pointer.
   Element* IsValidElement(const Element* element) const;
+  // The caret element when it is live and still linked into the tree up to the root (an
+  // element taken out waits for its deletion live), else null.
+  Element* CaretInTree() const;
   // caretHeight, caretColor and caretPoint from a live caret element.
   void UpdateCaret();
   // The caret to the element (null keeps it) at the offset (-1 keeps it), shown at once.

@@ -38,6 +38,15 @@ Element* DOCUMENT::IsValidElement(const Element* element) const {
   return element && registry.Contains(element) ? const_cast<Element*>(element) : nullptr;
 }
 
+Element* DOCUMENT::CaretInTree() const {
+  Element* caret = IsValidElement(cursorElement);
+  if (!caret || !root) return nullptr;
+  for (const Element* e = caret; e != root; e = e->parent) {
+    if (!e->parent || !e->IsLinked()) return nullptr;
+  }
+  return caret;
+}
+
 CString DOCUMENT::Localized(const char* key, const char* defaultText) const {
   const Localization* table = owner ? owner->localization : nullptr;
   return table ? table->GetString(key, defaultText) : CString(defaultText);
@@ -63,12 +72,12 @@ BOOL DOCUMENT::ChangeCursorElement(Element* element, LONG offset) {
 }
 
 BOOL DOCUMENT::ValidateKeyCursor() {
-  if (!IsValidElement(cursorElement)) SetCursorFromPoint(caretPoint.x, caretPoint.y, 1);
+  if (!CaretInTree()) SetCursorFromPoint(caretPoint.x, caretPoint.y, 1);
   return TRUE;
 }
 
 BOOL DOCUMENT::ResetCursorAfterRemoval() {
-  if (!root || IsValidElement(cursorElement)) return FALSE;
+  if (!root || CaretInTree()) return FALSE;
   return Guarded("DOCUMENT::ResetCursorAfterRemoval", FALSE, [&]() -> BOOL {
     BOOL made = FALSE;
     Element* caret = root->GetFirstOrLastTextRun(TRUE);
@@ -86,7 +95,7 @@ BOOL DOCUMENT::ResetCursorAfterRemoval() {
 }
 
 BOOL DOCUMENT::ActionBeforeInsertText() {
-  if (!root || IsValidElement(cursorElement) || selectionActive) return FALSE;
+  if (!root || CaretInTree() || selectionActive) return FALSE;
   Guarded("DOCUMENT::ActionBeforeInsertText", [&] {
     Element* caret = root->GetFirstOrLastTextRun(TRUE);
     if (!caret) {
@@ -100,7 +109,7 @@ BOOL DOCUMENT::ActionBeforeInsertText() {
 }
 
 void DOCUMENT::AddPToFirstTextInBody(BOOL anyPosition) {
-  Element* run = IsValidElement(cursorElement);
+  Element* run = CaretInTree();
   if (!run || run->tagCode != tag_code::kText || !run->parent || run->parent != root) return;
   if (!anyPosition && root->firstChild != run) return;
   Guarded("DOCUMENT::AddPToFirstTextInBody", [&] {

@@ -35,7 +35,7 @@ Element* OutermostInline(Element* e) {
 
 BOOL DOCUMENT::CheckInsertPoint(BOOL create, BOOL warn) {
   if (!root) return FALSE;
-  if (IsValidElement(cursorElement)) return TRUE;
+  if (CaretInTree()) return TRUE;
   if (warn) {
     MessageBox(nullptr, Localized("message-box/insert-point-missing",
                                   "Please specify where to place it!").GetString(),
@@ -61,12 +61,12 @@ BOOL DOCUMENT::PrepareInsertPoint() {
   if (caret && caret->containerKind) {
     if (Element* run = caret->InsertTextBlock()) cursorElement = run;
   }
-  return IsValidElement(cursorElement) != nullptr;
+  return CaretInTree() != nullptr;
 }
 
 void DOCUMENT::InsertText(const CString& text) {
   Guarded("DOCUMENT::InsertText", [&] {
-    Element* caret = IsValidElement(cursorElement);
+    Element* caret = CaretInTree();
     if (!caret) return;
     if (caret->containerKind) caret = caret->InsertTextBlock();
     if (!caret || caret->tagCode != kText) return;
@@ -86,7 +86,7 @@ void DOCUMENT::InsertText(const CString& text) {
 
 void DOCUMENT::EmulateReturnKey() {
   Guarded("Doc::EmulateReturnKey", [&] {
-    Element* caret = IsValidElement(cursorElement);
+    Element* caret = CaretInTree();
     if (!caret) return;
     if (caret->FindAncestorByTag(kCaption) && caret->parent) {
       // A caption holds lines: Enter breaks one with a br, outside the inline elements.
@@ -122,7 +122,7 @@ Element* DOCUMENT::InsertElementAtCursor(const CString& markup, Element* referen
   return Guarded("DOCUMENT::InsertElementAtCursor", static_cast<Element*>(nullptr),
                  [&]() -> Element* {
     if (!CheckInsertPoint(TRUE, FALSE)) return nullptr;
-    Element* caret = IsValidElement(cursorElement);
+    Element* caret = CaretInTree();
     if (caret->containerKind) {
       caret = caret->InsertTextBlock();
       if (!caret) return nullptr;

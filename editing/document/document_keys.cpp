@@ -120,7 +120,7 @@ BOOL DOCUMENT::HandleKey(const KeyInput& key) {
         if (key.IsPlain(VK_LEFT) || key.IsPlain(VK_RIGHT)) return EndCaretMove();
       }
     }
-    Element* caret = IsValidElement(cursorElement);
+    Element* caret = CaretInTree();
     // 4. Ctrl+Home and Ctrl+End: the document's first and last text run.
     if (caret && key.control && (key.IsPlain(VK_HOME) || key.IsPlain(VK_END))) {
       const bool home = key.IsPlain(VK_HOME);
@@ -145,8 +145,8 @@ BOOL DOCUMENT::HandleKey(const KeyInput& key) {
       ContentEdited();
     }
     // 9. The caret element's own handling.
-    caret = IsValidElement(cursorElement);
-    if (!caret || !caret->IsLinked()) return FALSE;
+    caret = CaretInTree();
+    if (!caret) return FALSE;
     Element* next = nullptr;
     if (!caret->OnKey(key, TRUE, caretPoint, caretHeight, next, FALSE)) return FALSE;
     if (next && IsValidElement(next)) cursorElement = next;
