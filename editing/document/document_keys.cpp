@@ -8,6 +8,7 @@
 #include "layout/tree/element.h"
 #include "layout/tree/selection_marks.h"
 #include "layout/tree/tag_codes.h"
+#include "layout/tree/tree_edits.h"
 #include "platform/text_encoding.h"
 #include "platform/user/keyboard.h"
 
@@ -168,7 +169,7 @@ void DOCUMENT::UnwrapCellParagraph() {
   Element* p = cell->firstChild;
   if (p->GetAttributeCount() > 0) return;
   cell->UnwrapChild(p->GetID());
-  if (cell->firstChild) cell->firstChild->NotifyParentLayout(6);
+  if (cell->firstChild) RelayoutEdited(cell->firstChild, cell->lastChild);
 }
 
 BOOL DOCUMENT::DeleteSelectionForKey(const KeyInput& key) {

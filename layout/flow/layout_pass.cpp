@@ -6,6 +6,7 @@
 #include "layout/flow/box_values.h"
 #include "layout/flow/floats.h"
 #include "layout/flow/layout_guard.h"
+#include "layout/flow/layout_steps.h"
 #include "layout/tree/element.h"
 #include "layout/tree/element_drawing.h"
 #include "layout/tree/tag_codes.h"
@@ -114,7 +115,23 @@ void Element::LayoutWithDocumentDC() {
   CalcLayoutPass(dc);
 }
 
-void Element::UpdateLayout(BOOL propagate) {
+namespace flow {
+
+namespace {
+thread_local const Element* restackChild = nullptr;
+}  // namespace
+
+RestackAfter::RestackAfter(const Element* child) : previous_(restackChild) {
+  restackChild = child;
+}
+RestackAfter::~RestackAfter() { restackChild = previous_; }
+const Element* RestackAfter::Child() { return restackChild; }
+
+}  // namespace flow
+
+void Element::UpdateLayout(BOOL propagate) { UpdateLayoutFrom(nullptr, propagate); }
+
+void Element::UpdateLayoutFrom(const Element* changedChild, BOOL propagate) {
   CDC* dc = RootMemoryDC(*this);
   CDC* taken = nullptr;
   if (!dc && owner) dc = taken = owner->GetDC();
@@ -122,10 +139,15 @@ void Element::UpdateLayout(BOOL propagate) {
   // their float-overlapping siblings are laid out again once the ancestors above them are done.
   std::vector<Element*> passedUp;
   Element* e = this;
+  const Element* from = changedChild;  // the child of e the change came up from
   BOOL u = propagate;
   while (e) {
     RECT before = e->box;
-    e->CalcLayout(dc, TRUE, FALSE);
+    {
+      flow::RestackAfter hint(from);
+      e->CalcLayout(dc, TRUE, FALSE);
+    }
+    from = e;
     e->RaiseToSpecifiedSize();
     if (EqualRect(&before, &e->box)) break;
     if (u && InsideTable(*e)) {
@@ -182,17 +204,41 @@ int Element::OnChildChanged(int kind, Element* child) {
       r->GetAreaInfo(0, 0);
       child->UpdateLayout(TRUE);
     }
-    CDC* memory = RootMemoryDC(*r);
-    if (EqualRect(&before, &r->box)) {
-      r->RepaintChanged();
-      r->DrawElement(memory, 0, r->position.x, r->position.y);
-    } else if (CDC* dc = r->owner ? r->owner->GetDC() : nullptr) {
-      r->PrepareBackBuffer(dc);
-      r->Paint(memory, 0, 0, FALSE);
-      r->owner->ReleaseDC(dc);
-    }
+    r->RepaintAfterUpdate(before);
   } else if (kind >= 4 && kind <= 7) {
     r->Relayout(nullptr);
   }
   return 1;
+}
+
+void Element::RepaintAfterUpdate(const RECT& rootBefore) {
+  CDC* memory = RootMemoryDC(*this);
+  if (EqualRect(&rootBefore, &box)) {
+    RepaintChanged();
+    DrawElement(memory, 0, position.x, position.y);
+  } else if (CDC* dc = owner ? owner->GetDC() : nullptr) {
+    PrepareBackBuffer(dc);
+    Paint(memory, 0, 0, FALSE);
+    owner->ReleaseDC(dc);
+  }
+}
+
+void Element::RelayoutChildren(Element* first, Element* last) {
+  Element* r = root ? root : this;
+  // Floats move what lies beside them anywhere below: those documents are laid out whole.
+  if (!r->floatList.empty() || !first || !last || first->parent != this ||
+      last->parent != this || !r->drawing || !r->drawing->memoryDC) {
+    r->Relayout(nullptr);
+    return;
+  }
+  const RECT before = r->box;
+  r->GetAreaInfo(0, 0);
+  CDC* dc = RootMemoryDC(*r);
+  for (Element* c = first; c; c = c->nextSibling) {
+    c->PrepareDC(dc);
+    c->CalcLayoutPass(dc);
+    if (c == last) break;
+  }
+  UpdateLayoutFrom(last, TRUE);
+  r->RepaintAfterUpdate(before);
 }

@@ -37,6 +37,7 @@ BOOL Element::OnKey(const KeyInput& key, BOOL relayout, POINT& caretPoint, LONG&
                     Element*& newCurrent, BOOL noRelayout) {
   if (!IsObjectLike() || !parent) return FALSE;
   Element* const currentBefore = GetCurrentElement();
+  Element* changedFrom = nullptr;  // the child of the parent the layout starts again from
   if (key.IsPlain(VK_LEFT) || key.IsPlain(VK_RIGHT)) {
     Element* target = FindCaretTarget(GetID(), key.IsPlain(VK_RIGHT) ? 1 : 0);
     if (!target) return FALSE;
@@ -53,6 +54,7 @@ BOOL Element::OnKey(const KeyInput& key, BOOL relayout, POINT& caretPoint, LONG&
     // pointer, so its destruction waits for the next refresh.
     if (!sibling || IsElementLocked(sibling, false, false, false)) return FALSE;
     parent->RemoveChild(sibling->GetID(), TRUE, TRUE);
+    changedFrom = this;
   } else if (key.character == kCharEnter && (parent->isInline || GetEnclosingHeadingOrParagraph(this))) {
     // Beside an image in a line of text Enter splits the paragraph from a caret run beside it:
     // a paragraph is never put inside a paragraph.
@@ -69,6 +71,7 @@ BOOL Element::OnKey(const KeyInput& key, BOOL relayout, POINT& caretPoint, LONG&
     }
     p->StyleChanged(1);
     if (after) MakeCurrent(run);
+    changedFrom = p;
   } else if (key.IsPrintable()) {
     Element* run = InsertTextBlock();
     if (!run) return FALSE;
@@ -82,7 +85,7 @@ BOOL Element::OnKey(const KeyInput& key, BOOL relayout, POINT& caretPoint, LONG&
     return FALSE;
   }
   TakeCaret(this, caretPoint, caretHeight);
-  if (!noRelayout) NotifyParentLayout(6);
+  if (!noRelayout) RelayoutEdited(changedFrom, changedFrom);
   Element* current = GetCurrentElement();
   if (current != currentBefore && current && IsLiveElement(current)) {
     newCurrent = current;

@@ -99,8 +99,9 @@ class Text : public Element {
   // at the caret. kind receives the relayout still owed (0 none).
   BOOL OnEnter(const KeyInput& key, BOOL relayout, POINT& caretPoint, LONG& caretHeight,
                Element*& newCurrent, BOOL noRelayout, int& kind);
-  // Enter that splits the block (or item, or cell content) at the caret.
-  void SplitBlockAtCaret();
+  // Enter that splits the block (or item, or cell content) at the caret; with relayout the
+  // parts are laid out again.
+  void SplitBlockAtCaret(BOOL relayout);
   // Ctrl+Left and Ctrl+Right: the caret to the word boundary, on through the runs after (before)
   // it when this run has none; the run where the caret ends.
   Element* MoveByWord(bool forward);

@@ -79,7 +79,7 @@ BOOL Text::OnEnter(const KeyInput& key, BOOL relayout, POINT& caretPoint, LONG& 
       return FALSE;
     }
     RestyleInList(p);
-    if (!noRelayout) p->NotifyParentLayout(6);
+    if (!noRelayout) RelayoutEdited(p, p);
     kind = 0;
     return TRUE;
   }
@@ -92,7 +92,7 @@ BOOL Text::OnEnter(const KeyInput& key, BOOL relayout, POINT& caretPoint, LONG& 
       return FALSE;
     }
     RestyleInList(p);
-    if (!noRelayout) p->NotifyParentLayout(6);
+    if (!noRelayout) RelayoutEdited(p, p);
     run->MakeCurrent();
     kind = 0;
     return TRUE;
@@ -120,12 +120,12 @@ BOOL Text::OnEnter(const KeyInput& key, BOOL relayout, POINT& caretPoint, LONG& 
     return run->OnKey(key, relayout, caretPoint, caretHeight, newCurrent, FALSE);
   }
   // 4. The block split at the caret.
-  SplitBlockAtCaret();
-  kind = relayout ? 6 : 0;
+  SplitBlockAtCaret(relayout && !noRelayout);
+  kind = 0;
   return TRUE;
 }
 
-void Text::SplitBlockAtCaret() {
+void Text::SplitBlockAtCaret(BOOL relayout) {
   Guarded(
       "Text::SplitBlockAtCaret",
       [&] {
@@ -243,6 +243,11 @@ void Text::SplitBlockAtCaret() {
           }
         }
         EnsureParagraphs(this, nullptr);
+        // Laid out again: the two parts and what follows them. A cell's content may have been
+        // wrapped into paragraphs besides: the whole cell.
+        if (!relayout) return;
+        if (g->isCell || g->tagCode == kCaption) RelayoutEdited(g->firstChild, g->lastChild);
+        else RelayoutEdited(reference, w);
       },
       ReportException);
 }

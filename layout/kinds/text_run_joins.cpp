@@ -68,7 +68,8 @@ int Text::CutAndCombine(Element*& newCurrent, int direction) {
   const bool del = direction == 1;
   // The answer of a failure: 1 once content began moving into a list item.
   int failure = kNothingJoined;
-  auto told = [&] { NotifyParentLayout(6); };
+  // The layout is told which children of one parent changed.
+  auto told = [&](Element* first, Element* last) { RelayoutEdited(first, last); };
   return Guarded(
       "CutAndCombine", failure,
       [&]() -> int {
@@ -106,7 +107,7 @@ int Text::CutAndCombine(Element*& newCurrent, int direction) {
           block->MoveChildren(holder, block->GetID(), TRUE, 0, 0);
           Remove(block);
           RestyleRange(first, last);
-          told();
+          told(first, last);
           newCurrent = GetCurrentElement();
           return kJoined;
         }
@@ -135,9 +136,10 @@ int Text::CutAndCombine(Element*& newCurrent, int direction) {
               Element* last = item->lastChild;
               MoveChildrenBefore(item, level);
               if (item != level) Remove(item);
-              if (!level->firstChild) Remove(level);
+              Element* list = level->firstChild ? level : nullptr;
+              if (!list) Remove(level);
               RestyleRange(first, last);
-              told();
+              told(first, list ? list : last);
               return kJoined;
             }
           }
@@ -164,6 +166,7 @@ int Text::CutAndCombine(Element*& newCurrent, int direction) {
                 if (holder->firstChild) holder->StyleChanged(1);
                 else Remove(holder);
               }
+              told(x, IsLiveElement(path) && path->IsLinked() ? path : x);
               return kStructureChanged;
             }
           } else if (!del) {
@@ -185,17 +188,19 @@ int Text::CutAndCombine(Element*& newCurrent, int direction) {
                 Remove(x);
                 list->StyleChanged(0);
               }
-              told();
+              told(path, IsLiveElement(x) && x->IsLinked() ? x : path);
               return kJoined;
             }
           } else {
             Element* first = x->firstChild;
             if (first && (first->tagCode == kLi || quote)) {
               Element* holder = x->parent;
+              Element* moved = first->firstChild;
               MoveChildrenBefore(first, x);
               Remove(first);
               if (!x->firstChild) Remove(x);
               if (holder) holder->StyleChanged(1);
+              told(moved ? moved : path, IsLiveElement(x) && x->IsLinked() ? x : path);
               return kStructureChanged;
             }
           }
@@ -212,7 +217,7 @@ int Text::CutAndCombine(Element*& newCurrent, int direction) {
                 c = after;
               }
               item->StyleChanged(1);
-              told();
+              told(path, path);
               return kJoined;
             }
             if (IsTextBlock(x)) {
@@ -220,13 +225,13 @@ int Text::CutAndCombine(Element*& newCurrent, int direction) {
               AppendChildrenOf(x, item);
               Remove(x);
               item->StyleChanged(1);
-              told();
+              told(path, path);
               return kJoined;
             }
             if (x->tagCode == kTable) return kNothingJoined;
             if (x->tagCode != kLi) {
               Remove(x);
-              told();
+              told(path, path);
               return kJoined;
             }
           }
@@ -241,7 +246,7 @@ int Text::CutAndCombine(Element*& newCurrent, int direction) {
               c->StyleChanged(2);
               c = after;
             }
-            told();
+            told(path, path);
             return kJoined;
           }
           newCurrent = FindCaretTarget(GetID(), del ? 1 : 0);
@@ -257,6 +262,7 @@ int Text::CutAndCombine(Element*& newCurrent, int direction) {
             else x->MoveChildren(level, path->GetID(), TRUE, 0, 0);
             Remove(x);
             RestyleRange(first, last);
+            told(path, path->isBlock || !last ? path : last);
           } else {
             if (path->isBlock) {
               AppendChildrenOf(path, x);
@@ -265,8 +271,8 @@ int Text::CutAndCombine(Element*& newCurrent, int direction) {
               level->AddBrother(x, 0, TRUE, path->GetID());
             }
             RestyleInList(x);
+            told(x, x);
           }
-          told();
           return kJoined;
         }
         if (x->tagCode == kTable) {
@@ -279,7 +285,7 @@ int Text::CutAndCombine(Element*& newCurrent, int direction) {
           return kJoined;
         }
         Remove(x);
-        told();
+        told(path, path);
         return kJoined;
       },
       ReportException);

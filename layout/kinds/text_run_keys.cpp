@@ -9,6 +9,7 @@
 #include "layout/tree/empty_content.h"
 #include "layout/tree/paragraph_wrapping.h"
 #include "layout/tree/tag_codes.h"
+#include "layout/tree/tree_edits.h"
 #include "platform/text_encoding.h"
 
 namespace {
@@ -259,7 +260,14 @@ BOOL Text::OnKey(const KeyInput& key, BOOL relayout, POINT& caretPoint, LONG& ca
   if (answer) {
     GetCaretPos(caretPoint, -1);
     caretHeight = GetCaretHeight();
-    if (kind > 0 && !noRelayout) NotifyParentLayout(kind);
+    if (kind == 6 && !noRelayout) {
+      // A change of structure around the run: its block is laid out again.
+      Element* block = GetParentBlock();
+      if (block && block->parent && IsLinked()) RelayoutEdited(block, block);
+      else NotifyParentLayout(6);
+    } else if (kind > 0 && !noRelayout) {
+      NotifyParentLayout(kind);
+    }
   }
   Element* current = GetCurrentElement();
   if (current != currentBefore) next = current;

@@ -192,9 +192,20 @@ class Element {
   virtual void MeasureChildren(CDC* dc, BOOL positionOnly, BOOL pass);
   virtual int AlignContent(DWORD alignment);
   virtual void UpdateLayout(BOOL propagate);
+  // UpdateLayout of this element after its child changed: the lines past that child that only
+  // move are moved, not laid out again.
+  void UpdateLayoutFrom(const Element* changedChild, BOOL propagate);
   virtual void ReorderBidiRuns();
   // What the root does when a child changed: kind 2 redraws what moved, 4 to 7 lay out again.
   virtual int OnChildChanged(int kind, Element* child);
+  // After an edit replaced this element's children first to last (a block split, a paragraph
+  // put in or joined): the places are recorded, those children laid out whole, this element
+  // restacked from them and the change carried up as for a grown child (kind 2); what moved is
+  // repainted. Where floats are, everything is laid out again.
+  void RelayoutChildren(Element* first, Element* last);
+  // Root only, after an update: what moved is repainted, or all of it when the root changed
+  // its size (from rootBefore).
+  void RepaintAfterUpdate(const RECT& rootBefore);
   virtual BOOL MergeAdjacentChildren();
 
   // --- device contexts and fonts (layout/paint) ---

@@ -31,6 +31,18 @@ Element* RunStart(Element* e) {
 
 }  // namespace
 
+void RelayoutEdited(Element* first, Element* last) {
+  if (!first) return;
+  const bool inTree = first->IsLinked() && last &&
+                      first->IsLiveElement(last) && last->IsLinked() &&
+                      first->parent == last->parent;
+  if (inTree) {
+    first->parent->RelayoutChildren(first, last);
+    return;
+  }
+  if (Element* r = first->root) r->Relayout(nullptr);
+}
+
 void RestyleInList(Element* element) {
   if (!element) return;
   element->StyleChanged(1);
@@ -244,7 +256,7 @@ Element* Element::InsertTextBlock() {
         }
         RestyleInList(made);
         MakeCurrent(run);
-        NotifyParentLayout(6);
+        RelayoutEdited(made, made);
         return run;
       },
       ReportException);

@@ -18,3 +18,7 @@ Element* NewParagraphHolding(const Element* like, Element*& run);
 Element* FindFormatAncestor(Element* element, LONG code, Element* templateElement);
 // The tag a format of that code wraps in (span, strong, em, b, i); null for any other code.
 const char* FormatWrapperName(LONG code);
+// After an edit replaced the children first to last of one parent (last may be first): they
+// are laid out again and what follows restacked (Element::RelayoutChildren). first must be a
+// live element; when either is no longer in the tree, the document is laid out whole.
+void RelayoutEdited(Element* first, Element* last);

@@ -42,6 +42,27 @@ Mark TakeMark(Element* body, const std::string& mark) {
   return {};
 }
 
+// The mark as an offset into the text of all the runs in document order, and back.
+LONG TextOffsetOf(Element* body, const Mark& mark) {
+  LONG before = 0;
+  for (Element* e = body; e && e != mark.run; e = NextInSubtree(e, body)) {
+    if (e->tagCode == tag_code::kText) before += e->text.GetLength();
+  }
+  return before + mark.offset;
+}
+
+Mark MarkAt(Element* body, LONG offset) {
+  Mark last;
+  for (Element* e = body; e; e = NextInSubtree(e, body)) {
+    if (e->tagCode != tag_code::kText) continue;
+    const LONG length = e->text.GetLength();
+    if (offset < length) return Mark{e, offset};
+    last = Mark{e, length};
+    offset -= length;
+  }
+  return last;
+}
+
 void SetModifiers(bool shift, bool control) {
   BYTE state[256] = {};
   if (shift) state[VK_SHIFT] = 0x80;
@@ -95,7 +116,20 @@ bool EditingDriver::Load(const std::string& marked) {
   Mark caret = TakeMark(d.root, kCaretMark);
   Mark start = TakeMark(d.root, kStartMark);
   Mark end = TakeMark(d.root, kEndMark);
+  // Laying out again joins the pieces of split lines: the caret moves with its characters,
+  // and the start of a selection is found again by its place in the document's text.
+  Mark* at = start.run && end.run ? &end : caret.run ? &caret : nullptr;
+  if (at) {
+    d.cursorElement = at->run;
+    at->run->caretOffset = at->offset;
+  }
+  const LONG startInText = start.run ? TextOffsetOf(d.root, start) : -1;
   d.Reformat(0, nullptr);
+  if (at) {
+    at->run = d.cursorElement;
+    at->offset = d.cursorElement->caretOffset;
+  }
+  if (start.run) start = MarkAt(d.root, startInText);
   if (start.run && end.run) {
     POINT from{}, to{};
     start.run->GetCaretPos(from, start.offset);
