@@ -83,6 +83,7 @@ BOOL DOCUMENT::ResetCursorAfterRemoval() {
     Element* caret = root->GetFirstOrLastTextRun(TRUE);
     if (!caret) caret = LastObjectLike(root);
     if (!caret) {
+      WillModify();
       caret = AppendParagraph(root);
       made = caret != nullptr;
     }
@@ -99,9 +100,9 @@ BOOL DOCUMENT::ActionBeforeInsertText() {
   Guarded("DOCUMENT::ActionBeforeInsertText", [&] {
     Element* caret = root->GetFirstOrLastTextRun(TRUE);
     if (!caret) {
+      WillModify();
       caret = AppendParagraph(root);
       if (caret) caret->parent->LayoutWithDocumentDC();
-      ContentEdited();
     }
     if (caret) cursorElement = caret;
   }, ReportException);
@@ -113,6 +114,7 @@ void DOCUMENT::AddPToFirstTextInBody(BOOL anyPosition) {
   if (!run || run->tagCode != tag_code::kText || !run->parent || run->parent != root) return;
   if (!anyPosition && root->firstChild != run) return;
   Guarded("DOCUMENT::AddPToFirstTextInBody", [&] {
+    WillModify();
     Element* p = CreateElement("p", run->creationContext, root, owner);
     if (!p || !root->InsertChild(p, run->GetID(), FALSE)) {
       delete p;
@@ -136,7 +138,6 @@ void DOCUMENT::AddPToFirstTextInBody(BOOL anyPosition) {
       p->InsertChild(after, 0, TRUE);
     }
     RestyleInList(p);
-    ContentEdited();
     Reformat(0, nullptr);
   }, ReportException);
 }

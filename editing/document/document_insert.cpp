@@ -43,6 +43,7 @@ BOOL DOCUMENT::CheckInsertPoint(BOOL create, BOOL warn) {
                MB_OK | MB_ICONERROR);
   }
   if (!create || !HoldsOnlyEmptyRuns(root)) return FALSE;
+  WillModify();
   Element* run = CreateElement("", root->creationContext, root, owner);
   if (!run || !root->AppendChild(run)) {
     delete run;
@@ -51,7 +52,6 @@ BOOL DOCUMENT::CheckInsertPoint(BOOL create, BOOL warn) {
   run->StyleChanged(2);
   run->NotifyParentLayout(2);
   cursorElement = run;
-  ContentEdited();
   return TRUE;
 }
 
@@ -59,6 +59,7 @@ BOOL DOCUMENT::PrepareInsertPoint() {
   if (!CheckInsertPoint(TRUE, FALSE)) return FALSE;
   Element* caret = IsValidElement(cursorElement);
   if (caret && caret->containerKind) {
+    WillModify();
     if (Element* run = caret->InsertTextBlock()) cursorElement = run;
   }
   return CaretInTree() != nullptr;
@@ -68,10 +69,10 @@ void DOCUMENT::InsertText(const CString& text) {
   Guarded("DOCUMENT::InsertText", [&] {
     Element* caret = CaretInTree();
     if (!caret) return;
+    WillModify();
     if (caret->containerKind) caret = caret->InsertTextBlock();
     if (!caret || caret->tagCode != kText) return;
     if (!caret->SetText(text.GetString())) return;
-    ContentEdited();
     if (caret->parent != root) return;
     Element* p = CreateElement("p", caret->creationContext, root, owner);
     if (!p || !root->InsertChild(p, caret->GetID(), TRUE)) {
@@ -88,6 +89,7 @@ void DOCUMENT::EmulateReturnKey() {
   Guarded("Doc::EmulateReturnKey", [&] {
     Element* caret = CaretInTree();
     if (!caret) return;
+    WillModify();
     if (caret->FindAncestorByTag(kCaption) && caret->parent) {
       // A caption holds lines: Enter breaks one with a br, outside the inline elements.
       caret->BreakElement(0, FALSE);
@@ -99,7 +101,6 @@ void DOCUMENT::EmulateReturnKey() {
       }
       br->InheritStyle(holder, 1);
       if (holder->isInline) br->MoveOutUntil(OutermostInline(holder), FALSE);
-      ContentEdited();
       Reformat(0, nullptr);
       UpdateCaret();
       Refresh();
@@ -110,7 +111,6 @@ void DOCUMENT::EmulateReturnKey() {
     Element* next = nullptr;
     if (!caret->OnKey(enter, TRUE, caretPoint, caretHeight, next, TRUE)) return;
     if (next && IsValidElement(next)) cursorElement = next;
-    ContentEdited();
     caretOn = TRUE;
     UpdateCaret();
     pressPoint = lastDragPoint = caretPoint;
@@ -122,6 +122,7 @@ Element* DOCUMENT::InsertElementAtCursor(const CString& markup, Element* referen
   return Guarded("DOCUMENT::InsertElementAtCursor", static_cast<Element*>(nullptr),
                  [&]() -> Element* {
     if (!CheckInsertPoint(TRUE, FALSE)) return nullptr;
+    WillModify();
     Element* caret = CaretInTree();
     if (caret->containerKind) {
       caret = caret->InsertTextBlock();
@@ -145,7 +146,6 @@ Element* DOCUMENT::InsertElementAtCursor(const CString& markup, Element* referen
       inserted = caret->InsertTagText(markup, reference ? reference->GetID() : 0, after, FALSE,
                                       block);
     }
-    if (inserted) ContentEdited();
     ResetCursorAfterRemoval();
     return inserted;
   }, ReportException);
@@ -217,8 +217,8 @@ void DOCUMENT::AlignCellsForRtl(Element* table) {
     if (dir.CompareNoCase("ltr") == 0) return;
   }
   if (!applies) return;
+  WillModify();
   std::vector<Element*> rows;
   t->GetRows(rows);
   for (Element* row : rows) row->SetAttribute("align", "right");
-  ContentEdited();
 }

@@ -93,6 +93,8 @@ BOOL DOCUMENT::EndCaretMove() {
 BOOL DOCUMENT::HandleKey(const KeyInput& key) {
   if (!root) return FALSE;
   return Guarded("DOCUMENT::OnKeyDown", FALSE, [&]() -> BOOL {
+    // The snapshots of the content as it stands are owed before an editing key changes it.
+    if (IsEditingKey(key)) WillModify();
     // 1. A key drops the resize handles.
     if (resizeState[0]) {
       if (Element* handles = IsValidElement(resizeElement)) {
@@ -143,7 +145,6 @@ BOOL DOCUMENT::HandleKey(const KeyInput& key) {
       if (DeleteSelectionForKey(key)) return TRUE;
     } else if (selectionActive && key.character == kCharEnter) {
       DeleteSelection(FALSE);
-      ContentEdited();
     }
     // 9. The caret element's own handling.
     caret = CaretInTree();
@@ -153,7 +154,6 @@ BOOL DOCUMENT::HandleKey(const KeyInput& key) {
     if (next && IsValidElement(next)) cursorElement = next;
     caretOn = TRUE;
     if (IsEditingKey(key)) {
-      ContentEdited();
       // 10. A cell left holding one paragraph takes its content, unless the p carries
       // attributes of its own.
       UnwrapCellParagraph();
@@ -203,7 +203,6 @@ BOOL DOCUMENT::DeleteSelectionForKey(const KeyInput& key) {
   Element* holder = covered ? covered->parent : nullptr;
 
   DeleteSelection(removing);
-  ContentEdited();
   if (replacement) {
     replacement->parent = nullptr;
     const bool coveredSurvived = IsValidElement(covered) && covered->IsLinked();

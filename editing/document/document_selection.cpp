@@ -186,6 +186,7 @@ BOOL DOCUMENT::DeleteSelection(BOOL deleteKey) {
       selectionActive = FALSE;
       return TRUE;
     }
+    WillModify();
     // 4. The cells the deletion reaches into.
     std::vector<Element*> cells;
     if (deleteKey) {

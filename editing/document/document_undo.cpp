@@ -39,11 +39,11 @@ BOOL DOCUMENT::SaveUndo(BOOL force) {
       // Typing in one element makes one step: nothing while the caret stays in it.
       if (key == undoBaselineKey) return FALSE;
       GenerateXHTML(now, writer_flags::kSnapshot, TRUE);
-      if (now == undoBaseline) return FALSE;
+      if (now == GetUndoBaseline()) return FALSE;
     } else {
       GenerateXHTML(now, writer_flags::kSnapshot, TRUE);
     }
-    undoStack.Push(UndoSnapshot{undoBaseline, undoBaselineCaret, undoBaselineScroll,
+    undoStack.Push(UndoSnapshot{GetUndoBaseline(), undoBaselineCaret, undoBaselineScroll,
                                 undoBaselineObject, undoBaselineObjectOffset});
     undoBaselineKey = key;
     TakeUndoBaselineCaret();
@@ -58,7 +58,6 @@ BOOL DOCUMENT::DoUndo() {
   UndoSnapshot snapshot;
   if (!undoStack.PopNewest(snapshot)) return FALSE;
   return Guarded("DOCUMENT::DoUndo", FALSE, [&]() -> BOOL {
-    undoBaseline.Empty();
     LoadDocument(snapshot.markup);
     scrollPos = snapshot.scroll;
     // The caret where it stood: the point was kept relative to the view.

@@ -7,6 +7,7 @@
 #include "layout/flow/floats.h"
 #include "layout/flow/layout_guard.h"
 #include "layout/flow/layout_steps.h"
+#include "layout/paint/repaint.h"
 #include "layout/tree/element.h"
 #include "layout/tree/element_drawing.h"
 #include "layout/tree/tag_codes.h"
@@ -97,6 +98,8 @@ int Element::Relayout(CDC* dc) {
   PrepareDC(dc);
   CDC* memory = drawing && drawing->memoryDC ? drawing->memoryDC.get() : dc;
   memory->SetBkMode(TRANSPARENT);
+  // The whole document laid out is painted whole: nothing is noted for a partial repaint.
+  if (this == root) paint::RepaintWhole(*this);
   CalcLayoutPass(dc);
   if (this == root) {
     PrepareBackBuffer(dc);
@@ -201,7 +204,7 @@ int Element::OnChildChanged(int kind, Element* child) {
   if (kind == 2) {
     RECT before = r->box;
     if (child) {
-      r->GetAreaInfo(0, 0);
+      child->GetAreaInfo();
       child->UpdateLayout(TRUE);
     }
     r->RepaintAfterUpdate(before);
@@ -212,13 +215,12 @@ int Element::OnChildChanged(int kind, Element* child) {
 }
 
 void Element::RepaintAfterUpdate(const RECT& rootBefore) {
-  CDC* memory = RootMemoryDC(*this);
   if (EqualRect(&rootBefore, &box)) {
+    // What moved is painted again with everything under and over it, the floats included.
     RepaintChanged();
-    DrawElement(memory, 0, position.x, position.y);
   } else if (CDC* dc = owner ? owner->GetDC() : nullptr) {
     PrepareBackBuffer(dc);
-    Paint(memory, 0, 0, FALSE);
+    Paint(RootMemoryDC(*this), 0, 0, FALSE);
     owner->ReleaseDC(dc);
   }
 }
@@ -232,7 +234,6 @@ void Element::RelayoutChildren(Element* first, Element* last) {
     return;
   }
   const RECT before = r->box;
-  r->GetAreaInfo(0, 0);
   CDC* dc = RootMemoryDC(*r);
   for (Element* c = first; c; c = c->nextSibling) {
     c->PrepareDC(dc);

@@ -145,10 +145,8 @@ bool EditingDriver::Load(const std::string& marked) {
   }
   d.UpdateCaret();
   d.SetAnchorPoint(d.caretPoint.x, d.caretPoint.y);
-  // The undo baseline is the document without its marks, with the caret as the window places
-  // it after a load.
-  d.GenerateXHTML(d.undoBaseline, writer_flags::kSnapshot, TRUE);
-  doc_.window.contentSnapshot = d.undoBaseline;
+  // The undo baseline (written at the first change, of the document without its marks) keeps
+  // the caret as the window places it after a load.
   d.TakeUndoBaselineCaret();
   anchor_ = nullptr;
   return true;
