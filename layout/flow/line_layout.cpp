@@ -132,17 +132,26 @@ class LineBuilder {
 
   // The children from `from` on moved down by dy as they stand, line by line, with the extent
   // of the content they give; false, nothing moved, when one would be laid out otherwise (a
-  // float, a bidi override reordered again).
+  // bidi override is reordered again by Finish). Nothing floats (LinesOnlyMove).
   bool MoveRest(Element* from, LONG dy) {
-    for (Element* c = from; c; c = c->nextSibling) {
-      if (c->IsFloat() || c->tagCode == tag_code::kBdo) return false;
-    }
     const POINT pad = PaddingOffset();
+    const POINT move{-pad.x, dy - pad.y};
+    const LONG keptWidest = widest_, keptAvailable = available_, keptHeight = height_;
     DWORD mark = 0;
     LONG runX = 0;
     for (Element* c = from; c; c = c->nextSibling) {
-      c->position.x -= pad.x;
-      c->position.y += dy - pad.y;
+      if (c->tagCode == tag_code::kBdo) {
+        for (Element* back = from; back != c; back = back->nextSibling) {
+          back->position.x -= move.x;
+          back->position.y -= move.y;
+        }
+        widest_ = keptWidest;
+        available_ = keptAvailable;
+        height_ = keptHeight;
+        return false;
+      }
+      c->position.x += move.x;
+      c->position.y += move.y;
       if (c->lineMark != mark) runX = 0;
       mark = c->lineMark;
       runX += Width(c->box) + c->margins.left + c->margins.right;
