@@ -7,6 +7,7 @@
 #include "layout/tree/element.h"
 #include "layout/tree/element_id.h"
 #include "layout/tree/tag_codes.h"
+#include "layout/tree/tree_edits.h"
 #include "layout/tree/tree_walk.h"
 
 namespace {
@@ -15,11 +16,6 @@ using namespace tag_code;
 
 bool IsCellOrCaption(const Element* e) { return e->isCell || e->tagCode == kCaption; }
 
-Element* NearestCell(const Element* e) {
-  if (Element* td = e->FindAncestorByTag(kTd)) return td;
-  if (Element* caption = e->FindAncestorByTag(kCaption)) return caption;
-  return e->FindAncestorByTag(kTh);
-}
 
 // Where the walk up from a selected element stops without finding the format.
 bool EndsFormatSearch(const Element* a, bool listFormat) {
@@ -36,12 +32,6 @@ const char* AlignmentOf(LONG code) {
   }
 }
 
-bool HasClass(const Element* e, const CString& className) {
-  if (className.IsEmpty()) return true;
-  CString value;
-  e->GetAttribute("class", value);
-  return value == className;
-}
 
 }  // namespace
 
@@ -187,10 +177,10 @@ BOOL Element::GetSelectionFormatState(LONG code) {
 BOOL Element::IsSelectionUnderTag(const CString& name, const CString& className) {
   const bool listFormat = name == "ol" || name == "ul";
   auto underTag = [&](const Element* e) {
-    if (!e->selected || e->isBlock || (e->GetTagName() == name && HasClass(e, className)))
+    if (!e->selected || e->isBlock || (e->GetTagName() == name && ClassMatches(e, className)))
       return true;
     for (const Element* a = e->parent; a; a = a->parent) {
-      if (a->GetTagName() == name && HasClass(a, className)) return true;
+      if (a->GetTagName() == name && ClassMatches(a, className)) return true;
       if (EndsFormatSearch(a, listFormat)) return false;
     }
     return false;

@@ -59,6 +59,19 @@ CString EmptyCopy(const Element* e) {
   return CString(markup.GetBuffer());
 }
 
+// A new empty paragraph before or after the block, laid out unless noRelayout; its text run.
+Element* ParagraphBeside(Element* block, BOOL after, BOOL noRelayout) {
+  Element* run = nullptr;
+  Element* p = NewParagraphHolding(block, run);
+  if (!p || !block->parent->InsertChild(p, block->GetID(), after)) {
+    delete p;
+    return nullptr;
+  }
+  RestyleInList(p);
+  if (!noRelayout) RelayoutEdited(p, p);
+  return run;
+}
+
 Element* NewEmptyRun(const Element* like) {
   return CreateElement("", like->creationContext, like->root, like->owner);
 }
@@ -72,30 +85,15 @@ BOOL Text::OnEnter(const KeyInput& key, BOOL relayout, POINT& caretPoint, LONG& 
   Element* startBlock = nullptr;
   // 1. At the start of the block: an empty paragraph before it; the caret stays.
   if (caretOffset == 0 && block && IsAtBlockStart(&startBlock, FALSE, FALSE) && block->parent) {
-    Element* run = nullptr;
-    Element* p = NewParagraphHolding(this, run);
-    if (!p || !block->parent->InsertChild(p, block->GetID(), FALSE)) {
-      delete p;
-      return FALSE;
-    }
-    RestyleInList(p);
-    if (!noRelayout) RelayoutEdited(p, p);
     kind = 0;
-    return TRUE;
+    return ParagraphBeside(block, FALSE, noRelayout) != nullptr;
   }
   // 2. At the end of the block: an empty paragraph after it takes the caret.
   if (caretOffset >= length && block && IsLastElementInBlock(TRUE, FALSE) && block->parent) {
-    Element* run = nullptr;
-    Element* p = NewParagraphHolding(this, run);
-    if (!p || !block->parent->InsertChild(p, block->GetID(), TRUE)) {
-      delete p;
-      return FALSE;
-    }
-    RestyleInList(p);
-    if (!noRelayout) RelayoutEdited(p, p);
-    run->MakeCurrent();
     kind = 0;
-    return TRUE;
+    Element* run = ParagraphBeside(block, TRUE, noRelayout);
+    if (run) run->MakeCurrent();
+    return run != nullptr;
   }
   // 3. At the end of an inline element: the caret goes after it (and after every inline
   // ancestor it ends), and Enter splits there.

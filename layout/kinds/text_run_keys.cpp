@@ -150,6 +150,16 @@ BOOL Text::OnKey(const KeyInput& key, BOOL relayout, POINT& caretPoint, LONG& ca
   int kind = 2;  // 0: no layout owed
   Element* next = nullptr;
   const std::string_view chars = View(text);
+  // An inline element the key emptied goes; the caret moves to the end of what was before it
+  // (move 1) or to the start of what follows (2).
+  auto RemoveBlankInlineAroundCaret = [&](int move) {
+    Element* current = GetCurrentElement();
+    if (!InBlankInline(current)) return;
+    RemoveEmptyInline(current, move);
+    kind = 6;
+    answer = TRUE;
+    next = nullptr;
+  };
 
   if (key.IsPrintable()) {
     // The placeholder of an empty paragraph or cell gives way to what is typed; a no-break
@@ -187,13 +197,7 @@ BOOL Text::OnKey(const KeyInput& key, BOOL relayout, POINT& caretPoint, LONG& ca
       caretOffset = start;
       answer = TRUE;
     }
-    Element* current = GetCurrentElement();
-    if (InBlankInline(current)) {
-      RemoveEmptyInline(current, 1);
-      kind = 6;
-      answer = TRUE;
-      next = nullptr;
-    }
+    RemoveBlankInlineAroundCaret(1);
   } else if (key.IsPlain(VK_DELETE)) {
     if (caretOffset < length) {
       const LONG end = static_cast<LONG>(NextGraphemeBoundary(chars, caretOffset));
@@ -221,13 +225,7 @@ BOOL Text::OnKey(const KeyInput& key, BOOL relayout, POINT& caretPoint, LONG& ca
       }
       if (IsAttached(this) && MoveIntoParagraph(this)) kind = 6;
     }
-    Element* current = GetCurrentElement();
-    if (InBlankInline(current)) {
-      RemoveEmptyInline(current, 2);
-      kind = 6;
-      answer = TRUE;
-      next = nullptr;
-    }
+    RemoveBlankInlineAroundCaret(2);
   } else if (key.IsPlain(VK_LEFT) || key.IsPlain(VK_RIGHT)) {
     const bool forward = key.IsPlain(VK_RIGHT);
     kind = 0;

@@ -12,11 +12,6 @@
 
 namespace {
 
-Element* NearestCell(Element* e) {
-  if (Element* td = e->FindAncestorByTag(tag_code::kTd)) return td;
-  if (Element* caption = e->FindAncestorByTag(tag_code::kCaption)) return caption;
-  return e->FindAncestorByTag(tag_code::kTh);
-}
 
 }  // namespace
 
@@ -135,25 +130,10 @@ BOOL Text::DoSelection(LONG code, BOOL apply, Element* templateElement) {
           return FALSE;
         }
         if (format || !parent) return FALSE;
-        Element* wrapper = nullptr;
-        if (templateElement) {
-          wrapper = templateElement->Clone();
-        } else if (const char* name = FormatWrapperName(code)) {
-          wrapper = CreateElement(name, creationContext, root, owner);
-        }
-        if (!wrapper) return FALSE;
+        // Made before the run is split: without a wrapper nothing changes.
+        if (!templateElement && !FormatWrapperName(code)) return FALSE;
         Element* range = SplitRange(selectionStart, selectionEnd);
-        if (!range || !range->parent) {
-          delete wrapper;
-          return FALSE;
-        }
-        Element* holder = range->parent;
-        wrapper->parent = nullptr;  // a copy still names the template's parent
-        holder->ReplaceChild(range->GetID(), wrapper);
-        wrapper->InheritStyle(holder, 1);
-        wrapper->AppendChild(range);
-        range->InheritStyle(wrapper, 1);
-        return TRUE;
+        return range && WrapInFormat(range, code, templateElement) ? TRUE : FALSE;
       },
       ReportException);
 }

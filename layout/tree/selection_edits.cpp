@@ -119,24 +119,8 @@ BOOL Element::DoSelection(LONG code, BOOL apply, Element* templateElement) {
           StyleChanged(0);
           return FALSE;
         }
-        if (match || !parent) return FALSE;
-        Element* wrapper = nullptr;
-        if (templateElement) {
-          wrapper = templateElement->Clone();
-        } else if (const char* name = FormatWrapperName(code)) {
-          wrapper = CreateElement(name, creationContext, root, owner);
-        }
-        if (!wrapper) return FALSE;
-        wrapper->parent = nullptr;  // a copy still names the template's parent
-        Element* holder = parent;
-        if (!holder->ReplaceChild(GetID(), wrapper)) {
-          delete wrapper;
-          return FALSE;
-        }
-        wrapper->InheritStyle(holder, 1);
-        wrapper->AppendChild(this);
-        InheritStyle(wrapper, 1);
-        return TRUE;
+        if (match) return FALSE;
+        return WrapInFormat(this, code, templateElement) ? TRUE : FALSE;
       },
       ReportException);
 }

@@ -2,18 +2,13 @@
 #include "editing/window/xhtml.h"
 #include "layout/tree/element.h"
 #include "layout/tree/tag_codes.h"
+#include "layout/tree/tree_edits.h"
 #include "layout/tree/tree_walk.h"
 
 namespace {
 
 constexpr BYTE kNeedsMeasure = 1;  // of the changed byte
 
-bool HasClass(const Element* e, const CString& className) {
-  if (className.IsEmpty()) return true;
-  CString value;
-  e->GetAttribute("class", value);
-  return value == className;
-}
 
 }  // namespace
 
@@ -44,7 +39,7 @@ int Element::RepeatOfSameParentType(LONG code) const {
 
 Element* Element::IsElementUnderTag(const CString& name, const CString& className) const {
   for (Element* a = parent; a; a = a->parent) {
-    if (a->GetTagName() == name && HasClass(a, className)) return a;
+    if (a->GetTagName() == name && ClassMatches(a, className)) return a;
   }
   return nullptr;
 }

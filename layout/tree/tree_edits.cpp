@@ -49,6 +49,19 @@ void RestyleInList(Element* element) {
   if (element->nextSibling) element->nextSibling->StyleChanged(1);
 }
 
+bool ClassMatches(const Element* element, const CString& className) {
+  if (className.IsEmpty()) return true;
+  CString value;
+  element->GetAttribute("class", value);
+  return value == className;
+}
+
+Element* NearestCell(const Element* element) {
+  if (Element* td = element->FindAncestorByTag(kTd)) return td;
+  if (Element* caption = element->FindAncestorByTag(kCaption)) return caption;
+  return element->FindAncestorByTag(kTh);
+}
+
 Element* FindFormatAncestor(Element* element, LONG code, Element* templateElement) {
   const bool byName = code == kMap || code == kObject || code == kCustom;
   CString wantedClass;
@@ -64,6 +77,27 @@ Element* FindFormatAncestor(Element* element, LONG code, Element* templateElemen
     if (cls.IsEmpty() || cls == wantedClass) return a;
   }
   return nullptr;
+}
+
+Element* WrapInFormat(Element* element, LONG code, Element* templateElement) {
+  Element* holder = element ? element->parent : nullptr;
+  if (!holder) return nullptr;
+  Element* wrapper = nullptr;
+  if (templateElement) {
+    wrapper = templateElement->Clone();
+  } else if (const char* name = FormatWrapperName(code)) {
+    wrapper = Make(element, name);
+  }
+  if (!wrapper) return nullptr;
+  wrapper->parent = nullptr;  // a copy still names the template's parent
+  if (!holder->ReplaceChild(element->GetID(), wrapper)) {
+    delete wrapper;
+    return nullptr;
+  }
+  wrapper->InheritStyle(holder, 1);
+  wrapper->AppendChild(element);
+  element->InheritStyle(wrapper, 1);
+  return wrapper;
 }
 
 const char* FormatWrapperName(LONG code) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/cstring.h"
 #include "platform/windows_types.h"
 
 class Element;
@@ -18,6 +19,13 @@ Element* NewParagraphHolding(const Element* like, Element*& run);
 Element* FindFormatAncestor(Element* element, LONG code, Element* templateElement);
 // The tag a format of that code wraps in (span, strong, em, b, i); null for any other code.
 const char* FormatWrapperName(LONG code);
+// Wraps the element, in its parent, in a copy of the template or a new element of the format's
+// tag; the wrapper, or null (nothing changed) when there is none to make.
+Element* WrapInFormat(Element* element, LONG code, Element* templateElement);
+// The element's class attribute is the class; any class matches an empty one.
+bool ClassMatches(const Element* element, const CString& className);
+// The nearest td around the element, else caption, else th; null outside a table.
+Element* NearestCell(const Element* element);
 // After an edit replaced the children first to last of one parent (last may be first): they
 // are laid out again and what follows restacked (Element::RelayoutChildren). first must be a
 // live element; when either is no longer in the tree, the document is laid out whole.
