@@ -1,6 +1,7 @@
 // The document's side of keyboard editing that the editing cases do not show: the edit
 // permission and its message, keys with no caret or an empty document, a caret element that
 // went, insertion points, cells and the toolbar state.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,29 @@ TEST_F(DocumentKeys, WithoutACaretTheInsertPointIsAskedForOrMade) {
   EXPECT_TRUE(doc().CheckInsertPoint(TRUE, FALSE));
   ASSERT_NE(doc().cursorElement, nullptr);
   EXPECT_EQ(doc().cursorElement->parent, doc().root);
+}
+
+TEST_F(DocumentKeys, EnterInACaptionBreaksTheLineOutsideItsInlineElements) {
+  ASSERT_TRUE(driver.Load("<table><caption><b>ab|cd</b></caption><tr><td>t</td></tr></table>"));
+  doc().EmulateReturnKey();
+  EXPECT_EQ(driver.Markup(),
+            "<table><caption><b>ab</b><br /><b>|cd</b></caption><tr><td>t</td></tr></table>");
+  // Elsewhere it is Enter at the caret, without a layout of its own.
+  ASSERT_TRUE(driver.Load("<p>ab|cd</p>"));
+  doc().EmulateReturnKey();
+  EXPECT_EQ(driver.Markup(), "<p>ab</p><p>|cd</p>");
+}
+
+TEST_F(DocumentKeys, TheSelectedChildrenOfTheBlockAroundTheSelection) {
+  ASSERT_TRUE(driver.Load("<div><p>a[b</p><p>c]d</p><p>e</p></div>"));
+  std::vector<Element*> list;
+  EXPECT_EQ(doc().GetSelectedSiblings(list), 2);
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0]->tagCode, kP);
+  std::vector<Element*> runs{Run(""), Run("b"), Run("")};
+  runs.erase(std::remove(runs.begin(), runs.end(), nullptr), runs.end());
+  doc().TrimEmptyElement(runs, 0);
+  for (Element* run : runs) EXPECT_FALSE(run->IsEmptyTextRun());
 }
 
 TEST_F(DocumentKeys, TheMessagesComeFromTheWindowsTable) {

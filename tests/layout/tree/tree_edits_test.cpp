@@ -215,4 +215,11 @@ TEST_F(TreeEdits, WrappedPiecesTakeTheAttributesOfTheEditedOne) {
   EXPECT_EQ(href, "2");
 }
 
+TEST_F(TreeEdits, ACellKeepsItsOnlyParagraphWhenItCarriesAttributes) {
+  LoadBody("<table><tr><td><p class=\"x\">a</p></td><td><p>b</p></td></tr></table>");
+  body->NormalizeChildren();
+  EXPECT_EQ(Tree(Nth(kTd, 0)), "td[p[\"a\"]]");
+  EXPECT_EQ(Tree(Nth(kTd, 1)), "td[\"b\"]");
+}
+
 }  // namespace
