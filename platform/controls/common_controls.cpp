@@ -13,6 +13,10 @@ void InitCommonControls() {
   RegisterProgressClass();
   RegisterComboBoxClass();
   RegisterListBoxClass();
+  RegisterToolbarClass();
+  RegisterRebarClass();
+  RegisterComboBoxExClass();
+  RegisterScintillaClass();
 }
 
 void RegisterControlClass(const char* name, WNDPROC proc, WindowWidgetFactory factory,

@@ -83,6 +83,16 @@ class CFont;
 // platform/com; the Scintilla source view, the toolbar, rebar and combo-box-ex are window classes
 // of platform/controls, registered by InitCommonControls like the standard controls.
 
+// A message as the host's loop holds it before dispatching it.
+struct MSG {
+  HWND hwnd = nullptr;
+  UINT message = 0;
+  WPARAM wParam = 0;
+  LPARAM lParam = 0;
+  DWORD time = 0;
+  POINT pt{};
+};
+
 struct CREATESTRUCT {
   void* lpCreateParams = nullptr;
   HWND hwndParent = nullptr;
@@ -269,6 +279,11 @@ class CWnd {
   LRESULT Default();
   // May change the creation values (styles, size) before the window exists.
   virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
+  // Every key message (WM_KEYDOWN, WM_KEYUP and their WM_SYS forms) is offered first to the
+  // object of the window that has the keyboard focus and then to those of its parents, before
+  // that window sees it, whatever kind of window (a control's too) has the focus. TRUE takes the
+  // message away: no window gets it, and no character follows it.
+  virtual BOOL PreTranslateMessage(MSG* msg);
   // Called after the window is gone; an object that owns itself may delete itself here.
   virtual void PostNcDestroy();
 

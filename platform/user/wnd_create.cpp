@@ -1,6 +1,7 @@
 // Creating and destroying windows, and attaching CWnd objects to them.
 #include <QApplication>
 
+#include "platform/user/internal/window_input.h"
 #include "platform/user/internal/window_record.h"
 #include "platform/user/internal/window_widget.h"
 
@@ -116,6 +117,7 @@ HWND CreateWindowFor(CWnd* object, DWORD exStyle, const char* className, const c
 
   QWidget* widget = MakeWidget(record, parentRecord);
   LinkWidget(record, widget);
+  PreTranslateKeysOf(widget);
   if (parentRecord) parentRecord->children.push_back(window);
   int w = cs.cx < 0 ? 0 : cs.cx;
   int h = cs.cy < 0 ? 0 : cs.cy;
@@ -247,4 +249,5 @@ HWND CWnd::UnsubclassWindow() {
 }
 
 BOOL CWnd::PreCreateWindow(CREATESTRUCT&) { return TRUE; }
+BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
 void CWnd::PostNcDestroy() {}

@@ -39,3 +39,7 @@ void RegisterEditClass();
 void RegisterProgressClass();
 void RegisterComboBoxClass();
 void RegisterListBoxClass();
+void RegisterToolbarClass();
+void RegisterRebarClass();
+void RegisterComboBoxExClass();
+void RegisterScintillaClass();

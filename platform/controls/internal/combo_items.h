@@ -1,0 +1,29 @@
+#pragma once
+// Private to the platform layer's sources: the items of a Qt combo box as the list the combo
+// messages work on, and those messages.
+#include <QComboBox>
+
+#include "platform/controls/control_styles.h"
+#include "platform/controls/internal/item_list.h"
+
+class ComboItems : public ItemList {
+ public:
+  explicit ComboItems(QComboBox* box) : box_(box) {}
+  int Count() const override { return box_->count(); }
+  QString Text(int i) const override { return box_->itemText(i); }
+  void Insert(int i, const QString& t) override { box_->insertItem(i, t); }
+  void Remove(int i) override { box_->removeItem(i); }
+  void Clear() override { box_->clear(); }
+  qulonglong Data(int i) const override { return box_->itemData(i).toULongLong(); }
+  void SetData(int i, qulonglong d) override { box_->setItemData(i, d); }
+  int Current() const override { return box_->currentIndex(); }
+  void SetCurrent(int i) override { box_->setCurrentIndex(i); }
+
+ private:
+  QComboBox* box_;
+};
+
+inline const ItemListMessages kComboMessages{
+    CB_ADDSTRING,    CB_INSERTSTRING, CB_DELETESTRING,    CB_RESETCONTENT, CB_GETCOUNT,
+    CB_GETCURSEL,    CB_SETCURSEL,    CB_GETLBTEXT,       CB_GETLBTEXTLEN, CB_FINDSTRING,
+    CB_FINDSTRINGEXACT, CB_SELECTSTRING, CB_GETITEMDATA, CB_SETITEMDATA};
