@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "platform/text_encoding.h"
+
 extern char** environ;
 
 namespace {
@@ -25,16 +27,6 @@ void ReapOpeners() {
   std::erase_if(Openers(), [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
 }
 
-bool StartsWithNoCase(const std::string& text, const char* prefix) {
-  for (size_t i = 0; prefix[i]; ++i) {
-    if (i >= text.size()) return false;
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != prefix[i]) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool IsOutsideLink(const char* url) {
@@ -42,8 +34,8 @@ bool IsOutsideLink(const char* url) {
   std::string text = url;
   for (unsigned char c : text)
     if (c < 0x20 || c == 0x7F) return false;
-  return (StartsWithNoCase(text, "http://") || StartsWithNoCase(text, "https://") ||
-          StartsWithNoCase(text, "mailto:")) &&
+  return (AsciiStartsWithNoCase(text, "http://") || AsciiStartsWithNoCase(text, "https://") ||
+          AsciiStartsWithNoCase(text, "mailto:")) &&
          text.size() > 7;
 }
 

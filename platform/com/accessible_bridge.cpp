@@ -2,9 +2,11 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QWidget>
+#include <algorithm>
 
 #include "platform/com/accessible.h"
 #include "platform/user/internal/window_record.h"
+#include "platform/user/internal/window_widget.h"
 
 namespace {
 
@@ -49,47 +51,66 @@ QAccessible::State StateOf(long bits) {
   return s;
 }
 
-// A window's widget described by its object; the children are the widgets inside, as Qt finds
-// them, so the windows inside the control are reached from it.
+// A window's widget described by the object the window answers WM_GETOBJECT with, asked for
+// when a reader first wants something and until the window has one (Qt makes the interface when
+// the widget first shows, before the window's object exists). Without an object Qt's own answers
+// for the widget stand. The children are the widgets inside, as Qt finds them, so the windows
+// inside the control are reached from it.
 class WindowAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
  public:
-  WindowAccessible(QWidget* widget, ComPtr<IAccessible> object, ComPtr<IAccessibleEditText> text)
-      : QAccessibleWidget(widget, RoleOf(RoleOfObject(object.get()))),
-        object_(std::move(object)),
-        text_(std::move(text)) {}
+  WindowAccessible(QWidget* widget, HWND window) : QAccessibleWidget(widget), window_(window) {}
 
   QString text(QAccessible::Text t) const override {
+    IAccessible* object = Object();
+    if (!object) return QAccessibleWidget::text(t);
     BSTR answer = nullptr;
     switch (t) {
-      case QAccessible::Name: object_->get_accName(kSelf, &answer); break;
-      case QAccessible::Description: object_->get_accDescription(kSelf, &answer); break;
-      case QAccessible::Value: object_->get_accValue(kSelf, &answer); break;
-      case QAccessible::Help: object_->get_accHelp(kSelf, &answer); break;
-      case QAccessible::Accelerator: object_->get_accKeyboardShortcut(kSelf, &answer); break;
+      case QAccessible::Name: object->get_accName(kSelf, &answer); break;
+      case QAccessible::Description: object->get_accDescription(kSelf, &answer); break;
+      case QAccessible::Value: object->get_accValue(kSelf, &answer); break;
+      case QAccessible::Help: object->get_accHelp(kSelf, &answer); break;
+      case QAccessible::Accelerator: object->get_accKeyboardShortcut(kSelf, &answer); break;
       default: return QAccessibleWidget::text(t);
     }
     return ToQString(answer);
   }
-  QAccessible::Role role() const override { return RoleOf(RoleOfObject(object_.get())); }
+  QAccessible::Role role() const override {
+    IAccessible* object = Object();
+    if (!object) return QAccessibleWidget::role();
+    Variant role;
+    object->get_accRole(kSelf, &role);
+    return RoleOf(role.ToLong());
+  }
   QAccessible::State state() const override {
+    IAccessible* object = Object();
+    if (!object) return QAccessibleWidget::state();
     Variant bits;
-    object_->get_accState(kSelf, &bits);
+    object->get_accState(kSelf, &bits);
     return StateOf(bits.ToLong());
   }
   QRect rect() const override {
+    IAccessible* object = Object();
+    if (!object) return QAccessibleWidget::rect();
     long left = 0, top = 0, width = 0, height = 0;
-    if (FAILED(object_->accLocation(&left, &top, &width, &height, kSelf))) return QRect();
+    if (FAILED(object->accLocation(&left, &top, &width, &height, kSelf))) return QRect();
     return QRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(width), static_cast<int>(height));
   }
   QStringList actionNames() const override {
+    IAccessible* object = Object();
+    if (!object) return QAccessibleWidget::actionNames();
     BSTR action = nullptr;
-    object_->get_accDefaultAction(kSelf, &action);
+    object->get_accDefaultAction(kSelf, &action);
     QString name = ToQString(action);
     return name.isEmpty() ? QStringList() : QStringList{name};
   }
-  void doAction(const QString&) override { object_->accDoDefaultAction(kSelf); }
+  void doAction(const QString& name) override {
+    if (IAccessible* object = Object())
+      object->accDoDefaultAction(kSelf);
+    else
+      QAccessibleWidget::doAction(name);
+  }
   void* interface_cast(QAccessible::InterfaceType t) override {
-    if (t == QAccessible::TextInterface && text_) return static_cast<QAccessibleTextInterface*>(this);
+    if (t == QAccessible::TextInterface) return Text() ? static_cast<QAccessibleTextInterface*>(this) : nullptr;
     return QAccessibleWidget::interface_cast(t);
   }
 
@@ -98,17 +119,17 @@ class WindowAccessible : public QAccessibleWidget, public QAccessibleTextInterfa
   int characterCount() const override { return static_cast<int>(Whole().size()); }
   int cursorPosition() const override {
     long caret = 0;
-    text_->get_caretOffset(&caret);
+    if (Text()) Text()->get_caretOffset(&caret);
     return Position(caret);
   }
   int selectionCount() const override {
     long start = 0, end = 0;
-    text_->get_selection(&start, &end);
+    if (Text()) Text()->get_selection(&start, &end);
     return start != end ? 1 : 0;
   }
   void selection(int index, int* start, int* end) const override {
     long from = 0, to = 0;
-    if (index == 0) text_->get_selection(&from, &to);
+    if (index == 0 && Text()) Text()->get_selection(&from, &to);
     *start = Position(std::min(from, to));
     *end = Position(std::max(from, to));
   }
@@ -126,14 +147,17 @@ class WindowAccessible : public QAccessibleWidget, public QAccessibleTextInterfa
   }
 
  private:
-  static long RoleOfObject(IAccessible* object) {
-    Variant role;
-    object->get_accRole(kSelf, &role);
-    return role.ToLong();
+  IAccessible* Object() const {
+    if (!object_ && IsWindow(window_)) {
+      AccessibleObjectFromWindow(window_, OBJID_CLIENT, IID_IAccessible, object_.put_void());
+      if (object_) object_->QueryInterface(IID_IAccessibleEditText, text_.put_void());
+    }
+    return object_.get();
   }
+  IAccessibleEditText* Text() const { return Object() ? text_.get() : nullptr; }
   std::string Utf8() const {
     CString text;
-    text_->get_text(&text);
+    if (Text()) Text()->get_text(&text);
     return text.str();
   }
   QString Whole() const { return QString::fromStdString(Utf8()); }
@@ -143,21 +167,17 @@ class WindowAccessible : public QAccessibleWidget, public QAccessibleTextInterfa
     return static_cast<int>(QString::fromUtf8(text.data(), static_cast<qsizetype>(bytes)).size());
   }
 
-  ComPtr<IAccessible> object_;
-  ComPtr<IAccessibleEditText> text_;
+  HWND window_;
+  mutable ComPtr<IAccessible> object_;
+  mutable ComPtr<IAccessibleEditText> text_;
 };
 
+// The layer's own windows; the controls' widgets keep Qt's descriptions.
 QAccessibleInterface* MakeWindowAccessible(const QString&, QObject* object) {
-  auto* widget = qobject_cast<QWidget*>(object);
+  auto* widget = dynamic_cast<PlainWindowWidget*>(object);
   WindowRecord* record = widget ? FindWindowRecord(widget) : nullptr;
   if (!record || record->widget != widget) return nullptr;
-  ComPtr<IAccessible> accessible;
-  if (FAILED(AccessibleObjectFromWindow(record->handle, OBJID_CLIENT, IID_IAccessible, accessible.put_void())) ||
-      !accessible)
-    return nullptr;  // the window answers nothing: Qt describes the widget itself
-  ComPtr<IAccessibleEditText> text;
-  accessible->QueryInterface(IID_IAccessibleEditText, text.put_void());
-  return new WindowAccessible(widget, std::move(accessible), std::move(text));
+  return new WindowAccessible(widget, record->handle);
 }
 
 }  // namespace

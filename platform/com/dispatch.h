@@ -154,9 +154,10 @@ class DispatchMap : public DispatchTable {
                         DISPID id = kByPosition) {
     DispatchEntry e = Getter(name, getter, type);
     if constexpr (!std::is_null_pointer_v<S>) {
-      e.put = [setter](IDispatch& o, const Variant& v) {
+      e.put = [setter, type](IDispatch& o, const Variant& v) {
         using A = dispatch_detail::Argument<typename dispatch_detail::SetterArgument<S>::type>;
-        auto held = A::From(v);
+        // A flag arrives as TRUE or FALSE, whatever form of true the caller used.
+        auto held = type == VT_BOOL ? A::From(Variant(v.ToBool() ? 1L : 0L)) : A::From(v);
         (static_cast<T&>(o).*setter)(A::Pass(held));
       };
     }

@@ -2,14 +2,11 @@
 
 #include <cstring>
 
+#include "platform/text_encoding.h"
+
 namespace {
 
-std::string Key(const char* name) {
-  std::string key = name ? name : "";
-  for (char& c : key)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return key;
-}
+std::string Key(const char* name) { return AsciiLower(name ? name : ""); }
 
 constexpr char kMagic[4] = {'Q', 'N', 'P', 'B'};
 
@@ -61,7 +58,7 @@ bool ReadValue(StreamReader& in, Variant& value) {
     case VT_EMPTY: value = Variant(); return true;
     case VT_I4: if (!in.Number(n)) return false; value = Variant(static_cast<long>(static_cast<std::int32_t>(n))); return true;
     case VT_BOOL: { unsigned char b; if (!in.Byte(b) || b > 1) return false; value = Variant(b == 1); return true; }
-    case VT_BSTR: if (!in.Text(text)) return false; value = Variant(text.c_str()); return true;
+    case VT_BSTR: if (!in.Text(text)) return false; value = Variant(Bstr(Utf8ToUtf16(text))); return true;
     default: return false;
   }
 }

@@ -8,6 +8,7 @@
 #include "platform/controls/internal/combo_items.h"
 #include "platform/controls/internal/control_support.h"
 #include "platform/controls/internal/image_list_images.h"
+#include "platform/text_encoding.h"
 
 namespace {
 
@@ -93,10 +94,9 @@ void Store(ComboExWidget* box, int row, const COMBOBOXEXITEM& item) {
 void CopyText(const QString& text, char* buffer, int size) {
   if (!buffer || size <= 0) return;
   std::string utf8 = FromQString(text);
-  size_t n = std::min(utf8.size(), static_cast<size_t>(size - 1));
-  while (n > 0 && n < utf8.size() && (static_cast<unsigned char>(utf8[n]) & 0xC0) == 0x80) --n;
-  std::memcpy(buffer, utf8.data(), n);
-  buffer[n] = 0;
+  std::string_view kept = CutUtf8(utf8, static_cast<size_t>(size - 1));
+  std::memcpy(buffer, kept.data(), kept.size());
+  buffer[kept.size()] = 0;
 }
 
 LRESULT InsertItem(ComboExWidget* box, const COMBOBOXEXITEM* item) {
