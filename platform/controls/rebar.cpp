@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <vector>
 
 #include "platform/controls/common_controls.h"
@@ -167,12 +168,12 @@ class RebarWidget : public QWidget {
     Band* before = PreviousInRow(static_cast<size_t>(dragging_));
     if (!before || dx == 0) return;
     Band& band = bands[static_cast<size_t>(dragging_)];
-    int least = RebarBandMinWidth(before->place);
-    int newBefore = std::max(least, static_cast<int>(before->cx) + dx);
-    int moved = newBefore - static_cast<int>(before->cx);
-    int newBand = std::max(RebarBandMinWidth(band.place), static_cast<int>(band.cx) - moved);
-    before->cx = static_cast<UINT>(newBefore);
-    band.cx = static_cast<UINT>(newBand);
+    // Neither band goes below its least width.
+    int moved = std::clamp(dx, RebarBandMinWidth(before->place) - static_cast<int>(before->cx),
+                           static_cast<int>(band.cx) - RebarBandMinWidth(band.place));
+    if (moved == 0) return;
+    before->cx = static_cast<UINT>(static_cast<int>(before->cx) + moved);
+    band.cx = static_cast<UINT>(static_cast<int>(band.cx) - moved);
     dragFrom_ += moved;
     moved_ = moved_ || moved != 0;
     Layout();

@@ -36,7 +36,7 @@ constexpr UINT SCN_MARGINCLICK = 2010;
 struct SCNotification {
   NMHDR nmhdr;
   LPARAM position = 0;  // a byte offset into the text
-  int modifiers = 0;    // SCMOD_ bits
+  int modifiers = 0;    // SCMOD_ bits (QScintilla adds SCMOD_ALT to a Ctrl click)
   int margin = 0;
 };
 
