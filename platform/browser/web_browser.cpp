@@ -3,6 +3,7 @@
 #include <QContextMenuEvent>
 #include <QPlainTextEdit>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QUrl>
 #include <filesystem>
 #include <fstream>
@@ -84,9 +85,24 @@ class BrowserDocument final : public IDispatch, public ICustomDoc, public IOleWi
   ComPtr<IDocHostUIHandler> handler_;
 };
 
+// A page's document: what it loads comes through its browser's rule alone (Qt's own fallback
+// would read any local file a page names).
+class PageDocument : public QTextDocument {
+ public:
+  PageDocument(QObject* parent, std::function<QVariant(int, const QUrl&)> load)
+      : QTextDocument(parent), load_(std::move(load)) {}
+
+ protected:
+  QVariant loadResource(int type, const QUrl& name) override { return load_(type, baseUrl().resolved(name)); }
+
+ private:
+  std::function<QVariant(int, const QUrl&)> load_;
+};
+
 class BrowserWidget : public QTextBrowser {
  public:
   BrowserWidget(HWND window, QWidget* parent) : QTextBrowser(parent), window_(window), folder_(GetTempFolder()) {
+    setDocument(new PageDocument(this, [this](int, const QUrl& url) { return LoadInside(url); }));
     setOpenLinks(false);
     setOpenExternalLinks(false);
     setReadOnly(true);
@@ -130,12 +146,7 @@ class BrowserWidget : public QTextBrowser {
   }
 
  protected:
-  // Only files inside the page folder: no resource from anywhere else loads.
-  QVariant loadResource(int type, const QUrl& name) override {
-    QUrl resolved = document()->baseUrl().resolved(name);
-    if (!resolved.isLocalFile() || Allowed(resolved.toLocalFile().toStdString()).empty()) return QVariant();
-    return QTextBrowser::loadResource(type, resolved);
-  }
+  QVariant loadResource(int, const QUrl& name) override { return LoadInside(document()->baseUrl().resolved(name)); }
 
   void contextMenuEvent(QContextMenuEvent* event) override {
     DWORD kind = !anchorAt(event->pos()).isEmpty() ? CONTEXT_MENU_ANCHOR
@@ -152,6 +163,14 @@ class BrowserWidget : public QTextBrowser {
   }
 
  private:
+  // Only files inside the page folder: no resource from anywhere else loads.
+  QVariant LoadInside(const QUrl& url) const {
+    if (!url.isLocalFile()) return QVariant();
+    std::string path = Allowed(url.toLocalFile().toStdString());
+    std::string bytes;
+    if (path.empty() || !Read(path, bytes)) return QVariant();
+    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  }
   // The canonical path of a page address inside the page folder, "" for any other.
   std::string Allowed(const std::string& target) const {
     QString path;
@@ -185,7 +204,7 @@ class BrowserWidget : public QTextBrowser {
       scrollToAnchor(url.fragment());
       return;
     }
-    std::string address = url.toString().toStdString();
+    std::string address = url.toString(QUrl::FullyEncoded).toStdString();
     if (linkHandler_ && IsOutsideLink(address.c_str())) {
       DeliveryScope scope;
       linkHandler_(address.c_str());
