@@ -32,6 +32,10 @@ bool ListDirectory(const std::string& path, std::vector<DirectoryEntry>& entries
 // The whole of a regular file as bytes; false when it cannot be opened or read, and for
 // folders, devices and pipes.
 bool ReadWholeFile(const std::string& path, std::string& bytes);
+// The first maxBytes of a regular file (all of it when it is no longer) and its size in
+// fileSize; false as for ReadWholeFile.
+bool ReadFileStart(const std::string& path, std::size_t maxBytes, std::string& bytes,
+                   std::uint64_t& fileSize);
 // Writes through a temporary name and a rename, so a reader never sees half a file.
 bool WriteWholeFileAtomic(const std::string& path, std::string_view bytes);
 
