@@ -64,23 +64,11 @@ LRESULT ComboProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
       return result;
     }
   }
+  if (HandleDropDownMessage(box, box->droppedWidth, message, wp, result)) return result;
   switch (message) {
     case WM_SETTEXT:
       if (box->isEditable()) box->setEditText(ToQString(reinterpret_cast<const char*>(lp)));
       return ControlDefault(window, message, wp, lp);
-    case CB_SETDROPPEDWIDTH:
-      box->droppedWidth = static_cast<int>(wp);
-      return box->droppedWidth;
-    case CB_GETDROPPEDWIDTH:
-      return box->droppedWidth > box->width() ? box->droppedWidth : box->width();
-    case CB_SHOWDROPDOWN:
-      if (wp)
-        box->showPopup();
-      else
-        box->hidePopup();
-      return TRUE;
-    case CB_GETDROPPEDSTATE:
-      return box->view()->isVisible();
     case WM_SETFOCUS:
       NotifyParent(window, CBN_SETFOCUS);
       return 0;

@@ -177,20 +177,9 @@ LRESULT ComboExProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
         break;
     }
   }
+  LRESULT dropped = 0;
+  if (HandleDropDownMessage(box, box->droppedWidth, message, wp, dropped)) return dropped;
   switch (message) {
-    case CB_SETDROPPEDWIDTH:
-      box->droppedWidth = static_cast<int>(wp);
-      return box->droppedWidth;
-    case CB_GETDROPPEDWIDTH:
-      return std::max(box->droppedWidth, box->width());
-    case CB_SHOWDROPDOWN:
-      if (wp)
-        box->showPopup();
-      else
-        box->hidePopup();
-      return TRUE;
-    case CB_GETDROPPEDSTATE:
-      return box->view()->isVisible();
     case WM_COMMAND:
       // The box's own notifications go on to its parent.
       if (reinterpret_cast<HWND>(lp) == window) {

@@ -3,14 +3,9 @@
 // offscreen platform.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPixmap>
-#include <QScreen>
 #include <QWidget>
-#include <QWindow>
-#include <cstdlib>
 
 #include "platform/controls/rebar.h"
 #include "platform/controls/scintilla.h"
@@ -20,19 +15,6 @@
 #include "tests/support/xvfb_display.h"
 
 namespace {
-
-bool InXvfbChild() { return std::getenv("QN_XVFB_CHILD") != nullptr; }
-
-QImage ScreenAfterShowing(HWND window) {
-  QWidget* widget = WidgetOf(window);
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < 5000 && !(widget->windowHandle() && widget->windowHandle()->isExposed()))
-    PumpWaitingMessages();
-  clock.restart();
-  while (clock.elapsed() < 300) PumpWaitingMessages();
-  return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-}
 
 int Count(const QImage& screen, const RECT& r, bool (*match)(QRgb)) {
   int n = 0;
