@@ -1,5 +1,6 @@
 #include "platform/com/ole_control.h"
 
+#include "platform/com/accessible.h"
 #include "platform/user/window_dc.h"
 
 namespace {
@@ -15,7 +16,10 @@ const DispatchTable& EmptyDispatchTable() {
 
 int LiveControlCount() { return liveControls; }
 
-COleControl::COleControl() { ++liveControls; }
+COleControl::COleControl() {
+  ++liveControls;
+  InstallAccessibleObjectBridge();  // the control's window and those inside it describe themselves
+}
 
 COleControl::~COleControl() { --liveControls; }
 

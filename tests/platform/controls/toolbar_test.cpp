@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QToolButton>
 #include <QWidget>
 
@@ -161,6 +162,16 @@ TEST(Toolbar, TipsAndAccessibleNamesComeFromTheParentAndImagesFromTheLists) {
   EXPECT_EQ(ButtonAt(bar.m_hWnd, 0)->accessibleName().toStdString(), "Numbered list");
   EXPECT_EQ(ButtonAt(bar.m_hWnd, 1)->accessibleName(), QString::fromUtf16(u"Bild \u00FCber"));
   EXPECT_TRUE(ButtonAt(bar.m_hWnd, 2)->accessibleName().isEmpty());
+  // A reader meets the buttons with their names, roles and states.
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(ButtonAt(bar.m_hWnd, 0));
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(face->text(QAccessible::Name).toStdString(), "Numbered list");
+  EXPECT_TRUE(face->role() == QAccessible::CheckBox || face->role() == QAccessible::Button);
+  EXPECT_TRUE(face->state().checkable);
+  bar.CheckButton(36000);
+  EXPECT_TRUE(face->state().checked);
+  bar.EnableButton(36001, FALSE);
+  EXPECT_TRUE(QAccessible::queryAccessibleInterface(ButtonAt(bar.m_hWnd, 1))->state().disabled);
   QIcon icon = ButtonAt(bar.m_hWnd, 0)->icon();
   EXPECT_EQ(icon.pixmap(16, 16, QIcon::Normal).toImage().pixel(8, 8), 0xFFFF0000u);
   EXPECT_EQ(icon.pixmap(16, 16, QIcon::Disabled).toImage().pixel(8, 8), 0xFF808080u);
