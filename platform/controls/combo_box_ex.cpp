@@ -8,7 +8,6 @@
 #include "platform/controls/internal/combo_items.h"
 #include "platform/controls/internal/control_support.h"
 #include "platform/controls/internal/image_list_images.h"
-#include "platform/text_encoding.h"
 
 namespace {
 
@@ -90,15 +89,6 @@ void Store(ComboExWidget* box, int row, const COMBOBOXEXITEM& item) {
   box->ShowImage(row);
 }
 
-// Copies a text into a buffer of size bytes, cut at a character boundary.
-void CopyText(const QString& text, char* buffer, int size) {
-  if (!buffer || size <= 0) return;
-  std::string utf8 = FromQString(text);
-  std::string_view kept = CutUtf8(utf8, static_cast<size_t>(size - 1));
-  std::memcpy(buffer, kept.data(), kept.size());
-  buffer[kept.size()] = 0;
-}
-
 LRESULT InsertItem(ComboExWidget* box, const COMBOBOXEXITEM* item) {
   if (!item) return -1;
   int row = item->iItem < 0 || item->iItem > box->count() ? box->count() : static_cast<int>(item->iItem);
@@ -115,7 +105,7 @@ LRESULT GetItem(ComboExWidget* box, COMBOBOXEXITEM* item) {
   if (!item) return FALSE;
   int row = item->iItem < 0 ? box->currentIndex() : static_cast<int>(item->iItem);
   if (row < 0 || row >= box->count()) return FALSE;
-  if (item->mask & CBEIF_TEXT) CopyText(box->itemText(row), item->pszText, item->cchTextMax);
+  if (item->mask & CBEIF_TEXT) CopyTextToBuffer(box->itemText(row), item->pszText, item->cchTextMax);
   if (item->mask & CBEIF_IMAGE) item->iImage = box->itemData(row, kImageRole).toInt();
   if (item->mask & CBEIF_SELECTEDIMAGE) item->iSelectedImage = box->itemData(row, kSelectedImageRole).toInt();
   if (item->mask & CBEIF_OVERLAY) item->iOverlay = box->itemData(row, kOverlayRole).toInt();

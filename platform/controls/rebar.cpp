@@ -302,7 +302,7 @@ LRESULT RebarProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
       rebar->Layout();
       std::vector<RebarBandPlace> after = rebar->Places();
       for (size_t i = 0; i < after.size(); ++i)
-        if (i >= before.size() || !(CRect(after[i].rect) == CRect(before[i].rect))) return TRUE;
+        if (i >= before.size() || !EqualRect(&after[i].rect, &before[i].rect)) return TRUE;
       return FALSE;
     }
     case RB_MINIMIZEBAND:
