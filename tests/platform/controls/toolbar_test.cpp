@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QCoreApplication>
 #include <QToolButton>
 #include <QWidget>
 
@@ -16,8 +17,14 @@ struct Owner : LoggingWnd {
   Owner() { CreateEx(0, nullptr, "owner", WS_VISIBLE, CRect(0, 0, 600, 200), nullptr, 0); }
   std::map<int, std::u16string> tips;
   std::vector<int> commands;
+  bool emptyOnCommand = false;  // as a rebuild of the toolbar from a button's own click
   LRESULT WindowProc(UINT message, WPARAM wp, LPARAM lp) override {
     if (message == WM_COMMAND) commands.push_back(LOWORD(wp));
+    if (message == WM_COMMAND && emptyOnCommand) {
+      HWND bar = reinterpret_cast<HWND>(lp);
+      for (LRESULT i = ::SendMessage(bar, TB_BUTTONCOUNT) - 1; i >= 0; --i)
+        ::SendMessage(bar, TB_DELETEBUTTON, static_cast<WPARAM>(i));
+    }
     if (message == WM_NOTIFY) {
       auto* info = reinterpret_cast<NMTTDISPINFOW*>(lp);
       if (info->hdr.code == TTN_NEEDTEXTW && tips.count(static_cast<int>(info->hdr.idFrom)))
@@ -139,6 +146,12 @@ TEST(Toolbar, AClickTogglesACheckButtonAndSendsItsCommandToTheParent) {
   bar.EnableButton(36001, FALSE);
   ButtonAt(bar.m_hWnd, 1)->click();
   EXPECT_EQ(owner.commands.size(), 3u);
+  // The command of a click may delete the very button clicked.
+  owner.emptyOnCommand = true;
+  ButtonAt(bar.m_hWnd, 0)->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(bar.GetButtonCount(), 0);
+  EXPECT_EQ(owner.commands.size(), 4u);
 }
 
 TEST(Toolbar, TipsAndAccessibleNamesComeFromTheParentAndImagesFromTheLists) {
