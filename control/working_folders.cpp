@@ -43,7 +43,7 @@ std::string MakeWorkingFolder(const std::string& base, const char* leaf) {
 }  // namespace
 
 void CTarvoXEditorCtrl::PrepareWorkingFolders() {
-  programFilesFolder_ = GetProgramFilesFolder();
+  programFilesFolder_ = ::GetProgramFilesFolder();
   // Temp always has a base: $TMPDIR, else /tmp, so nothing lands in the file system's root.
   const std::string tempBase = GetTempFolder();
   const std::string cacheBase =

@@ -76,10 +76,11 @@ std::string GetUserFolder(std::string_view kind) {
 
 std::string GetProgramFilesFolder() {
   Dl_info info{};
-  if (!dladdr(reinterpret_cast<void*>(&GetProgramFilesFolder), &info) || !info.dli_fname)
-    return {};
+  if (!dladdr(reinterpret_cast<void*>(&GetProgramFilesFolder), &info)) return {};
+  // The main program's own entry has no name: it is /proc/self/exe.
+  const char* module = info.dli_fname && *info.dli_fname ? info.dli_fname : "/proc/self/exe";
   char resolved[PATH_MAX];
-  if (!realpath(info.dli_fname, resolved)) return {};
+  if (!realpath(module, resolved)) return {};
   std::string path = resolved;
   std::size_t slash = path.rfind('/');
   return slash == std::string::npos || slash == 0 ? std::string("/") : path.substr(0, slash);
