@@ -147,36 +147,14 @@ int SpellChecker::CallSpellService(const CString& code, std::vector<Misspelling>
     call.anyStatus = true;
     SoapAnswer answer = CallSoapService(control, call);
 
-    CString error;
-    switch (answer.outcome) {
-      case SoapOutcome::kAnswered:
-        if (describe) ReadDictionaries(answer, addEnabled, *dictionaryList);
-        if (!add && !describe) return ReadCheck(answer, misspellings);
-        return 1;
-      case SoapOutcome::kOtherAnswer: {
-        CString faultCode;
-        GetSoapFault(answer.document, faultCode, error);
-        if (error.IsEmpty())
-          error = "Incorrect response or incorrect spell checker URL.(Can't get valid response "
-                  "string)";
-        break;
-      }
-      case SoapOutcome::kNoAnswer:
-        if (!answer.opened) {
-          error = "Failed to communicate with Web Service at URL:" + url + "[" +
-                  answer.requestError + "]";
-          break;
-        }
-        if (!answer.sent) {
-          error = "Failed to send SOAP message.";
-          break;
-        }
-        [[fallthrough]];
-      case SoapOutcome::kNotXml:
-        error = Text("message-box/service-unreachable", "Service is not available!") +
-                "[HTTP Status Code: " + CString(std::to_string(answer.status)) + "]";
-        break;
+    if (answer.outcome == SoapOutcome::kAnswered) {
+      if (describe) ReadDictionaries(answer, addEnabled, *dictionaryList);
+      if (!add && !describe) return ReadCheck(answer, misspellings);
+      return 1;
     }
+    const CString error = CallFailureText(
+        control, answer, url, "Failed to send SOAP message.",
+        "Incorrect response or incorrect spell checker URL.(Can't get valid response string)");
     // Every failure is one, whatever its text says.
     ShowServiceFailure(control, "Failed to upload file!", error);
     return 0;

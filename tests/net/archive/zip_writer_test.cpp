@@ -187,6 +187,20 @@ TEST(ZipWriter, LinksInsideTheFolderAreFollowedOnlyToFiles) {
   EXPECT_EQ(names, (std::vector<std::string>{"docs/a.txt", "docs/file-link"}));
 }
 
+TEST(ZipWriter, LinksToFilesArePassedOverWhenAsked) {
+  ScratchFolder dir;
+  std::string target = dir.Write("elsewhere.txt", "linked");
+  dir.Write("docs/a.txt", "a");
+  fs::create_symlink(target, dir / "docs/file-link");
+  fs::create_symlink(dir / "missing", dir / "docs/dangling");
+  Archive archive;
+  archive.SetFileLinks(FileLinks::kSkip);
+  ASSERT_EQ(archive.CreateZip((dir / "docs").c_str(), (dir / "l.zip").c_str(), -1), 1);
+  std::vector<std::string> names;
+  for (const CentralRecord& r : CentralRecords(FileBytes(dir / "l.zip"))) names.push_back(r.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"docs/a.txt"}));
+}
+
 TEST(ZipWriter, TheArchiveInsideTheFolderIsNotPackedIntoItself) {
   ScratchFolder dir;
   dir.Write("docs/a.txt", "a");
