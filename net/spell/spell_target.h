@@ -24,8 +24,9 @@ class SpellTarget {
   virtual bool SelectWord(long long offset, const CString& word) = 0;
   // Replaces the selected word by the text when the document's edit check allows it; the lock
   // message is shown only with showLockMessage. layout: the view follows at once; without it
-  // the next Show does. False when refused.
-  virtual bool ReplaceSelection(const CString& text, bool showLockMessage, bool layout) = 0;
+  // the next Show does. The code points that stand in the word's place now (the document may
+  // fold blanks of the text), or -1 when refused.
+  virtual long long ReplaceSelection(const CString& text, bool showLockMessage, bool layout) = 0;
   virtual void ClearSelection() = 0;
   // Lays the document out again, brings the selection into view and repaints.
   virtual void Show() = 0;

@@ -38,3 +38,18 @@ void BlankOutside(std::string& text, long long first, long long last) {
   }
   text = std::move(out);
 }
+
+std::string FoldedForRun(std::string_view text) {
+  std::string out;
+  bool blank = false;
+  for (const char c : text) {
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+      if (!blank) out += ' ';
+      blank = true;
+    } else if (static_cast<unsigned char>(c) >= 0x20) {
+      out += c;
+      blank = false;
+    }
+  }
+  return out;
+}

@@ -11,3 +11,6 @@ long long CountCodePoints(std::string_view text);
 size_t BytePositionOf(std::string_view text, long long index);
 // Every code point outside [first, last) becomes one blank, so that offsets stay as they were.
 void BlankOutside(std::string& text, long long first, long long last);
+// The text as a run of the document holds typed text: each run of spaces, tabs and line breaks
+// one space, other control characters left out.
+std::string FoldedForRun(std::string_view text);

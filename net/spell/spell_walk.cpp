@@ -33,8 +33,9 @@ void SpellWalk::Start(std::vector<Misspelling> misspellings) {
 }
 
 bool SpellWalk::Replace(const CString& replacement, bool showLockMessage, bool layout) {
-  if (!target_.ReplaceSelection(replacement, showLockMessage, layout)) return false;
-  const long long difference = CountCodePoints(replacement.str()) - CountCodePoints(shown_.word.str());
+  const long long placed = target_.ReplaceSelection(replacement, showLockMessage, layout);
+  if (placed < 0) return false;
+  const long long difference = placed - CountCodePoints(shown_.word.str());
   shift_ += difference;
   if (range_ && range_->IsKnown() && position_ >= range_->first) range_->last += difference;
   changed_ = true;
@@ -71,7 +72,9 @@ bool SpellWalk::NextMisspelling() {
 void SpellWalk::IgnoreAll(const CString& word) { ignoreAll_.insert(word.str()); }
 
 bool SpellWalk::Change(const CString& replacement) {
-  return hasShown_ && Replace(replacement, true, true);
+  // The view may have been laid out again while the word was shown: it is found again first.
+  return hasShown_ && target_.SelectWord(position_, shown_.word) &&
+         Replace(replacement, true, true);
 }
 
 void SpellWalk::AddChangeAll(const CString& word, const CString& replacement) {

@@ -47,12 +47,13 @@ class TextTarget : public SpellTarget {
     selectedLength = static_cast<size_t>(word.GetLength());
     return true;
   }
-  bool ReplaceSelection(const CString& replacement, bool showLockMessage, bool layout) override {
-    if (selectedAt == std::string::npos) return false;
+  long long ReplaceSelection(const CString& replacement, bool showLockMessage,
+                             bool layout) override {
+    if (selectedAt == std::string::npos) return -1;
     for (const auto& [first, last] : locked) {
       if (first < selectedAt + selectedLength && selectedAt < last) {
         if (showLockMessage) ++lockMessages;
-        return false;
+        return -1;
       }
     }
     text.replace(selectedAt, selectedLength, replacement.str());
@@ -66,7 +67,7 @@ class TextTarget : public SpellTarget {
     }
     selectedLength = static_cast<size_t>(replacement.GetLength());
     if (layout) ++layouts;
-    return true;
+    return CountCodePoints(replacement.str());
   }
   void ClearSelection() override {
     selectedAt = std::string::npos;
