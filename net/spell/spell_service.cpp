@@ -17,13 +17,6 @@
 
 namespace {
 
-// The text of the element the path names below the context, trimmed.
-CString ChildText(const XmlNode& context, const CString& path) {
-  CString text;
-  GetXmlNodeText(path, text, context);
-  return text.Trim();
-}
-
 bool IsYesOrTrue(const CString& text, bool anyCase) {
   if (anyCase) return text.CompareNoCase("yes") == 0 || text.CompareNoCase("true") == 0;
   return text == "yes" || text == "true";
@@ -39,17 +32,21 @@ int ClampedInt(long long value) {
   return static_cast<int>(std::min<long long>(std::max<long long>(value, INT_MIN), INT_MAX));
 }
 
-void ReadMisspellings(const SoapAnswer& answer, std::vector<Misspelling>& out) {
-  const CString& p = answer.prefix;
+XmlNodeList ServiceElements(const SoapAnswer& answer, const char* name) {
   XmlNodeList list;
-  SelectNodes(XmlNode(answer.document), ("//" + p + "misspelling").GetString(), list);
-  for (const XmlNode& node : list) {
+  SelectNodes(XmlNode(answer.document), ("//" + answer.prefix + name).GetString(), list);
+  return list;
+}
+
+void ReadMisspellings(const SoapAnswer& answer, std::vector<Misspelling>& out) {
+  for (const XmlNode& node : ServiceElements(answer, "misspelling")) {
+    const FirstChildTexts t(node, kServiceNamespace, {"word", "suggestion", "offset"});
     Misspelling m;
-    m.word = ChildText(node, p + "word");
+    m.word = t["word"].Trim();
     if (m.word.IsEmpty()) continue;
-    GetXmlNodeText(p + "suggestion", m.suggestions, node);
+    m.suggestions = t["suggestion"];
     // An offset that is no number stands nowhere in the text: the dialog passes it over.
-    const CString offset = ChildText(node, p + "offset");
+    const CString offset = t["offset"].Trim();
     m.offset = offset.IsEmpty() ? -1 : Number(offset, -1);
     out.push_back(std::move(m));
   }
@@ -57,39 +54,38 @@ void ReadMisspellings(const SoapAnswer& answer, std::vector<Misspelling>& out) {
 
 void ReadDictionaries(const SoapAnswer& answer, bool* addEnabled,
                       std::vector<SpellDictionary>& out) {
-  const CString& p = answer.prefix;
   if (addEnabled) {
     XmlNode add;
-    SelectSingleNode(answer.document, ("//" + p + "spellCheckerAddToCustomDictionary").GetString(),
-                     add);
-    *addEnabled = add && IsYesOrTrue(ChildText(add, p + "enabled"), false);
+    SelectSingleNode(answer.document,
+                     ("//" + answer.prefix + "spellCheckerAddToCustomDictionary").GetString(), add);
+    *addEnabled =
+        add && IsYesOrTrue(FirstChildTexts(add, kServiceNamespace, {"enabled"})["enabled"].Trim(),
+                           false);
   }
-  XmlNodeList list;
-  SelectNodes(XmlNode(answer.document), ("//" + p + "availableDictionary").GetString(), list);
-  for (const XmlNode& node : list) {
+  for (const XmlNode& node : ServiceElements(answer, "availableDictionary")) {
+    const FirstChildTexts t(node, kServiceNamespace,
+                            {"name", "code", "jargon", "stopCheckPercentErrors",
+                             "stopCheckWordMin", "size"});
     SpellDictionary d;
-    d.name = ChildText(node, p + "name");
-    d.code = ChildText(node, p + "code");
-    d.jargon = ChildText(node, p + "jargon");
-    d.stopCheckPercentErrors =
-        ClampedInt(Number(ChildText(node, p + "stopCheckPercentErrors"),
-                          SpellDictionary::kDefaultStopCheckPercentErrors));
+    d.name = t["name"].Trim();
+    d.code = t["code"].Trim();
+    d.jargon = t["jargon"].Trim();
+    d.stopCheckPercentErrors = ClampedInt(Number(
+        t["stopCheckPercentErrors"].Trim(), SpellDictionary::kDefaultStopCheckPercentErrors));
     d.stopCheckWordMin = ClampedInt(
-        Number(ChildText(node, p + "stopCheckWordMin"), SpellDictionary::kDefaultStopCheckWordMin));
-    d.size = ClampedInt(Number(ChildText(node, p + "size"), 0));
+        Number(t["stopCheckWordMin"].Trim(), SpellDictionary::kDefaultStopCheckWordMin));
+    d.size = ClampedInt(Number(t["size"].Trim(), 0));
     out.push_back(std::move(d));
   }
 }
 
 // 1, or -1 when the stop limit was reached with a message; misspellings are read otherwise.
 int ReadCheck(const SoapAnswer& answer, std::vector<Misspelling>* misspellings) {
-  const CString& p = answer.prefix;
   XmlNode limit;
-  if (SelectSingleNode(answer.document, ("//" + p + "stopCheckLimit").GetString(), limit) &&
-      IsYesOrTrue(ChildText(limit, p + "limitReached"), true)) {
-    CString message;
-    GetXmlNodeText(p + "message", message, limit);
-    return message.IsEmpty() ? 1 : -1;
+  if (SelectSingleNode(answer.document, ("//" + answer.prefix + "stopCheckLimit").GetString(),
+                       limit)) {
+    const FirstChildTexts t(limit, kServiceNamespace, {"limitReached", "message"});
+    if (IsYesOrTrue(t["limitReached"].Trim(), true)) return t["message"].IsEmpty() ? 1 : -1;
   }
   if (misspellings) ReadMisspellings(answer, *misspellings);
   return 1;

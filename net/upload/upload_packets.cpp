@@ -29,12 +29,6 @@ SoapAnswer Exchange(ControlServices* control, const CString& url, const SoapOper
   return CallSoapService(control, call);
 }
 
-CString Trimmed(const XmlNode& context, const CString& path) {
-  CString text;
-  GetXmlNodeText(path, text, context);
-  return text.Trim();
-}
-
 // The stored name and the attribute pairs of a packet's answer.
 void ReadUploadAnswer(const SoapAnswer& answer, CString& returnedName, AttributeList& attributes) {
   const CString& p = answer.prefix;
@@ -46,7 +40,8 @@ void ReadUploadAnswer(const SoapAnswer& answer, CString& returnedName, Attribute
   if (!SelectSingleNode(document, ("//" + p + "attrs").GetString(), attrs)) return;
   for (XmlNode child = attrs.firstChild(); child; child = child.nextSibling()) {
     if (child.nodeType() != NODE_ELEMENT) continue;
-    CString key = Trimmed(child, p + "name"), value = Trimmed(child, p + "value");
+    const FirstChildTexts t(child, kServiceNamespace, {"name", "value"});
+    CString key = t["name"].Trim(), value = t["value"].Trim();
     if (key.IsEmpty()) continue;
     auto same = std::find_if(attributes.begin(), attributes.end(),
                              [&](const auto& pair) { return pair.first == key; });
