@@ -102,6 +102,17 @@ TEST_F(SpellDialogs, TheReplacementEnablesChangeWhileItIsNotEmpty) {
   EXPECT_EQ(target.text, "the cat and teh dog saw a kit");
 }
 
+TEST_F(SpellDialogs, AHundredThousandSuggestionsAreAllOffered) {
+  std::string suggestions;
+  for (int i = 0; i < 100000; ++i) suggestions += (i ? "," : "") + std::to_string(i);
+  CSpellCheckerDlg dialog(checker, Misspellings({{"teh", suggestions.c_str(), 0}}), nullptr);
+  Run(dialog, [&](CDialog& d) {
+    EXPECT_EQ(static_cast<CListBox*>(d.GetDlgItem(IDC_SPELL_SUGGESTIONS))->GetCount(), 100000);
+    EXPECT_EQ(DialogScript::ItemText(d, IDC_SPELL_REPLACEMENT), "0");
+    return IDC_SPELL_CANCEL;
+  });
+}
+
 TEST_F(SpellDialogs, ChangeAllAndIgnoreAllCarryToLaterWords) {
   target.text = "teh teh kat kat dog";
   CSpellCheckerDlg dialog(

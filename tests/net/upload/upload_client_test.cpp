@@ -150,6 +150,14 @@ TEST_F(Upload, APacketSizeOfNoneOrBelowOneIsTheDefault) {
   }
 }
 
+TEST_F(Upload, AShortcutUploadsItsTargetUnderItsName) {
+  const std::string target = files.Write("real.bin", "bytes");
+  fs::create_symlink(target, files / "Shortcut.LNK");
+  ASSERT_EQ(Run(files / "Shortcut.LNK"), 1);
+  EXPECT_EQ(service.Packets().back().objectName, "real.bin");
+  EXPECT_EQ(service.Object(service.Packets().back().transactionID), "bytes");
+}
+
 TEST_F(Upload, AnEmptyFileSendsNothingAndIsNotCompleted) {
   const std::string path = files.Write("empty.bin", "");
   EXPECT_EQ(Run(path), 0);
