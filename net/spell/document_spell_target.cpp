@@ -12,8 +12,7 @@
 #include "net/spell/spell_text.h"
 #include "platform/text_encoding.h"
 
-DocumentSpellTarget::DocumentSpellTarget(CXHTML& window)
-    : window_(window), document_(window.document) {}
+DocumentSpellTarget::DocumentSpellTarget(CXHTML& window) : document_(window.document) {}
 
 void DocumentSpellTarget::Collect(std::string& text, int* byteRange) {
   StrBuf out;

@@ -58,7 +58,6 @@ class DocumentSpellTarget : public SpellTarget {
   void MarkSelection();
   void ScrollCaretIntoView();
 
-  CXHTML& window_;
   DOCUMENT& document_;
   std::vector<Place> places_;
   bool stale_ = true;

@@ -40,8 +40,8 @@ void SpellChecker::EndProcessing() {
   processing_.reset();
 }
 
-SpellChecker::Round SpellChecker::RunDialog(std::vector<Misspelling> misspellings, CString& code,
-                                            SpellRange& range) {
+bool SpellChecker::RunDialog(std::vector<Misspelling> misspellings, CString& code,
+                             SpellRange& range) {
   CSpellCheckerDlg dialog(*this, std::move(misspellings), &range, target.GetWindow());
   dialog.dictionaries = dictionaries;
   dialog.filter = control ? control->GetSpellCheckerLangFilter() : CString();
@@ -52,11 +52,11 @@ SpellChecker::Round SpellChecker::RunDialog(std::vector<Misspelling> misspelling
     ShowBox("spell-checker-dialog/title", "Spell", Text("message-box/title-spell-complete", "Complete"));
   } else if (dialog.dictionaryChanged) {
     code = dialog.code;
-    return Round::kStopLimit;
+    return true;
   }
   target.ClearSelection();
   target.Show();
-  return Round::kDone;
+  return false;
 }
 
 void SpellChecker::OnSpellCheck() {
@@ -109,7 +109,7 @@ void SpellChecker::OnSpellCheck() {
                 Text("message-box/title-spell-complete", "Complete"));
         break;
       }
-      if (RunDialog(std::move(misspellings), code, range) == Round::kDone) break;
+      if (!RunDialog(std::move(misspellings), code, range)) break;
     }
     // The stop limit: another dictionary, or the same one checked without the limit.
     CSelectDictionaryDlg choice(*this, target.GetWindow());

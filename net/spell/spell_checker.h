@@ -54,9 +54,10 @@ class SpellChecker {
   void EndProcessing();
 
  private:
-  // How a check round ended.
-  enum class Round { kDone, kStopLimit, kAgain };
-  Round RunDialog(std::vector<Misspelling> misspellings, CString& code, SpellRange& range);
+  // The spell dialog over the misspellings; true when it ended because another dictionary
+  // reached the stop limit (code is then that dictionary's), so that the command goes on as
+  // for the limit.
+  bool RunDialog(std::vector<Misspelling> misspellings, CString& code, SpellRange& range);
 
   std::unique_ptr<CUploadProgressDlg> processing_;
 };

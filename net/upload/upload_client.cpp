@@ -19,7 +19,6 @@
 #include "net/upload/folder_size.h"
 #include "net/upload/upload_job.h"
 #include "net/upload/upload_site.h"
-#include "platform/system/file_handle.h"
 #include "platform/system/file_system.h"
 #include "platform/text_encoding.h"
 #include "platform/user/wnd.h"

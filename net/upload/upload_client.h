@@ -1,8 +1,6 @@
 #pragma once
 #include <memory>
-#include <string>
-#include <utility>
-#include <vector>
+#include <string_view>
 
 #include "net/upload/upload_target.h"
 #include "platform/cstring.h"
