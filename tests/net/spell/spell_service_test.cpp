@@ -79,9 +79,10 @@ TEST_F(SpellService, TheCheckSendsTheTextInsideTheSelectionAndItsHeadersInEither
     bool hasAction = false;
     Service::Header(request, "SOAPAction", &hasAction);
     EXPECT_EQ(hasAction, !soap12);
-    if (!soap12)
+    if (!soap12) {
       EXPECT_EQ(Service::Header(request, "SOAPAction"),
                 "http://www.quillnote.org/2004/web-services/doSpellCheck");
+    }
   }
   EXPECT_TRUE(boxes.boxes().empty());
 }

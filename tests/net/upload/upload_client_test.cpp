@@ -195,9 +195,12 @@ TEST_F(Upload, HexPacketsAreUpperCaseAndAnythingElseIsBase64) {
     const auto packet = service.Packets().back();
     const bool hex = std::string(encoding) == "HEX" || std::string(encoding) == "hex";
     EXPECT_EQ(packet.encodingType, hex ? "hex" : "base64") << encoding;
-    if (hex) EXPECT_EQ(packet.encodedStart.substr(0, 6), "AB01FF");
-    // Base64 lines of 76 characters (their CR LF read back as the line feed XML makes of it).
-    if (!hex) EXPECT_EQ(packet.encodedStart[76], '\n');
+    if (hex) {
+      EXPECT_EQ(packet.encodedStart.substr(0, 6), "AB01FF");
+    } else {
+      // Lines of 76 characters (their CR LF read back as the line feed XML makes of it).
+      EXPECT_EQ(packet.encodedStart[76], '\n');
+    }
     EXPECT_EQ(service.Object(packet.transactionID), std::string("\xAB\x01\xFF") + Bytes(200));
   }
 }
@@ -246,10 +249,14 @@ TEST_F(Upload, AFolderIsMeasuredBeforeAndAfterPacking) {
     site.target.maxUploadSize = c.max;
     const size_t before = service.Packets().size(), shown = boxes.messages().size();
     EXPECT_EQ(Run(folder), c.uploaded ? 1 : 0) << c.max;
-    if (c.max == 500) EXPECT_FALSE(fs::exists(temp / "big.zip"));  // never packed
+    if (c.max == 500) {
+      EXPECT_FALSE(fs::exists(temp / "big.zip"));  // never packed
+    }
     EXPECT_EQ(service.Packets().size() > before, c.uploaded) << c.max;
     EXPECT_EQ(boxes.messages().size(), shown + (c.uploaded ? 0 : 1)) << c.max;
-    if (!c.uploaded) EXPECT_EQ(boxes.messages().back().text, "Exceed folder size.");
+    if (!c.uploaded) {
+      EXPECT_EQ(boxes.messages().back().text, "Exceed folder size.");
+    }
   }
 }
 
