@@ -6,6 +6,7 @@
 #include "foundation/str_buf.h"
 #include "layout/hit/key_input.h"
 #include "layout/paint/pattern_brush_cache.h"
+#include "layout/tree/element_arena.h"
 #include "layout/tree/element_registry.h"
 #include "layout/tree/image_cache.h"
 #include "platform/collections.h"
@@ -35,6 +36,8 @@ class DOCUMENT {
   RECT clientRect;
   RECT contentRect;
   RECT viewRect;                     // the rectangle the document is laid out into
+  // The memory of the elements made for this document; given back at once with the last of them.
+  ElementArena elementArena;
   Element* root = nullptr;           // the body element, owned
   Element* hoverElement = nullptr;   // under the mouse
   Element* cursorElement = nullptr;  // the caret element
@@ -125,6 +128,8 @@ class DOCUMENT {
   // on (the content snapshot starts again); other loads (an undo step) keep the snapshot of the
   // content they replace. Nothing is written: the snapshots are made when first needed.
   BOOL LoadDocument(const CString& text, BOOL newContent = FALSE);
+  // Deletes the element tree; every pointer the document keeps into it is cleared.
+  void DeleteTree();
 
   // --- Changes (document_changes.cpp) ---
   // Every path that changes the content (the tree, an element's text, tag or attributes) calls
@@ -143,6 +148,9 @@ class DOCUMENT {
   // Lays the tree out and paints it into the back buffer: like neighbours (the pieces of split
   // lines) are joined first unless noMergeBeforeLayout is set. Mode 2 only repaints.
   void Reformat(int mode, CDC* dc);
+  // How long the last Reformat took, in seconds: the benchmarks tell a load's first layout from
+  // the rest of it.
+  double lastReformatSeconds = 0;
 
   // Copies the back buffer to the rectangle of the window's context from the scroll offsets
   // (lowered so that the view does not pass the content's right and bottom edges), painting
