@@ -2,7 +2,9 @@
 // and sent (the host answers), the answer read, and every misspelling (one word in eight)
 // found at its offset and replaced through the Change All lists, with the undo step it makes;
 // beside the document's XHTML output at the same sizes (goal: within 3 times the output at
-// 1 MiB). A second family adds the layout that shows the document again afterwards.
+// 1 MiB). The round includes the document's own writing of itself: its snapshots as loaded, at
+// the first change, and the undo step; a second family has those snapshots taken beforehand,
+// and a third adds the layout that shows the document again afterwards.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -89,7 +91,7 @@ void BM_DocumentOutput(benchmark::State& state) {
 }
 BENCHMARK(BM_DocumentOutput)->Apply(Sizes);
 
-void SpellRound(benchmark::State& state, bool withView) {
+void SpellRound(benchmark::State& state, bool withView, bool snapshotsOwed = true) {
   const std::string page = Page(static_cast<size_t>(state.range(0)));
   TestDocument doc;
   doc.control.SpellCheckerURL = "x-spell";
@@ -106,6 +108,8 @@ void SpellRound(benchmark::State& state, bool withView) {
   for (auto _ : state) {
     state.PauseTiming();
     if (!doc.window.LoadDocument(page.c_str())) state.SkipWithError("load failed");
+    // The snapshots of the document as loaded, which the first change writes, taken before.
+    if (!snapshotsOwed) doc.window.document.WillModify();
     state.ResumeTiming();
     std::vector<Misspelling> misspellings;
     SpellRange range;
@@ -127,6 +131,9 @@ void SpellRound(benchmark::State& state, bool withView) {
 
 void BM_SpellRound(benchmark::State& state) { SpellRound(state, false); }
 BENCHMARK(BM_SpellRound)->Apply(Sizes);
+
+void BM_SpellRoundSnapshotsTaken(benchmark::State& state) { SpellRound(state, false, false); }
+BENCHMARK(BM_SpellRoundSnapshotsTaken)->Apply(Sizes);
 
 void BM_SpellRoundWithLayout(benchmark::State& state) { SpellRound(state, true); }
 BENCHMARK(BM_SpellRoundWithLayout)->Apply(Sizes);
