@@ -1,6 +1,7 @@
 #include "editing/document/document.h"
 
 #include "editing/window/xhtml.h"
+#include "foundation/dialogs/tooltip_wnd.h"
 #include "foundation/internal_error.h"
 #include "foundation/resource_text.h"
 #include "foundation/services/process_values.h"
@@ -62,5 +63,13 @@ void DOCUMENT::Reformat(int mode, CDC* dc) {
     }
     if (!noMergeBeforeLayout) root->MergeAdjacentChildren();
     root->Relayout(dc);
+    UpdateScrollBars();
   }, ReportException);
+}
+
+void DOCUMENT::ForgetElementsInside(const Element& top) {
+  for (Element** held : {&cursorElement, &hoverElement, &dragElement, &resizeElement}) {
+    if (*held && *held != &top && registry.Contains(*held) && (*held)->IsDescendantOf(&top))
+      *held = nullptr;
+  }
 }

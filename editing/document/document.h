@@ -1,10 +1,11 @@
 #pragma once
+#include <memory>
+#include <vector>
+
 #include "editing/document/subdocument_state.h"
 #include "editing/document/undo_stack.h"
 #include "foundation/str_buf.h"
-#include "layout/paint/pattern_brush_cache.h"
-#include "layout/tree/element_registry.h"
-#include "layout/tree/image_cache.h"
+#include "layout/tree/element_host.h"
 #include "platform/collections.h"
 #include "platform/cstring.h"
 #include "platform/gdi/font.h"
@@ -12,6 +13,7 @@
 #include "platform/windows_types.h"
 
 class CDC;
+class CTooltipWnd;
 class CXHTML;
 class Element;
 class StyleSheet;
@@ -20,8 +22,8 @@ struct RequestInfo;
 // The document being edited: one per editing window, embedded in it. It owns the element tree
 // (through the body element), the three rule lists, the undo snapshots, the image cache and the
 // live-element registry; the caret, selection, drag and resize state is kept here for the
-// editing operations that use it.
-class DOCUMENT {
+// editing operations that use it. What the elements read of it is ElementDocument's.
+class DOCUMENT : public ElementDocument {
  public:
   DOCUMENT();
   DOCUMENT(const DOCUMENT&) = delete;
@@ -34,7 +36,6 @@ class DOCUMENT {
   RECT viewRect;                     // the rectangle the document is laid out into
   Element* root = nullptr;           // the body element, owned
   Element* hoverElement = nullptr;   // under the mouse
-  Element* cursorElement = nullptr;  // the caret element
   Element* dragElement = nullptr;
   Element* resizeElement = nullptr;
   Element* cellSelectionTable = nullptr;
@@ -47,21 +48,13 @@ class DOCUMENT {
   BOOL mouseTracking = FALSE;
   // The control's identity block, sent with every fetch.
   RequestInfo* requestInfo = nullptr;
-  CString baseURL;
   // Set by the control while masterRules holds the built-in default sheet.
   BOOL usingDefaultCSS = FALSE;
   int cellSelectionMode = 0;
   int cellSelectionCount = 0;
-  // Elements taken out of the tree whose deletion waits for the next refresh.
-  CPtrList deferredDeletes;
-  // The pictures of the document's images, by URL.
-  ImageCache imageCache;
-  PatternBrushCache patternBrushes;
   CXHTML* owner = nullptr;
   CString genericFonts[5];  // serif, sans-serif, cursive, fantasy, monospace
   BOOL hoverSynced = TRUE;
-  StyleSheet* activeRules = nullptr;  // owned: masterRules' copy, then the page's own rules
-  StyleSheet* editorRules = nullptr;  // owned
   StyleSheet* masterRules = nullptr;  // owned
   POINT caretPoint;
   POINT resizePressPoint;
@@ -75,7 +68,6 @@ class DOCUMENT {
   BOOL vScrollShown = FALSE;
   const CString* productName = nullptr;
   COLORREF caretColor = 0;
-  BOOL rtlPage = FALSE;  // the page's html element has dir="rtl"
   // The document as written for undo (writer_flags::kSnapshot) at the last snapshot. A load
   // leaves it to be written when first needed: read it through GetUndoBaseline.
   CString undoBaseline;
@@ -83,7 +75,6 @@ class DOCUMENT {
   POINT undoBaselineCaret;
   POINT undoBaselineScroll;
   CFont markerFont;
-  ElementRegistry registry;
   BOOL contextMenuOpen = FALSE;
   int hoverCursorKind = 0;
   POINT pressPoint;
@@ -99,11 +90,6 @@ class DOCUMENT {
   BOOL dragState = FALSE;
   BOOL dragPending = FALSE;
 
-  // The cached 8 x 8 pattern brush of the three values (pattern_brush_cache.h), owned by the
-  // document; null when it cannot be made. Freed on every load.
-  CBrush* GetPatternBrush(CDC* dc, int type, COLORREF colour, int orientation) {
-    return patternBrushes.Get(dc, type, colour, orientation);
-  }
   void FreePatternBrushes() { patternBrushes.Clear(); }
 
   // Called inside every catch-all handler of the document: an error box while Debug is on.
@@ -126,7 +112,8 @@ class DOCUMENT {
   // WillModify before it makes the change. It raises the modification counter; the first time
   // after a load it first writes the document as it stands, as loaded, for the snapshots that
   // compare against it (the content snapshot and the undo baseline), which nobody wrote before.
-  void WillModify();
+  void WillModify() override;
+  void ForgetElementsInside(const Element& top) override;
   // Raised by WillModify and by every load that replaces the page; never lowered.
   unsigned long long GetModificationCount() const { return modificationCount_; }
   // The document (writer_flags::kSnapshot) as the last load of new content left it.
@@ -139,10 +126,41 @@ class DOCUMENT {
   // lines) are joined first unless noMergeBeforeLayout is set. Mode 2 only repaints.
   void Reformat(int mode, CDC* dc);
 
+  // --- the view (document_view.cpp) ---
   // Copies the back buffer to the rectangle of the window's context from the scroll offsets
   // (lowered so that the view does not pass the content's right and bottom edges), painting
-  // the bands of the back buffer the view shows first. Nothing without a root or a back buffer.
+  // the bands of the back buffer the view shows first, then draws the resize frame and the
+  // caret over the copy. The view beyond the document's edges takes the page's background.
+  // Nothing without a root or a back buffer.
   void Paint(CDC* dc, const RECT* rect);
+  // Draws the caret (caretOn) as two lines of caretColor, or with erase copies the strip under
+  // it back from the bands; only when its top or bottom lies in the rectangle (client
+  // coordinates). Without a context or rectangle the window's are used.
+  void DisplayCursor(CDC* dc, const RECT* rect, BOOL erase);
+  // Deletes the deferred elements, then paints the window's client area from the bands.
+  void Redraw();
+  // The view (the window's client area) the body is laid out into: a new width or height
+  // restyles and lays out the body again. The window is painted again in every case.
+  void SetViewRect(const RECT& rect);
+  // Scroll ranges, positions and visibility from the body's extent: units of 20 pixels across
+  // and 60 down; the horizontal bar only for content wider than the view by more than 6
+  // pixels; a vertical bar that is not needed is released as range -2..-1 at -2.
+  void UpdateScrollBars();
+  // Scrolls so that the caret stands in the middle of the view when it is outside it.
+  void EnsureCursorVisible();
+  // The frame of a resize drag (resizeState 2 and more), over the copied bands.
+  void DrawResizeFrame(CDC* dc);
+  // The font faces of the five generic families (serif, sans-serif, cursive, fantasy,
+  // monospace) and the installed family names, which the control lists.
+  std::vector<CString> installedFonts;
+  // The first item of a comma-separated family list that decides: 1 when it was mapped to a
+  // face (courier, a generic family, an installed name, times), 0 when the list stays or
+  // becomes "Times New Roman".
+  int MapFontFamily(CString& family) const;
+  // The size tip of a resize drag and the custom elements' titles, made on first use.
+  void ShowSizeTip(const char* text);
+  void HideSizeTip(int flag);
+  std::unique_ptr<CTooltipWnd> sizeTip;
 
   // Appends a sheet's rules to editorRules (editor set) or activeRules. mode 0 CSS text, 1 URL,
   // 2 decide; with resolve, the relative background addresses of a fetched sheet are resolved
@@ -188,7 +206,7 @@ class DOCUMENT {
   BOOL CleanUpMarkup(CString& text, int flags);
   // Markup from outside cleaned as a paste is: unknown tags and attributes, scripts, event
   // handlers and script addresses go.
-  BOOL CleanUpPastedMarkup(CString& text);
+  BOOL CleanUpPastedMarkup(CString& text) override;
 
   // --- subdocuments (document_subdocuments.cpp) ---
   // The custom elements whose content the subdocument service keeps (see subdocument_state.h);
@@ -197,10 +215,10 @@ class DOCUMENT {
   // The markup of the element's subdocument, through the control's subdocument client: 0 not a
   // subdocument (also without a control), 1 the call failed, 2 the markup in markup as the
   // service sent it: untrusted, to be cleaned as a paste is before it is loaded.
-  int LoadSubdocument(Element* element, CString& markup, BOOL showErrors);
+  int LoadSubdocument(Element* element, CString& markup, BOOL showErrors) override;
   // Whether the element's id attribute (as its definition names it) now holds a value other than
   // the one its subdocument was fetched for. Changes of the option attributes alone do not count.
-  BOOL IsSubdocumentChanged(Element* element);
+  BOOL IsSubdocumentChanged(Element* element) override;
   void FreeSubdocumentDefinitions() { subdocuments.definitions.clear(); }
   // The one place subdocuments are fetched: every custom element outside loaded subdocuments
   // that has no content of its own yet, or whose id changed, asks for its subdocument. The calls
@@ -215,6 +233,7 @@ class DOCUMENT {
   // A load is about to replace the page: the counter moves, the snapshots start again.
   void NoteReplacement(BOOL newContent);
 
+  bool updatingScrollBars_ = false;
   unsigned long long modificationCount_ = 0;
   CString contentSnapshot_;
   bool contentSnapshotPending_ = false;  // owed: the document still stands as loaded

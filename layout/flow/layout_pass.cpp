@@ -2,7 +2,7 @@
 // update that an edit starts at one element and carries towards the root.
 #include <vector>
 
-#include "editing/window/xhtml.h"
+#include "layout/tree/element_host.h"
 #include "layout/flow/box_values.h"
 #include "layout/flow/floats.h"
 #include "layout/flow/layout_guard.h"
@@ -91,7 +91,7 @@ void Element::MeasureChildren(CDC* dc, BOOL positionOnly, BOOL pass) {
 int Element::Relayout(CDC* dc) {
   CDC* taken = nullptr;
   if (!dc) {
-    dc = taken = owner ? owner->GetDC() : nullptr;
+    dc = taken = owner ? owner->GetLayoutDC() : nullptr;
     if (!dc) return 0;
   }
   PrepareDC(dc);
@@ -104,7 +104,7 @@ int Element::Relayout(CDC* dc) {
     PrepareBackBuffer(dc);
     Paint(RootMemoryDC(*this), 0, 0, FALSE);
   }
-  if (taken) owner->ReleaseDC(taken);
+  if (taken) owner->ReleaseLayoutDC(taken);
   return 1;
 }
 
@@ -120,7 +120,7 @@ void Element::LayoutWithDocumentDC() {
 void Element::UpdateLayout(BOOL propagate) {
   CDC* dc = RootMemoryDC(*this);
   CDC* taken = nullptr;
-  if (!dc && owner) dc = taken = owner->GetDC();
+  if (!dc && owner) dc = taken = owner->GetLayoutDC();
   // The levels whose box changed and that passed the change to their parent, innermost first:
   // their float-overlapping siblings are laid out again once the ancestors above them are done.
   std::vector<Element*> passedUp;
@@ -152,14 +152,14 @@ void Element::UpdateLayout(BOOL propagate) {
     for (Element* s = level->nextSibling; s && s->isBlock && s->floatOverlap; s = s->nextSibling)
       s->CalcLayout(dc, TRUE, FALSE);
   }
-  if (taken) owner->ReleaseDC(taken);
+  if (taken) owner->ReleaseLayoutDC(taken);
 }
 
 void Element::NotifyParentLayout(int kind) {
   if (kind == 3) {
-    if (CDC* dc = owner ? owner->GetDC() : nullptr) {
+    if (CDC* dc = owner ? owner->GetLayoutDC() : nullptr) {
       MeasureChildren(dc, TRUE, FALSE);
-      owner->ReleaseDC(dc);
+      owner->ReleaseLayoutDC(dc);
     }
     // As written: a full layout when the element stays inside the page and clear of what
     // follows, a partial one when it does not.
@@ -188,10 +188,10 @@ int Element::OnChildChanged(int kind, Element* child) {
     if (EqualRect(&before, &r->box)) {
       // What moved is painted again with everything under and over it, the floats included.
       r->RepaintChanged();
-    } else if (CDC* dc = r->owner ? r->owner->GetDC() : nullptr) {
+    } else if (CDC* dc = r->owner ? r->owner->GetLayoutDC() : nullptr) {
       r->PrepareBackBuffer(dc);
       r->Paint(RootMemoryDC(*r), 0, 0, FALSE);
-      r->owner->ReleaseDC(dc);
+      r->owner->ReleaseLayoutDC(dc);
     }
   } else if (kind >= 4 && kind <= 7) {
     r->Relayout(nullptr);

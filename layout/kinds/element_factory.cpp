@@ -5,7 +5,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "editing/window/xhtml.h"
+#include "layout/tree/element_host.h"
 #include "foundation/services/control_services.h"
 #include "foundation/services/process_values.h"
 #include "layout/kinds/img_element.h"
@@ -132,7 +132,7 @@ const TagEntry* FindTag(const CString& name) {
 
 }  // namespace
 
-Element* CreateElement(const CString& tagName, void* context, Element* root, CXHTML* owner) {
+Element* CreateElement(const CString& tagName, void* context, Element* root, ElementHost* owner) {
   Element* element = nullptr;
   const TagEntry* entry = nullptr;
   try {
@@ -192,7 +192,7 @@ Element* CreateElement(const CString& tagName, void* context, Element* root, CXH
     if (entry->icon) static_cast<CIconKind*>(element)->iconResource = entry->icon;
   } else if (!tagName.IsEmpty()) {
     auto* custom = static_cast<CCustomElement*>(element);
-    const ControlServices* control = owner ? owner->control : nullptr;
+    const ControlServices* control = owner ? owner->GetControl() : nullptr;
     if (control &&
         ControlServices::IsListedElement(control->GetNormalizedCustomEmptyElements(), tagName))
       custom->emptyElement = TRUE;
@@ -217,6 +217,6 @@ Element* CreateElement(const CString& tagName, void* context, Element* root, CXH
   element->root = root;
   element->owner = owner;
   element->SetTagName(tagName, TRUE);
-  if (owner) owner->document.registry.Enter(element);
+  if (owner) owner->GetElementDocument()->registry.Enter(element);
   return element;
 }

@@ -14,8 +14,8 @@
 class CBrush;
 class CDC;
 class CFont;
-class CXHTML;
-class DOCUMENT;
+class ElementDocument;
+class ElementHost;
 class ElementRegistry;
 class XmlNode;
 struct ElementDrawing;
@@ -100,7 +100,7 @@ class Element {
   ElementRegistry* registry = nullptr;
 
   BOOL repaintMark = FALSE;
-  CXHTML* owner = nullptr;
+  ElementHost* owner = nullptr;
   StyleBlock style;
   void* creationContext = nullptr;
   LONG cursorKind = 2;
@@ -384,7 +384,7 @@ class Element {
   // Whether the pointer is an element of this element's document that still lives. Never reads
   // through the pointer.
   bool IsLiveElement(const Element* element) const;
-  DOCUMENT* GetDocument() const;
+  ElementDocument* GetDocument() const;
   bool IsKnownInlineTag() const;
   // Called inside catch-all handlers: an error box while the Debug switch is on.
   static void ReportException(const char* operation);
@@ -460,7 +460,7 @@ class Element {
   Element* FindRtlAncestor(const Element* stop);
   void NormalizeTextRuns();
   Element* GetCurrentElement() const;
-  CXHTML* MakeCurrent(Element* element = nullptr);
+  ElementHost* MakeCurrent(Element* element = nullptr);
   void SetBoxSpacing(LONG left, LONG top, LONG right, LONG bottom);
   // A text run whose text is empty.
   bool IsEmptyTextRun() const;
@@ -489,7 +489,7 @@ class Element {
 
  private:
   friend Element* CreateElement(const CString& tagName, void* context, Element* root,
-                                CXHTML* owner);
+                                ElementHost* owner);
   // Constant time: the ID gives the element, its links tell whether it sits in this list.
   Element* FindChild(DWORD childId) const;
   bool SitsInListOf(const Element* list) const;
@@ -498,7 +498,7 @@ class Element {
   void CountChildren() const;
   void TakeOffFloatList();
   bool CanTake(const Element* child) const;
-  void NormalizeOwnTextRuns(DOCUMENT* doc);
+  void NormalizeOwnTextRuns(ElementDocument* doc);
 
   DWORD id_ = 0;
   CString tagName_;
