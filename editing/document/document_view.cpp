@@ -25,6 +25,13 @@ LONG Height(const RECT& r) { return r.bottom - r.top; }
 
 bool HasWindow(const CXHTML* owner) { return owner && IsWindow(owner->m_hWnd); }
 
+// The vertical bar with nothing to scroll: both ends of its range negative.
+bool IsReleased(const CXHTML& owner) {
+  int min = 0, max = 0;
+  owner.GetScrollRange(SB_VERT, &min, &max);
+  return min < 0 && max < 0;
+}
+
 }  // namespace
 
 void DOCUMENT::Paint(CDC* dc, const RECT* rect) {
@@ -164,7 +171,8 @@ void DOCUMENT::UpdateScrollBars() {
         if (scrollPos.y >= overflow) scrollPos.y = std::max<LONG>(0, overflow);
         owner->SetScrollPos(SB_VERT, scrollPos.y / kVerticalScrollUnit, TRUE);
       }
-    } else if (vScrollShown) {
+    } else if (vScrollShown || !IsReleased(*owner)) {
+      // A load takes the bar out of use without giving its range back.
       vScrollShown = FALSE;
       scrollPos.y = 0;
       owner->SetScrollRange(SB_VERT, -2, -1, TRUE);
