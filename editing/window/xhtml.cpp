@@ -15,6 +15,7 @@
 #include "platform/dialogs/message_box.h"
 #include "platform/gdi/dc.h"
 #include "platform/user/clipboard.h"
+#include "platform/user/input_method.h"
 
 namespace {
 
@@ -71,6 +72,7 @@ BOOL CXHTML::CreateView(CWnd* parent, const RECT& rect) {
   ShowScrollBar(SB_HORZ, FALSE);
   SetScrollRange(SB_VERT, -2, -1, FALSE);
   ShowScrollBar(SB_VERT, TRUE);
+  EnableInputMethod(m_hWnd, TRUE);
   return TRUE;
 }
 
@@ -219,5 +221,9 @@ UINT CXHTML::OnGetDlgCode() {
 
 LRESULT CXHTML::WindowProc(UINT message, WPARAM wp, LPARAM lp) {
   if (message == WM_USER + 100) return OnTableSizePicked(wp, lp);
+  if (message == WM_IME_COMPOSITION && (lp & GCS_RESULTSTR)) {
+    InsertCommittedText(GetInputMethodResult());
+    return 0;
+  }
   return CWnd::WindowProc(message, wp, lp);
 }
