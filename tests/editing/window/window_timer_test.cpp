@@ -13,21 +13,26 @@
 
 namespace {
 
+// The local clock stands still at the time.
+void FixLocalTime(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second) {
+  SetLocalTimeSource([=] {
+    SYSTEMTIME t{};
+    t.wYear = year;
+    t.wMonth = month;
+    t.wDay = day;
+    t.wHour = hour;
+    t.wMinute = minute;
+    t.wSecond = second;
+    return t;
+  });
+}
+
 class HeartbeatTest : public ::testing::Test {
  protected:
   HeartbeatTest() {
     ClearProxyEnvironment();
     SetTickCountSource([this] { return ticks; });
-    SetLocalTimeSource([] {
-      SYSTEMTIME t{};
-      t.wYear = 2026;
-      t.wMonth = 1;
-      t.wDay = 2;
-      t.wHour = 3;
-      t.wMinute = 4;
-      t.wSecond = 5;
-      return t;
-    });
+    FixLocalTime(2026, 1, 2, 3, 4, 5);
     server.Add(ScriptedHttpServer::Reply(200, "ignored"));
   }
   ~HeartbeatTest() override {
@@ -60,16 +65,7 @@ class HeartbeatTest : public ::testing::Test {
 }  // namespace
 
 TEST(HeartbeatUrl, CarriesTheLocalTimeAfterAQuestionMarkOrAnAmpersand) {
-  SetLocalTimeSource([] {
-    SYSTEMTIME t{};
-    t.wYear = 2026;
-    t.wMonth = 12;
-    t.wDay = 27;
-    t.wHour = 9;
-    t.wMinute = 8;
-    t.wSecond = 7;
-    return t;
-  });
+  FixLocalTime(2026, 12, 27, 9, 8, 7);
   EXPECT_EQ(Heartbeat::MakeURL("http://h/beat"), "http://h/beat?heartbeat=20261227090807");
   EXPECT_EQ(Heartbeat::MakeURL("http://h/beat?user=1"),
             "http://h/beat?user=1&heartbeat=20261227090807");
