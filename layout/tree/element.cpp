@@ -50,9 +50,8 @@ Element::~Element() {
   // Off the float list first: the root is known to live only while this element is registered.
   TakeOffFloatList();
   // The document lives while its registry holds the element: the caret must not stay on it.
-  if (registry && owner && registry == &owner->GetElementDocument()->registry &&
-      owner->GetElementDocument()->cursorElement == this) {
-    owner->GetElementDocument()->cursorElement = nullptr;
+  if (registry && registry->document && registry->document->cursorElement == this) {
+    registry->document->cursorElement = nullptr;
   }
   if (registry) registry->Leave(this);
   AdjustWrapGroupCount(wrapGroup_, false);

@@ -22,7 +22,7 @@ class StyleSheet;
 // rule lists they are styled from, the caches and the deletions that wait for the next refresh.
 class ElementDocument {
  public:
-  ElementDocument() = default;
+  ElementDocument() { registry.document = this; }
   ElementDocument(const ElementDocument&) = delete;
   ElementDocument& operator=(const ElementDocument&) = delete;
 
