@@ -97,7 +97,7 @@ void DOCUMENT::DisplayCursor(CDC* dc, const RECT* rect, BOOL erase) {
   }, ReportException);
 }
 
-void DOCUMENT::Redraw() {
+void DOCUMENT::Refresh() {
   DeleteDeferredElements();
   if (!HasWindow(owner) || !root) return;
   owner->GetClientRect(&clientRect);
@@ -119,7 +119,7 @@ void DOCUMENT::SetViewRect(const RECT& rect) {
         UpdateScrollBars();
       }
     }
-    Redraw();
+    Refresh();
   }, ReportException);
 }
 
@@ -196,6 +196,6 @@ void DOCUMENT::EnsureCursorVisible() {
       owner->SetScrollPos(SB_HORZ, scrollPos.x / kHorizontalScrollUnit, TRUE);
       owner->SetScrollPos(SB_VERT, scrollPos.y / kVerticalScrollUnit, TRUE);
     }
-    Redraw();
+    Refresh();
   }, ReportException);
 }

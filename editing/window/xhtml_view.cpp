@@ -66,7 +66,7 @@ void CXHTML::OnHScroll(UINT code, UINT pos, CWnd*) {
     target = std::min(std::max(target, min), max);
     SetScrollPos(SB_HORZ, target, TRUE);
     document.scrollPos.x = target * kHorizontalUnit;
-    document.Redraw();
+    document.Refresh();
   }, ReportException);
 }
 
@@ -81,7 +81,7 @@ void CXHTML::OnVScroll(UINT code, UINT pos, CWnd*) {
     target = std::min(std::max(target, min), max);
     SetScrollPos(SB_VERT, target, TRUE);
     document.scrollPos.y = target * kVerticalUnit;
-    document.Redraw();
+    document.Refresh();
   }, ReportException);
 }
 

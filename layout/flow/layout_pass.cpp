@@ -6,6 +6,7 @@
 #include "layout/flow/box_values.h"
 #include "layout/flow/floats.h"
 #include "layout/flow/layout_guard.h"
+#include "layout/flow/layout_steps.h"
 #include "layout/paint/repaint.h"
 #include "layout/tree/element.h"
 #include "layout/tree/element_drawing.h"
@@ -117,7 +118,23 @@ void Element::LayoutWithDocumentDC() {
   CalcLayoutPass(dc);
 }
 
-void Element::UpdateLayout(BOOL propagate) {
+namespace flow {
+
+namespace {
+thread_local const Element* restackChild = nullptr;
+}  // namespace
+
+RestackAfter::RestackAfter(const Element* child) : previous_(restackChild) {
+  restackChild = child;
+}
+RestackAfter::~RestackAfter() { restackChild = previous_; }
+const Element* RestackAfter::Child() { return restackChild; }
+
+}  // namespace flow
+
+void Element::UpdateLayout(BOOL propagate) { UpdateLayoutFrom(nullptr, propagate); }
+
+void Element::UpdateLayoutFrom(const Element* changedChild, BOOL propagate) {
   CDC* dc = RootMemoryDC(*this);
   CDC* taken = nullptr;
   if (!dc && owner) dc = taken = owner->GetLayoutDC();
@@ -125,10 +142,15 @@ void Element::UpdateLayout(BOOL propagate) {
   // their float-overlapping siblings are laid out again once the ancestors above them are done.
   std::vector<Element*> passedUp;
   Element* e = this;
+  const Element* from = changedChild;  // the child of e the change came up from
   BOOL u = propagate;
   while (e) {
     RECT before = e->box;
-    e->CalcLayout(dc, TRUE, FALSE);
+    {
+      flow::RestackAfter hint(from);
+      e->CalcLayout(dc, TRUE, FALSE);
+    }
+    from = e;
     e->RaiseToSpecifiedSize();
     if (EqualRect(&before, &e->box)) break;
     if (u && InsideTable(*e)) {
@@ -185,16 +207,39 @@ int Element::OnChildChanged(int kind, Element* child) {
       child->GetAreaInfo();
       child->UpdateLayout(TRUE);
     }
-    if (EqualRect(&before, &r->box)) {
-      // What moved is painted again with everything under and over it, the floats included.
-      r->RepaintChanged();
-    } else if (CDC* dc = r->owner ? r->owner->GetLayoutDC() : nullptr) {
-      r->PrepareBackBuffer(dc);
-      r->Paint(RootMemoryDC(*r), 0, 0, FALSE);
-      r->owner->ReleaseLayoutDC(dc);
-    }
+    r->RepaintAfterUpdate(before);
   } else if (kind >= 4 && kind <= 7) {
     r->Relayout(nullptr);
   }
   return 1;
+}
+
+void Element::RepaintAfterUpdate(const RECT& rootBefore) {
+  if (EqualRect(&rootBefore, &box)) {
+    // What moved is painted again with everything under and over it, the floats included.
+    RepaintChanged();
+  } else if (CDC* dc = owner ? owner->GetLayoutDC() : nullptr) {
+    PrepareBackBuffer(dc);
+    Paint(RootMemoryDC(*this), 0, 0, FALSE);
+    owner->ReleaseLayoutDC(dc);
+  }
+}
+
+void Element::RelayoutChildren(Element* first, Element* last) {
+  Element* r = root ? root : this;
+  // Floats move what lies beside them anywhere below: those documents are laid out whole.
+  if (!r->floatList.empty() || !first || !last || first->parent != this ||
+      last->parent != this || !r->drawing || !r->drawing->memoryDC) {
+    r->Relayout(nullptr);
+    return;
+  }
+  const RECT before = r->box;
+  CDC* dc = RootMemoryDC(*r);
+  for (Element* c = first; c; c = c->nextSibling) {
+    c->PrepareDC(dc);
+    c->CalcLayoutPass(dc);
+    if (c == last) break;
+  }
+  UpdateLayoutFrom(last, TRUE);
+  r->RepaintAfterUpdate(before);
 }

@@ -82,8 +82,22 @@ class LineBuilder {
     }
     height_ = lineTop_;
     indent_ = e_.textIndent;
+    // Restacking after a change that came up from one child: the lines before it and its own
+    // are laid out; once a line starting with a block after it is placed, the rest only move.
+    const Element* changed = positionOnly_ ? RestackAfter::Child() : nullptr;
+    const bool mayMoveRest = changed && changed->parent == &e_ && LinesOnlyMove();
+    const LONG savedLastLineAscent = e_.lastLineAscent;
+    bool passedChange = false;
     for (Element* start = e_.firstChild; start;) {
+      const bool settles = mayMoveRest && passedChange && start->isBlock && !start->IsFloat();
+      const LONG rawOldY = start->position.y - PaddingOffset().y;
       Element* next = LayOutLine(start);
+      if (settles && next && next != start && MoveRest(next, start->position.y - rawOldY)) {
+        e_.lastLineAscent = savedLastLineAscent;  // the last line is one that moved
+        break;
+      }
+      for (Element* c = start; c && c != next && !passedChange; c = c->nextSibling)
+        passedChange = c == changed;
 
       indent_ = 0;
       start = next;
@@ -101,6 +115,51 @@ class LineBuilder {
     LONG ascent = 0;
     Element* ownLine = nullptr;  // an own-line child counted as the line's only content
   };
+
+  // What Finish adds to every child's position: the paddings (a cell places its content
+  // itself).
+  POINT PaddingOffset() const {
+    return e_.isCell ? POINT{} : POINT{f_.paddings.left, f_.paddings.top};
+  }
+
+  // Whether the lines after a settled one only move with it: nothing floats in the document,
+  // nothing aligns or reorders the lines as a whole.
+  bool LinesOnlyMove() const {
+    const Element* r = e_.root ? e_.root : &e_;
+    return r->floatList.empty() && !HasAlignment(&e_) && !e_.style.rtl && !e_.isTablePart;
+  }
+
+  // The children from `from` on moved down by dy as they stand, line by line, with the extent
+  // of the content they give; false, nothing moved, when one would be laid out otherwise (a
+  // bidi override is reordered again by Finish). Nothing floats (LinesOnlyMove).
+  bool MoveRest(Element* from, LONG dy) {
+    const POINT pad = PaddingOffset();
+    const POINT move{-pad.x, dy - pad.y};
+    const LONG keptWidest = widest_, keptAvailable = available_, keptHeight = height_;
+    DWORD mark = 0;
+    LONG runX = 0;
+    for (Element* c = from; c; c = c->nextSibling) {
+      if (c->tagCode == tag_code::kBdo) {
+        for (Element* back = from; back != c; back = back->nextSibling) {
+          back->position.x -= move.x;
+          back->position.y -= move.y;
+        }
+        widest_ = keptWidest;
+        available_ = keptAvailable;
+        height_ = keptHeight;
+        return false;
+      }
+      c->position.x += move.x;
+      c->position.y += move.y;
+      if (c->lineMark != mark) runX = 0;
+      mark = c->lineMark;
+      runX += Width(c->box) + c->margins.left + c->margins.right;
+      widest_ = std::max(widest_, runX);
+      if (available_ > 0 && runX > available_) available_ = runX;
+      height_ = std::max(height_, c->position.y + Height(c->box));
+    }
+    return true;
+  }
 
   void StartPosition() {
     lineTop_ = std::max<LONG>(0, f_.offsets.top);

@@ -48,11 +48,11 @@ int Text::SelPaint(CDC* dc, LONG x, LONG y) {
   const LONG length = static_cast<LONG>(all.size());
   bool drawn = false;
   if (selected) {
-    selectionStart = std::clamp<LONG>(selectionStart, 0, length - 1);
-    selectionEnd = std::clamp<LONG>(selectionEnd, 0, length - 1);
-    if (selectionEnd >= selectionStart) {
-      size_t first = static_cast<size_t>(text_run::FloorToChar(text, selectionStart));
-      size_t end = static_cast<size_t>(text_run::CharEnd(text, selectionEnd));
+    selectionStart = text_run::FloorToChar(text, std::clamp<LONG>(selectionStart, 0, length));
+    selectionEnd = std::clamp<LONG>(selectionEnd, selectionStart, length);
+    if (selectionEnd > selectionStart) {
+      size_t first = static_cast<size_t>(selectionStart);
+      size_t end = static_cast<size_t>(text_run::CharEnd(text, selectionEnd - 1));
       end = std::min(end, all.size());
       std::string_view before = all.substr(0, first), chosen = all.substr(first, end - first),
                        after = all.substr(end);

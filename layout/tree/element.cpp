@@ -126,7 +126,6 @@ BOOL Element::HasVisibleChars(const char* chars) {
 }
 
 BOOL Element::SetText(const char*) { return FALSE; }
-Element* Element::BreakElement(DWORD, BOOL) { return nullptr; }
 void Element::LoadResources() {}
 int Element::OnMouseNotify(int) { return 0; }
 void Element::OnHoverLeave() { hover = FALSE; }

@@ -6,6 +6,7 @@
 #include "foundation/str_buf.h"
 #include "layout/style/font_request.h"
 #include "layout/style/style_block.h"
+#include "layout/hit/key_input.h"
 #include "layout/tree/attribute_map.h"
 #include "platform/cstring.h"
 #include "platform/gdi/geometry.h"
@@ -114,6 +115,7 @@ class Element {
   LONG caretOffset = 0;
   BOOL splitWhenEmpty = TRUE;
   BOOL containerKind = FALSE;
+  // A text run's selected bytes: [selectionStart, selectionEnd), on character boundaries.
   LONG selectionStart = 0;
   LONG selectionEnd = 0;
   BOOL selected = FALSE;
@@ -197,9 +199,20 @@ class Element {
   virtual void MeasureChildren(CDC* dc, BOOL positionOnly, BOOL pass);
   virtual int AlignContent(DWORD alignment);
   virtual void UpdateLayout(BOOL propagate);
+  // UpdateLayout of this element after its child changed: the lines past that child that only
+  // move are moved, not laid out again.
+  void UpdateLayoutFrom(const Element* changedChild, BOOL propagate);
   virtual void ReorderBidiRuns();
   // What the root does when a child changed: kind 2 redraws what moved, 4 to 7 lay out again.
   virtual int OnChildChanged(int kind, Element* child);
+  // After an edit replaced this element's children first to last (a block split, a paragraph
+  // put in or joined): the places are recorded, those children laid out whole, this element
+  // restacked from them and the change carried up as for a grown child (kind 2); what moved is
+  // repainted. Where floats are, everything is laid out again.
+  void RelayoutChildren(Element* first, Element* last);
+  // Root only, after an update: what moved is repainted, or all of it when the root changed
+  // its size (from rootBefore).
+  void RepaintAfterUpdate(const RECT& rootBefore);
   virtual BOOL MergeAdjacentChildren();
 
   // --- device contexts and fonts (layout/paint) ---
@@ -227,16 +240,67 @@ class Element {
   // 4 west-east resize.
   virtual int GetHitCursor(LONG x, LONG y);
 
-  // --- caret and selection (the text run overrides them) ---
+  // --- caret and selection (layout/hit; the text run overrides them) ---
+  // An object-like element (the container kinds, a block holding a subdocument) takes the
+  // caret before (caret offset 0) or after (1) itself as a whole. The others answer 0, or the
+  // point unchanged.
   virtual LONG GetCaretHeight();
+  virtual COLORREF GetCaretColor();
   virtual BOOL GetCaretPos(POINT& point, int index);
+  bool IsObjectLike() const;
+  // The element that takes the caret when it leaves the child (or this element) with startId,
+  // or, with 0, enters this element: types 1 and 3 walk forward, 0 and 2 backward; 2 and 3
+  // stop at text runs only. The target's caret offset is set; null past the document's end.
+  virtual Element* FindCaretTarget(DWORD startId, int type);
+  // The deepest element at the point (this element's coordinates; the root tries its floats
+  // first), or null.
+  virtual Element* ElementFromPoint(LONG x, LONG y);
+  // A key at the caret: 1 when the document changed or the caret moved, with the caret point
+  // and height of the element now holding the caret, handed back in newCurrent when that is
+  // another element. relayout asks that a split be laid out again; noRelayout asks for no
+  // layout at all. The base serves object-like elements.
+  virtual BOOL OnKey(const KeyInput& key, BOOL relayout, POINT& caretPoint, LONG& caretHeight,
+                     Element*& newCurrent, BOOL noRelayout);
+  // The element nearest the point (document coordinates) in the direction (0 nearest, 1 up,
+  // 2 down, 3 left, 4 right) over the subtree: best and bestElement are improved in place.
+  // caretOnly passes over what cannot hold the caret; excludedId is never taken; up and down
+  // never go back past the reference element.
+  virtual void FindNearElement(LONG x, LONG y, int direction, POINT& best, Element*& bestElement,
+                               DWORD excludedId, BOOL caretOnly, Element* reference);
+  // 1 when the element or a descendant is selected.
+  virtual BOOL HasSelection();
+  // 1 when every selected element of the subtree lies under the format's tag code (21 to 23
+  // also accept a div aligned center, right, left) before a table, row, cell or list boundary.
+  virtual BOOL GetSelectionFormatState(LONG code);
+  // As GetSelectionFormatState, by tag name and class (any class when empty).
+  BOOL IsSelectionUnderTag(const CString& name, const CString& className);
+  // Whether the point (document coordinates, or element coordinates with elementCoordinates)
+  // lies in the element's document rectangle.
+  BOOL HitTest(LONG x, LONG y, BOOL elementCoordinates);
+  // A new empty text run before or after the element in its parent.
+  void InsertEmptyText(BOOL before);
+
+  // --- selection marks (layout/hit/selection_marks.cpp) ---
+  // A selection unit takes the state; a text run is selected over its whole text; a cell or
+  // caption keeps it as its cell mark; then the same down the subtree (not into text runs).
+  void SetSelected(BOOL state);
+  // Clears every mark of the subtree (the cell marks too with cells). 1.
+  BOOL ClearSelection(BOOL cells);
+  // The first selected selection unit in document order of the kind: 0 any, 1 a text run,
+  // 2 a text run or an image.
+  Element* FindFirstSelected(int kind);
   // 0 when the point (document coordinates) is outside the element.
   virtual BOOL CaretFromPoint(LONG x, LONG y, POINT& point, LONG& height, LONG& index);
   virtual BOOL HitTestSelection(LONG x, LONG y);
   virtual BOOL OnClick(LONG x, LONG y, POINT& point, LONG& height, BOOL& changed);
+  // Walked from the root with inRange clear: marks what a drag from the element with startId
+  // to the one with endId covers (backward: the drag went back in the document); cells
+  // collects the cells that newly selected elements lie in. 0.
   virtual int MarkSelection(DWORD startId, LONG startX, LONG, DWORD endId, LONG endX, LONG,
                             BOOL& inRange, BOOL backward, std::vector<Element*>* cells);
-  // 1 when the element itself is now empty (or wholly selected) and should go.
+  // 1 when the element itself is now empty (or wholly selected) and should go: what the
+  // selection covered is removed down the subtree; a cell of a cell selection keeps one
+  // no-break space.
   virtual BOOL RemoveEmptyContent();
   virtual BOOL DoSelection(LONG tagCode, BOOL apply, Element* templateElement);
   virtual Element* CloneSelection(Element* templateElement);
@@ -336,7 +400,8 @@ class Element {
   // buffer.
   BOOL CopyBackBuffer(CDC* target, int x, int y, int width, int height, LONG docX, LONG docY);
 
-  // --- tree editing used by layout (layout/tree/element_editing.cpp) ---
+  // --- tree editing (layout/tree/element_editing.cpp, tree_edits.cpp, tag_text_insert.cpp,
+  // tree_edit_queries.cpp) ---
   // The new element takes the child's place in the list; the child is left detached.
   BOOL ReplaceChild(DWORD childId, Element* newElement);
   // Moves this element out of the inline ancestor with the ID; with keepWrappers, copies of the
@@ -347,6 +412,74 @@ class Element {
   Element* FindAncestorByTag(LONG code) const;
   // The rectangle, given in this element's coordinates, in document coordinates.
   void ToAbsoluteRect(RECT& rect);
+  // Inserts the element built from an XHTML fragment at the reference child (before it, or
+  // after it with after; without one first, or last with after). An element that accepts no
+  // insertion (a text run, a phrase element) or holds no block content (block: the fragment
+  // is block content) hands it on to its parent, splitting itself at the caret or the
+  // reference; force makes this element take it. The new element (or the p made to hold it),
+  // null with the tree unchanged when the fragment does not parse.
+  virtual Element* InsertTagText(const CString& markup, DWORD referenceId, BOOL after, BOOL force,
+                                 BOOL block);
+  // Takes the child out of this element; with destroy it is destroyed.
+  void RemoveElement(Element* child, BOOL destroy);
+  // Removes and destroys the element when its chain of single children ends in an empty text
+  // run or in a childless element other than a line break, image or rule. 1 when it went.
+  static BOOL RemoveIfEmpty(Element* element);
+  // Wraps the inline run (or the paragraph) that holds this element into the container, a new
+  // element not yet in the tree.
+  void MoveElementAndParentTo(Element* container);
+  // Moves this element's children from the one with startId on, up to the next block child,
+  // into the destination before or after the reference (none and after: appended).
+  void AddBrother(Element* destination, DWORD referenceId, BOOL after, DWORD startId);
+  // Puts the new element between this element and its parent.
+  void InsertElement(Element* newElement);
+  // Swaps this element with its parent: a copy of the parent goes inside this element, around
+  // its former content.
+  void SwitchParent();
+  // Rewrites the list of selected elements (document order) into the consecutive children of
+  // their common ancestor that cover them, splitting where the selection begins and ends.
+  void ReunionElements(std::vector<Element*>& list);
+  // Copies this piece's attributes to the other pieces of its wrap group. The inline flag.
+  BOOL ChangeWrappedInlineElement();
+  // A new empty paragraph (beside an image, an empty text run) before (caret offset 0) or
+  // after this element; it takes the caret and the layout is told. The new text run.
+  Element* InsertTextBlock();
+  // Empty text runs where the caret has no place in the subtree. 1 when any was inserted.
+  BOOL AppendEmptyTextIfNeeded();
+  // An inline or custom element holding only right floats gets an empty text run first. 1 when
+  // any was added.
+  BOOL EnsureLeadingEmptyText();
+
+  // --- tree queries of editing (layout/tree/tree_edit_queries.cpp) ---
+  // Whether the element is its parent's first (last) child; skipEmpty passes over empty text
+  // runs before (after) it. 0 without a parent.
+  BOOL IsFirstOrLastElementInParent(BOOL first, BOOL skipEmpty) const;
+  // Whether the element begins (ends) the ancestor: each element on the way up is its parent's
+  // first (last) child.
+  BOOL IsFirstOrLastElementOf(const Element* ancestor, BOOL first, BOOL skipEmpty) const;
+  // The number of ancestors with the tag code.
+  int RepeatOfSameParentType(LONG code) const;
+  // The nearest ancestor with the tag name whose class is the class (any class when empty).
+  Element* IsElementUnderTag(const CString& name, const CString& className) const;
+  // Mode 1: the nearest ul or ol ancestor; mode 0: the nearest heading ancestor.
+  Element* FindAncestorWithFlag(int mode) const;
+  // The n-th child (from 0) with the tag code; with deep each child's subtree is searched
+  // after the child, counting from 0 again inside it.
+  Element* FindChildByTag(LONG code, int n, BOOL deep) const;
+  // This element or its first descendant with the code (0: a text run) in document order; with
+  // fromEnd the last one.
+  Element* FindDescendantByTag(LONG code, BOOL fromEnd);
+  // The first (last) text run among the descendants; div elements are looked through.
+  Element* GetFirstOrLastTextRun(BOOL first);
+  // A text run selected from its first byte to its end, or an inline element all of whose
+  // children are; 0 for blocks.
+  BOOL IsFullySelected() const;
+  BOOL IsTagCode(LONG code) const { return tagCode == code; }
+  // 1 when a descendant carries the selected mark (divs looked through, not counted).
+  BOOL HasAreaElements() const;
+  // The element laid out with the editing window's context.
+  void RelayoutWithViewDC();
+  void SetNeedsLayout();
 
   // --- markup output (markup_output.cpp) ---
   // The subtree as raw element markup into out (emptied first), from the nesting level, by the
@@ -453,6 +586,8 @@ class Element {
   void CollectChildrenOfKinds(std::vector<Element*>& list, const std::vector<LONG>& codes) const;
   BOOL CountUntil(int& counter, DWORD targetId) const;
   Element* GetElementAfter(DWORD targetId);
+  // A key of the element and its ancestors (the undo list's "caret moved to another element"):
+  // never 0, the same while the element stays under the same ancestors.
   DWORD GetPathKey() const;
   bool IsDescendantOf(const Element* ancestor) const;
   bool IsAtBlockStart(Element** block, BOOL skipEmpty, BOOL anyBlock) const;

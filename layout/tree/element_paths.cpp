@@ -170,7 +170,7 @@ void CollectRun(Element& run, StrBuf& out, int& state, int mode, int start, int 
   if (mode == 1 && length > 0 && start >= 0 && e < start + length && start < end) {
     run.selected = TRUE;
     run.selectionStart = std::max(start - e, 0);
-    run.selectionEnd = std::min(start + length - e - 1, run.text.GetLength());
+    run.selectionEnd = std::min(start + length - e, run.text.GetLength());
   }
 }
 

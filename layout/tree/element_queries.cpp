@@ -192,9 +192,14 @@ Element* Element::GetElementAfter(DWORD targetId) {
 }
 
 DWORD Element::GetPathKey() const {
-  DWORD key = 0;
-  for (const Element* e = this; e; e = e->parent) key ^= e->GetID();
-  return key;
+  // A hash of the IDs up the path, in order. The IDs come from a counter, so a plain XOR of
+  // them is often 0 (1 ^ 2 ^ 3), the key of no element at all.
+  DWORD key = 2166136261u;
+  for (const Element* e = this; e; e = e->parent) {
+    key ^= e->GetID();
+    key *= 16777619u;
+  }
+  return key ? key : 1;
 }
 
 bool Element::IsDescendantOf(const Element* ancestor) const {

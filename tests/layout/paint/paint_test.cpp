@@ -90,7 +90,7 @@ TEST_F(PaintTest, SelectedCharactersAreWhiteOnBlackAndTheirPlaceIsKept) {
   auto* run = static_cast<Text*>(Find(tag_code::kText));
   run->selected = TRUE;
   run->selectionStart = 1;
-  run->selectionEnd = 2;
+  run->selectionEnd = 3;
   body->Paint(body->drawing->memoryDC.get(), 0, 0, FALSE);
   auto shot = Shot();
   RECT r = DocBox(run);

@@ -263,20 +263,20 @@ TEST_F(TreeHelpersTest, SelectionTestsOverASubtree) {
   EXPECT_FALSE(IsSubtreeSelected(p));
   run->selected = img->selected = TRUE;
   run->selectionStart = 1;
-  run->selectionEnd = 4;
+  run->selectionEnd = 5;
   EXPECT_TRUE(IsSubtreeSelected(p));
   EXPECT_FALSE(IsSubtreeFullySelected(p));
   run->selectionStart = 0;
   EXPECT_TRUE(IsSubtreeFullySelected(p));
-  run->selectionEnd = 3;  // stops before the last character
+  run->selectionEnd = 4;  // stops before the last character
   EXPECT_FALSE(IsSubtreeFullySelected(p));
   EXPECT_FALSE(IsSubtreeSelected(nullptr));
 
   // The last character is a whole UTF-8 sequence: "caf\u00e9" ends with two bytes at 3 and 4.
   run->text = "caf\xC3\xA9";
-  run->selectionEnd = 3;
+  run->selectionEnd = 5;
   EXPECT_TRUE(IsSubtreeFullySelected(p));
-  run->selectionEnd = 2;
+  run->selectionEnd = 3;
   EXPECT_FALSE(IsSubtreeFullySelected(p));
 }
 
