@@ -11,6 +11,7 @@
 #include "platform/cstring.h"
 #include "platform/gdi/font.h"
 #include "platform/gdi/geometry.h"
+#include "platform/user/cursors.h"
 #include "platform/windows_types.h"
 
 class CDC;
@@ -129,6 +130,37 @@ class DOCUMENT : public ElementDocument {
   // lines) are joined first unless noMergeBeforeLayout is set. Mode 2 only repaints.
   void Reformat(int mode, CDC* dc);
 
+  // --- the mouse (document_mouse.cpp) ---
+  // The window's mouse messages, in client coordinates. A press places the caret, selects an
+  // object whole, starts a resize on a handle or (with Ctrl, MK_CONTROL) marks a cell; 1 when
+  // the view was repainted.
+  virtual BOOL LButtonDown(UINT flags, LONG x, LONG y);
+  // A move extends the selection, follows a handle or sets the cursor for what lies under the
+  // pointer. 1 when handled.
+  virtual BOOL OnMouseMove(UINT flags, LONG x, LONG y);
+  // A release ends a resize (the width, and an image's height, written on the element) or
+  // collapses a selection pressed without a drag. 1 when the document changed.
+  BOOL LButtonUp(UINT flags, LONG x, LONG y);
+  // Selects from the press point to the point (document coordinates).
+  void ExtendSelectionTo(LONG x, LONG y);
+  // The element under the point when the remembered one is gone. 1 when there is one.
+  BOOL ValidateHoverElement(LONG x, LONG y);
+  BOOL CheckSelection();
+  // The content of every marked cell of the table is selected; 1 when any was marked.
+  BOOL SelectChildOfMarkInTable(Element* table);
+  // A handle drag follows the point (document coordinates): the frame and the size tip.
+  void DragResizeHandle(LONG x, LONG y);
+  // The cursor of a kind (0 the window's own back, 2 I-beam, 3 move, 4 west-east, 5 north-east
+  // and south-west, 6 north-west and south-east, 7 north-south); the cursor it replaced first
+  // is kept for RestoreCursor.
+  void SetHoverCursor(int kind);
+  void RestoreCursor();
+  HCURSOR cursorToRestore = nullptr;
+  // The element leaves its parent (destroyed with destroy, once the refresh comes).
+  void RemoveElement(Element* element, BOOL destroy);
+  // Its children take its place. 1, 0 without a parent.
+  BOOL RemoveChildOnly(Element* element);
+
   // --- the view (document_view.cpp) ---
   // Copies the back buffer to the rectangle of the window's context from the scroll offsets
   // (lowered so that the view does not pass the content's right and bottom edges), painting
@@ -177,7 +209,10 @@ class DOCUMENT : public ElementDocument {
   // null when a step finds nothing or the first step is not body.
   Element* GetElementByPath(const char* path) const;
 
-  void ClearUndoStack() { undoStack.Clear(); }
+  void ClearUndoStack() {
+    undoStack.Clear();
+    redoStack.Clear();
+  }
 
   // Clears the formatting above the element: its formatting ancestors are unwrapped (inline) or
   // become p (block); its structural ancestors lose their style and class. Locked ones are
@@ -314,11 +349,21 @@ class DOCUMENT : public ElementDocument {
   BOOL IsSelectionLocked(BOOL forDelete);
 
   // --- undo (document_undo.cpp) ---
-  // Pushes the baseline when the caret element or the markup changed since it (always with
-  // force) and takes the present as the new baseline. 1 when a snapshot was pushed.
+  // Every change offers a step after it is made: pushes the baseline when the caret moved to
+  // another element and the document changed since (always with force) and takes the present
+  // as the new baseline. While the caret stays in one element the step goes on and the
+  // baseline follows the document. 1 when a snapshot was pushed.
   BOOL SaveUndo(BOOL force);
-  // Loads the newest snapshot and puts the caret back. 1 while snapshots remain.
+  // The action the window hands the document next (a key, a command, a commit): with ownStep it
+  // is a step of its own whatever element it changes (Enter, a command).
+  void BeginUndoAction(BOOL ownStep) { undoOwnStep_ = ownStep != FALSE; }
+  // Loads the newest snapshot and puts the caret back; the present goes on the redo list.
+  // 1 while snapshots remain.
   BOOL DoUndo();
+  // Loads what the last undo replaced; the present goes back on the undo list. 1 when there
+  // was one.
+  BOOL DoRedo();
+  UndoStack redoStack;
   // The caret as the undo baseline keeps it: the point relative to the view, one pixel up, and
   // one pixel into its run at either end of it, so that the point falls into the same run again
   // (at the edge between two runs or cells it would fall into the first); an object-like
@@ -340,6 +385,24 @@ class DOCUMENT : public ElementDocument {
   void WritePendingSnapshots(bool content, bool undo);
   // A load is about to replace the page: the counter moves, the snapshots start again.
   void NoteReplacement(BOOL newContent);
+  DWORD OwnerOptions() const;
+  bool StartResize(Element* hit, POINT p);
+  void DropHandles();
+  void ToggleCell(Element* cell);
+  // The caret position under the point, else the nearest one; null without any.
+  Element* CaretPositionAt(LONG x, LONG y, POINT& point);
+  // The path key of the caret element, 0 without one.
+  DWORD CaretUndoKey() const;
+  void TakeUndoCaret(POINT& point, CString& objectPath, LONG& objectOffset) const;
+  UndoSnapshot SnapshotOfNow();
+  void RestoreSnapshot(const UndoSnapshot& snapshot);
+  // A load starts the steps again: the next change is a step of its own.
+  void ForgetUndoBaseline();
+  // The baseline that follows the document is written (before a change may end its step).
+  void WriteFollowingBaseline();
+  bool undoBaselineFollows_ = false;
+  bool undoOwnStep_ = false;
+  unsigned long long undoBaselineCount_ = 0;  // the counter when the baseline was the document
 
   bool updatingScrollBars_ = false;
   unsigned long long modificationCount_ = 0;

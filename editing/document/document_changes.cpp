@@ -25,7 +25,9 @@ void DOCUMENT::NoteReplacement(BOOL newContent) {
   ++modificationCount_;
   undoBaseline.Empty();
   undoBaselinePending_ = true;
+  ForgetUndoBaseline();
   if (newContent) {
+    redoStack.Clear();
     contentSnapshot_.Empty();
     contentSnapshotPending_ = true;
     contentSnapshotCount_ = modificationCount_;
@@ -33,6 +35,10 @@ void DOCUMENT::NoteReplacement(BOOL newContent) {
 }
 
 void DOCUMENT::WillModify() {
+  // A change that may end the step (another element, or an action of its own) comes after
+  // the step's last state, which is written now.
+  if (undoBaselineFollows_ && (undoOwnStep_ || CaretUndoKey() != undoBaselineKey))
+    WriteFollowingBaseline();
   WritePendingSnapshots(true, true);
   ++modificationCount_;
 }

@@ -71,8 +71,9 @@ void DOCUMENT::DisplayCursor(CDC* dc, const RECT* rect, BOOL erase) {
     if (HasWindow(owner)) owner->GetClientRect(&client);
     rect = &client;
   }
-  if (!caretVisible || !registry.Contains(cursorElement)) return;
+  if (!caretVisible || !IsValidElement(cursorElement)) return;
   Guarded("DOCUMENT::DisplayCursor", [&] {
+    UpdateCaret();
     RECT area = *rect;
     OffsetRect(&area, scrollPos.x, scrollPos.y);
     POINT bottom = caretPoint, top{caretPoint.x, caretPoint.y - caretHeight};

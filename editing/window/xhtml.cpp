@@ -155,6 +155,19 @@ BOOL CXHTML::LoadDocument(const CString& text) {
       for (int kind : {kUndoBlockquoteButton, kHyperlinkButton, kAttachmentButton})
         control->EnableToolbarButton(kind, 0, FALSE, TRUE);
     }
+    // Without a caret element the first text run takes it (a load gives every body one).
+    if (!document.CaretInTree() && document.root) {
+      if (Element* run = document.root->GetFirstOrLastTextRun(TRUE)) {
+        run->caretOffset = 0;
+        document.cursorElement = run;
+      }
+    }
+    if (document.CaretInTree()) {
+      document.UpdateCaret();
+      document.caretVisible = document.caretOn = TRUE;
+      document.SetAnchorPoint(document.caretPoint.x, document.caretPoint.y);
+      document.TakeUndoBaselineCaret();
+    }
     shiftAnchorElement = nullptr;
   }, ReportException);
   return result;
@@ -183,6 +196,7 @@ void CXHTML::NotifyContentChange(BOOL force) {
       contentChangeArmed = FALSE;
       if (control) control->FireContentChange();
     }
+    document.SaveUndo(force);
   }, ReportException);
 }
 

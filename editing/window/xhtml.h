@@ -248,6 +248,12 @@ class CXHTML : public CWnd, public ElementHost {
   // Formatting of the selection by a toolbar kind (7 strong, 8 em) with a style item.
   void DoFontButton(int kind, const CString& elementName) {}
   void DoAddTag(const char* name, int mode, int flag) {}
+  // The item leaves its list (the list commands' issue builds it).
+  void JumpOutOfLI(Element* li, int mode) {}
+  // The element's property dialog (the element dialogs' issue builds it).
+  void ShowElementProperties(Element* element) {}
+  // A caret element for typing: the first text run, or a new paragraph.
+  void ActionBeforeInsertText(UINT ch);
 
   // One row of the command table: the id the toolbar, the context menu and the shortcuts send,
   // and the handler it reaches.
