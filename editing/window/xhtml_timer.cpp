@@ -53,7 +53,10 @@ void CXHTML::AutoScrollTick() {
     GetClientRect(&client);
     CPoint clamped(std::min(std::max(cursor.x, client.left), client.right - 1),
                    std::min(std::max(cursor.y, client.top), client.bottom - 1));
-    OnMouseMove(MK_LBUTTON, clamped);
+    // The pointer stays outside: the document follows it without the window taking it for
+    // a pointer that came back in.
+    document.OnMouseMove(MK_LBUTTON, clamped.x, clamped.y);
+    UpdateSelectionButtons();
     if (cursor.y < client.top) OnVScroll(SB_LINEUP, 0, nullptr);
     else if (cursor.y >= client.bottom) OnVScroll(SB_LINEDOWN, 0, nullptr);
     if (cursor.x < client.left) OnHScroll(SB_LINELEFT, 0, nullptr);
