@@ -123,6 +123,9 @@ class DOCUMENT : public ElementDocument {
   // The document (writer_flags::kSnapshot) as the last load of new content left it.
   const CString& GetContentSnapshot();
   const CString& GetUndoBaseline();
+  // The document written for the snapshots (writer_flags::kSnapshot) as it stands now: written
+  // once a modification count, so the checks that follow one change share one writing.
+  const CString& SnapshotMarkup();
   // Whether the document writes otherwise than the content snapshot: false without a change
   // since that load; after changes, the document is written once per change and compared.
   bool DiffersFromContentSnapshot();
@@ -406,6 +409,9 @@ class DOCUMENT : public ElementDocument {
 
   bool updatingScrollBars_ = false;
   unsigned long long modificationCount_ = 0;
+  CString snapshotMarkup_;
+  unsigned long long snapshotCount_ = 0;
+  bool snapshotWritten_ = false;
   CString contentSnapshot_;
   bool contentSnapshotPending_ = false;  // owed: the document still stands as loaded
   bool undoBaselinePending_ = false;

@@ -7,14 +7,13 @@ void DOCUMENT::WritePendingSnapshots(bool content, bool undo) {
   content = content && contentSnapshotPending_;
   undo = undo && undoBaselinePending_;
   if (!content && !undo) return;
-  CString now;
-  GenerateXHTML(now, writer_flags::kSnapshot, TRUE);
+  const CString& now = SnapshotMarkup();
   if (undo) {
     undoBaseline = now;
     undoBaselinePending_ = false;
   }
   if (content) {
-    contentSnapshot_ = std::move(now);
+    contentSnapshot_ = now;
     contentSnapshotPending_ = false;
   }
 }
@@ -43,6 +42,15 @@ void DOCUMENT::WillModify() {
   ++modificationCount_;
 }
 
+const CString& DOCUMENT::SnapshotMarkup() {
+  if (!snapshotWritten_ || snapshotCount_ != modificationCount_) {
+    GenerateXHTML(snapshotMarkup_, writer_flags::kSnapshot, TRUE);
+    snapshotCount_ = modificationCount_;
+    snapshotWritten_ = true;
+  }
+  return snapshotMarkup_;
+}
+
 const CString& DOCUMENT::GetContentSnapshot() {
   WritePendingSnapshots(true, false);
   return contentSnapshot_;
@@ -57,9 +65,7 @@ bool DOCUMENT::DiffersFromContentSnapshot() {
   if (modificationCount_ == contentSnapshotCount_) return false;
   if (modificationCount_ != comparedAt_) {
     const CString& snapshot = GetContentSnapshot();
-    CString now;
-    GenerateXHTML(now, writer_flags::kSnapshot, TRUE);
-    differed_ = now != snapshot;
+    differed_ = SnapshotMarkup() != snapshot;
     comparedAt_ = modificationCount_;
   }
   return differed_;

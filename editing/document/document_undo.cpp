@@ -9,7 +9,6 @@
 #include "layout/tree/element.h"
 #include "layout/tree/element_paths.h"
 #include "layout/tree/tag_codes.h"
-#include "layout/tree/writer_flags.h"
 
 namespace {
 constexpr int kUndoButton = 22;  // the toolbar's button kind
@@ -42,7 +41,7 @@ void DOCUMENT::TakeUndoBaselineCaret() {
 
 UndoSnapshot DOCUMENT::SnapshotOfNow() {
   UndoSnapshot snapshot;
-  GenerateXHTML(snapshot.markup, writer_flags::kSnapshot, TRUE);
+  snapshot.markup = SnapshotMarkup();
   TakeUndoCaret(snapshot.caret, snapshot.objectPath, snapshot.objectOffset);
   snapshot.scroll = scrollPos;
   return snapshot;
@@ -57,7 +56,7 @@ void DOCUMENT::ForgetUndoBaseline() {
 void DOCUMENT::WriteFollowingBaseline() {
   if (!undoBaselineFollows_) return;
   // Before the change: the document as the step left it.
-  GenerateXHTML(undoBaseline, writer_flags::kSnapshot, TRUE);
+  undoBaseline = SnapshotMarkup();
   undoBaselineFollows_ = false;
 }
 
@@ -76,8 +75,7 @@ BOOL DOCUMENT::SaveUndo(BOOL force) {
     }
     // Nothing changed since the baseline: no step.
     if (!force && GetModificationCount() == undoBaselineCount_) return FALSE;
-    CString now;
-    GenerateXHTML(now, writer_flags::kSnapshot, TRUE);
+    const CString now = SnapshotMarkup();
     const bool lostStepEnd = undoBaselineFollows_;
     if (lostStepEnd || (!force && now == GetUndoBaseline())) {
       // A change that began inside the step and ended elsewhere joins the step (its last state
