@@ -303,6 +303,8 @@ class DOCUMENT : public ElementDocument {
   // --- insertion at the caret (document_insert.cpp) ---
   void InsertText(const CString& text);
   void EmulateReturnKey();
+  // A br at the caret, the run broken there; the caret stays on the line after it. 1 when made.
+  BOOL InsertLineBreak();
   // 1 when there is a caret element; create makes one in a body of empty runs, warn tells the
   // user where there is none.
   BOOL CheckInsertPoint(BOOL create, BOOL warn);

@@ -247,7 +247,8 @@ class CXHTML : public CWnd, public ElementHost {
   LRESULT OnTableSizePicked(WPARAM wp, LPARAM lp) { return 0; }
   // Formatting of the selection by a toolbar kind (7 strong, 8 em) with a style item.
   void DoFontButton(int kind, const CString& elementName) {}
-  void DoAddTag(const char* name, int mode, int flag) {}
+  // A new element at the caret; until the element commands' issue builds the others, a br.
+  void DoAddTag(const char* name, int mode, int flag);
   // The item leaves its list (the list commands' issue builds it).
   void JumpOutOfLI(Element* li, int mode) {}
   // The element's property dialog (the element dialogs' issue builds it).

@@ -1,6 +1,7 @@
 // Editing operations of the window itself: select all, the strong and em shortcuts, the spell
 // checker's replacement of the selected text, and Enter in the empty last item of a nested list.
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "editing/document/edit_actions.h"
@@ -121,5 +122,14 @@ int CXHTML::OutdentEmptyListItem(Element* li) {
     // 5.
     ShortTail();
     return 1;
+  }, ReportException);
+}
+
+void CXHTML::DoAddTag(const char* name, int, int) {
+  if (!name || std::string(name) != "br") return;
+  Guarded("XHTML::DoAddTag", [&] {
+    if (!document.InsertLineBreak()) return;
+    NotifyContentChange(TRUE);
+    DisplayStyleButton(document.IsValidElement(document.cursorElement));
   }, ReportException);
 }

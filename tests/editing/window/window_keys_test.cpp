@@ -6,6 +6,7 @@
 #include <QInputMethodEvent>
 #include <string>
 
+#include "layout/kinds/element_factory.h"
 #include "layout/tree/element.h"
 #include "layout/tree/tag_codes.h"
 #include "layout/tree/tree_walk.h"
@@ -192,4 +193,73 @@ TEST(EditingWindowKeys, EnterInTheEmptyLastItemOfANestedListTakesItOut) {
   w.Key(Qt::Key_Return);
   EXPECT_EQ(w.Body().find("<li></li>"), std::string::npos) << w.Body();
   EXPECT_EQ(w.Body().rfind("<ul><li>a<ul><li>b</li></ul></li></ul>", 0), 0u) << w.Body();
+}
+
+TEST(EditingWindowKeys, ShiftEnterBreaksTheLine) {
+  EditingWindow w(400, 300, "<p>abcd</p>");
+  w.Key(Qt::Key_Right);
+  w.Key(Qt::Key_Right);
+  w.Key(Qt::Key_Return, Qt::ShiftModifier);
+  w.Type("x");
+  EXPECT_EQ(w.Body(), "<p>ab<br />xcd</p>");
+}
+
+TEST(EditingWindowKeys, DeleteAndBackspaceTakeABlankParagraphAway) {
+  {
+    EditingWindow w(400, 300, "<p>a</p><p></p><p>b</p>");
+    w.view.document.cursorElement = w.view.document.root->firstChild->nextSibling->firstChild;
+    w.Key(Qt::Key_Delete);
+    EXPECT_EQ(w.Body(), "<p>a</p><p>b</p>");
+    EXPECT_EQ(CaretText(w), "|b");
+  }
+  {
+    EditingWindow w(400, 300, "<p>a</p><p></p><p>b</p>");
+    w.view.document.cursorElement = w.view.document.root->lastChild->firstChild;
+    w.Key(Qt::Key_Backspace);
+    EXPECT_EQ(w.Body(), "<p>a</p><p>b</p>");
+    EXPECT_EQ(CaretText(w), "|b");
+  }
+}
+
+TEST(EditingWindowKeys, DeleteInABlankParagraphWhoseNextPlaceIsInsideItKeepsTheCaretLive) {
+  EditingWindow w(400, 300, "<p>a</p><p></p><p>b</p>");
+  // A blank paragraph of two empty runs: the next caret place lies in the paragraph itself.
+  Element* blank = w.view.document.root->firstChild->nextSibling;
+  Element* second = CreateElement("", blank->creationContext, blank->root, blank->owner);
+  blank->AppendChild(second);
+  w.view.document.cursorElement = blank->firstChild;
+  blank->firstChild->caretOffset = 0;
+  w.Key(Qt::Key_Delete);
+  w.view.document.Refresh();  // the deferred deletions run
+  EXPECT_TRUE(w.view.document.CaretInTree());
+  w.Type("z");
+  EXPECT_NE(w.Body().find('z'), std::string::npos);
+}
+
+TEST(EditingWindowKeys, UndoPlacesTheCaretByItsPointWhateverTheCursorWasShowing) {
+  EditingWindow w(400, 300, "<p><img src='none.png' width='200' height='100'/>text</p>");
+  w.Key(Qt::Key_End);
+  w.Type("s");
+  // A resize cursor left standing must not make the undo's caret placement a handle grab.
+  w.view.document.hoverCursorKind = 6;
+  w.Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(w.view.document.resizeState[0], 0);
+  EXPECT_EQ(w.view.document.hoverCursorKind, 0);
+  EXPECT_FALSE(w.view.document.selectionActive);
+  EXPECT_EQ(w.Body(), "<p><img alt=\"\" height=\"100\" src=\"none.png\" width=\"200\" />text</p>");
+}
+
+TEST(EditingWindowKeys, TheSpellCheckersReplacementTakesTheSelectedCharacters) {
+  EditingWindow w(400, 300, "<p>a wrnog word</p>");
+  Element* run = w.view.document.root->firstChild->firstChild;
+  run->selected = TRUE;
+  run->selectionStart = 2;
+  run->selectionEnd = 7;
+  w.view.document.selectionActive = TRUE;
+  EXPECT_EQ(w.view.ReplaceSelectedText("wrong", TRUE), 1);
+  EXPECT_EQ(w.Body(), "<p>a wrong word</p>");
+  EXPECT_EQ(CaretText(w), "a wrong| word");
+  // Without a selected run nothing changes.
+  EXPECT_EQ(w.view.ReplaceSelectedText("x", TRUE), 1);
+  EXPECT_EQ(w.Body(), "<p>a wrong word</p>");
 }
