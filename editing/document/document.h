@@ -110,6 +110,8 @@ class DOCUMENT : public ElementDocument {
   // on (the content snapshot starts again); other loads (an undo step) keep the snapshot of the
   // content they replace. Nothing is written: the snapshots are made when first needed.
   BOOL LoadDocument(const CString& text, BOOL newContent = FALSE);
+  // Deletes the element tree; every pointer the document keeps into it is cleared.
+  void DeleteTree();
 
   // --- Changes (document_changes.cpp) ---
   // Every path that changes the content (the tree, an element's text, tag or attributes) calls
@@ -132,6 +134,9 @@ class DOCUMENT : public ElementDocument {
   // Lays the tree out and paints it into the back buffer: like neighbours (the pieces of split
   // lines) are joined first unless noMergeBeforeLayout is set. Mode 2 only repaints.
   void Reformat(int mode, CDC* dc);
+  // How long the last Reformat took, in seconds: the benchmarks tell a load's first layout from
+  // the rest of it.
+  double lastReformatSeconds = 0;
 
   // --- the mouse (document_mouse.cpp) ---
   // The window's mouse messages, in client coordinates. A press places the caret, selects an

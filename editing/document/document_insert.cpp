@@ -168,7 +168,7 @@ void DOCUMENT::MoveCursorToNextCell(Element* cell, BOOL forward) {
   if (!table || !IsValidElement(cell)) return;
   Guarded("Doc::MoveCursorToNextCell", [&] {
     std::vector<Element*> cells;
-    if (table->style.rtl) {
+    if (table->Style().rtl) {
       for (Element* c = table->firstChild; c; c = c->nextSibling) {
         if (c->tagCode == kCaption) cells.push_back(c);
       }

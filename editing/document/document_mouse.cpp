@@ -175,7 +175,7 @@ BOOL DOCUMENT::LButtonDown(UINT flags, LONG x, LONG y) {
         if (hit->tagCode == kImg && !IsElementLocked(hit, false, false, false) &&
             !(OwnerOptions() & kOptionNoResizeHandles)) {
           resizeState[0] = 1;
-          hit->resizingState = 1;
+          hit->MutableExtra().resizingState = 1;
           resizeElement = hit;
         }
         repaint = true;
@@ -223,9 +223,9 @@ BOOL DOCUMENT::LButtonDown(UINT flags, LONG x, LONG y) {
 bool DOCUMENT::StartResize(Element* hit, POINT p) {
   Element* target = nullptr;
   int code = 0;
-  if (hit->tagCode == kImg && hit->resizingState >= 2) {
+  if (hit->tagCode == kImg && hit->Extra().resizingState >= 2) {
     target = hit;
-    code = hit->resizingState;
+    code = hit->Extra().resizingState;
   } else if (Element* table = NearestTable(hit)) {
     const RECT r = DocumentRect(*table);
     if (p.x >= r.right - kTableGrabEdge && p.x <= r.right + kTableGrabEdge) code = 3;
@@ -234,7 +234,7 @@ bool DOCUMENT::StartResize(Element* hit, POINT p) {
   }
   if (!target) return false;
   resizeElement = target;
-  target->resizingState = code;
+  target->MutableExtra().resizingState = code;
   resizeState[0] = code;
   const RECT r = DocumentRect(*target);
   resizeState[1] = r.left;
@@ -249,7 +249,7 @@ bool DOCUMENT::StartResize(Element* hit, POINT p) {
 void DOCUMENT::DropHandles() {
   if (Element* e = IsValidElement(resizeElement)) {
     e->previouslySelected = TRUE;
-    e->resizingState = 0;
+    e->MutableExtra().resizingState = 0;
   }
   resizeElement = nullptr;
   resizeState[0] = 0;
@@ -355,11 +355,11 @@ BOOL DOCUMENT::OnMouseMove(UINT flags, LONG x, LONG y) {
       }
     }
     if (!hit) return TRUE;
-    if ((hit->tagCode == kImg || hit->tagCode == kTable) && hit->resizingState > 0 &&
+    if ((hit->tagCode == kImg || hit->tagCode == kTable) && hit->Extra().resizingState > 0 &&
         !(flags & MK_LBUTTON) && !noHandles) {
       const RECT r = DocumentRect(*hit);
       Handle h = hit->tagCode == kImg ? ImageHandleAt(r, p) : TableHandleAt(r, p);
-      hit->resizingState = h.code;
+      hit->MutableExtra().resizingState = h.code;
       if (h.kind) SetHoverCursor(h.kind);
       else if (IsResizeKind(hoverCursorKind)) SetHoverCursor(0);
       hoverElement = hit;
@@ -429,7 +429,7 @@ BOOL DOCUMENT::LButtonUp(UINT flags, LONG x, LONG y) {
           std::snprintf(value, sizeof value, "%d", static_cast<int>(resizeState[4] - resizeState[2]));
           e->SetAttribute("height", value);
         } else {
-          e->resizingState = 0;
+          e->MutableExtra().resizingState = 0;
           resizeState[0] = 0;
         }
         e->StyleChanged(2);
@@ -458,7 +458,7 @@ void DOCUMENT::DragResizeHandle(LONG x, LONG y) {
   if (!r) return;
   Guarded("DOCUMENT::DragResizeHandle", [&] {
     RECT rect = DocumentRect(*r);
-    if (r->tagCode == kTable) rect.right += r->style.cellSpacing;
+    if (r->tagCode == kTable) rect.right += r->Style().cellSpacing;
     const int handle = resizeState[0];
     const LONG W = rect.right - rect.left, H0 = rect.bottom - rect.top;
     // The grab's offset from the edge stays as it was at the press.

@@ -47,10 +47,10 @@ void DOCUMENT::Paint(CDC* dc, const RECT* rect) {
     LONG shownHeight = std::max<LONG>(0, buffer.Height() - scrollPos.y - rect->top);
     if (shownWidth < width)
       dc->FillSolidRect(rect->left + shownWidth, rect->top, width - shownWidth, height,
-                        root->rootBackgroundColor);
+                        root->Extra().rootBackgroundColor);
     if (shownHeight < height)
       dc->FillSolidRect(rect->left, rect->top + shownHeight, width, height - shownHeight,
-                        root->rootBackgroundColor);
+                        root->Extra().rootBackgroundColor);
     root->CopyBackBuffer(dc, rect->left, rect->top, width, height, scrollPos.x + rect->left,
                          scrollPos.y + rect->top);
     DrawResizeFrame(dc);
@@ -111,7 +111,7 @@ void DOCUMENT::SetViewRect(const RECT& rect) {
     const bool resized = rect.right != viewRect.right || rect.bottom != viewRect.bottom;
     viewRect = rect;
     if (root) {
-      root->contentArea = root->containingArea = root->givenArea = rect;
+      root->contentArea = root->containingArea = root->MutableExtra().givenArea = rect;
       if (resized) {
         root->ReapplyStyle(0);
         root->StyleChanged(1);

@@ -96,7 +96,7 @@ void CXHTML::OnChar(UINT ch, UINT repeat, UINT flags) {
     // 7. In right-to-left text Left and Right go the way the text runs.
     if (IsPlainKey(VK_LEFT, ch, flags) || IsPlainKey(VK_RIGHT, ch, flags)) {
       Element* caret = document.IsValidElement(document.cursorElement);
-      if (caret && caret->style.rtl) flags = flags == VK_LEFT ? VK_RIGHT : VK_LEFT;
+      if (caret && caret->Style().rtl) flags = flags == VK_LEFT ? VK_RIGHT : VK_LEFT;
     }
     // 8, 9. Shift+Insert pastes, Shift+Delete cuts; Insert alone does nothing.
     if (IsPlainKey(VK_INSERT, ch, flags)) {

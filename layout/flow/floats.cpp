@@ -25,7 +25,7 @@ bool IsInside(const Element* e, const Element* ancestor) {
   return ancestor && e->IsDescendantOf(ancestor);
 }
 
-int ClearBits(const Element* e) { return e->style.clear.set ? e->style.clear.value : 0; }
+int ClearBits(const Element* e) { return e->Style().clear.set ? e->Style().clear.value : 0; }
 
 Element* NearestWithClear(Element* e, int bit) {
   for (; e; e = e->parent) {
@@ -73,7 +73,7 @@ namespace flow {
 void KeepOnFloatList(Element& e) {
   Element* root = e.root;
   if (!root) return;
-  auto& list = root->floatList;
+  auto& list = root->MutableExtra().floatList;
   if (e.IsFloat()) {
     if (!e.inFloatList) {
       list.push_back(&e);
@@ -156,7 +156,7 @@ void Element::CalcValidPosition(Element* child, LONG x, LONG y, POINT& leftShift
   Guarded(
       "Element::CalcValidPosition",
       [&] {
-        if (!child || !(isBlock || child->IsFloat()) || !root || root->floatList.empty()) return;
+        if (!child || !(isBlock || child->IsFloat()) || !root || root->Extra().floatList.empty()) return;
         if (child->isTablePart && child->tagCode != tag_code::kTable) return;
         Element* block = child->GetParentBlock();
         POINT start{x, y};
@@ -172,7 +172,7 @@ void Element::CalcValidPosition(Element* child, LONG x, LONG y, POINT& leftShift
         const int clears = ClearBits(child);
         // A copy: measuring a float's document place never changes the list, but a report
         // must not leave the walk on a moved vector.
-        const std::vector<Element*> floats = root->floatList;
+        const std::vector<Element*> floats = root->Extra().floatList;
         for (Element* f : floats) {
           if (f == child || child->IsDescendantOf(f)) continue;
           if (scope && !IsInside(f, block)) continue;
@@ -231,7 +231,7 @@ void Element::GetFloatWidthsInRect(const RECT& rect, LONG& left, LONG& right) {
       "Element::CalcValidPosition",
       [&] {
         if (!root) return;
-        for (Element* f : root->floatList) {
+        for (Element* f : root->Extra().floatList) {
           RECT m = flow::MarginRect(*f);
           if (!RectsOverlap(m, rect)) continue;
           (flow::FloatsRight(f) ? right : left) += flow::Width(m);
@@ -244,9 +244,9 @@ void Element::GrowToContainFloats() {
   Guarded(
       "Element::CalcValidPosition",
       [&] {
-        if (!root || root->floatList.empty()) return;
+        if (!root || root->Extra().floatList.empty()) return;
         RECT d = DocumentRect(*this);
-        for (Element* f : root->floatList) {
+        for (Element* f : root->Extra().floatList) {
           if (!f->IsDescendantOf(this)) continue;
           RECT g = DocumentRect(*f);
           if (g.right > d.right) {
@@ -272,7 +272,7 @@ void Element::GetMaxAreaWithFloat(RECT& area) {
         if (!cell && isCell) cell = this;
         POINT origin;
         ToDocumentPoint(origin);
-        for (Element* f : root->floatList) {
+        for (Element* f : root->Extra().floatList) {
           if (cell && !f->IsDescendantOf(cell)) continue;
           RECT g = DocumentRect(*f);
           OffsetRect(&g, -origin.x, -origin.y);
@@ -289,7 +289,7 @@ int Element::AdjChildFloat(int) {
   return Guarded(
       "Element::AdjChildFloat", 0,
       [&] {
-        if (!root || root->floatList.empty()) return 0;
+        if (!root || root->Extra().floatList.empty()) return 0;
         const LONG top = isCell ? 0 : flow::Borders(*this).top;
         // In document order up to the first content: the floats before it go to the top.
         for (Element* e = NextInSubtree(this, this); e; e = NextInSubtree(e, this)) {

@@ -170,7 +170,7 @@ void Element::UpdateLayoutFrom(const Element* changedChild, BOOL propagate) {
   }
   for (auto it = passedUp.rbegin(); it != passedUp.rend(); ++it) {
     Element* level = *it;
-    if (!root || root->floatList.empty()) continue;
+    if (!root || root->Extra().floatList.empty()) continue;
     for (Element* s = level->nextSibling; s && s->isBlock && s->floatOverlap; s = s->nextSibling)
       s->CalcLayout(dc, TRUE, FALSE);
   }
@@ -228,7 +228,7 @@ void Element::RepaintAfterUpdate(const RECT& rootBefore) {
 void Element::RelayoutChildren(Element* first, Element* last) {
   Element* r = root ? root : this;
   // Floats move what lies beside them anywhere below: those documents are laid out whole.
-  if (!r->floatList.empty() || !first || !last || first->parent != this ||
+  if (!r->Extra().floatList.empty() || !first || !last || first->parent != this ||
       last->parent != this || !r->drawing || !r->drawing->memoryDC) {
     r->Relayout(nullptr);
     return;

@@ -25,7 +25,7 @@ constexpr LONG kMarkerMargin = 12;
 
 bool IsOwnLine(const Element* c) { return c->ownLine || IsCustomBlock(c); }
 
-bool HasTopMarginSet(const Element* c) { return c->style.margins[kSideTop].set != 0; }
+bool HasTopMarginSet(const Element* c) { return c->Style().margins[kSideTop].set != 0; }
 
 // The element's first content: nothing but empty text runs before it.
 bool IsFirstContent(const Element* c) {
@@ -57,7 +57,7 @@ bool InsideFloatingDiv(const Element& e) {
 bool CentredByAncestor(const Element& e) {
   const Element* a = e.parent;
   while (a && a->tagCode == tag_code::kDiv && !HasHorizontalAlignment(a)) a = a->parent;
-  return a && (a->style.alignment & kAlignHorizontal) == kAlignCenter;
+  return a && (a->Style().alignment & kAlignHorizontal) == kAlignCenter;
 }
 
 class LineBuilder {
@@ -72,12 +72,14 @@ class LineBuilder {
     StartPosition();
     // A p without an alignment of its own is centred, while it is laid out, inside a centred
     // ancestor.
-    const std::uint32_t savedAlignment = e_.style.alignment;
-    const int savedImplied = e_.style.textAlignInherited;
+    const std::uint32_t savedAlignment = e_.Style().alignment;
+    const int savedImplied = e_.Style().textAlignInherited;
     bool implied = false;
     if (e_.tagCode == tag_code::kP && !HasHorizontalAlignment(&e_) && CentredByAncestor(e_)) {
-      e_.style.alignment = (e_.style.alignment & ~kAlignHorizontal) | kAlignCenter;
-      e_.style.textAlignInherited = 1;
+      e_.ChangeStyle([](StyleBlock& s) {
+        s.alignment = (s.alignment & ~kAlignHorizontal) | kAlignCenter;
+        s.textAlignInherited = 1;
+      });
       implied = true;
     }
     height_ = lineTop_;
@@ -104,8 +106,10 @@ class LineBuilder {
     }
     Finish();
     if (implied) {
-      e_.style.alignment = savedAlignment;
-      e_.style.textAlignInherited = savedImplied;
+      e_.ChangeStyle([&](StyleBlock& s) {
+        s.alignment = savedAlignment;
+        s.textAlignInherited = savedImplied;
+      });
     }
   }
 
@@ -126,7 +130,7 @@ class LineBuilder {
   // nothing aligns or reorders the lines as a whole.
   bool LinesOnlyMove() const {
     const Element* r = e_.root ? e_.root : &e_;
-    return r->floatList.empty() && !HasAlignment(&e_) && !e_.style.rtl && !e_.isTablePart;
+    return r->Extra().floatList.empty() && !HasAlignment(&e_) && !e_.Style().rtl && !e_.isTablePart;
   }
 
   // The children from `from` on moved down by dy as they stand, line by line, with the extent
@@ -164,7 +168,7 @@ class LineBuilder {
   void StartPosition() {
     lineTop_ = std::max<LONG>(0, f_.offsets.top);
     Element* first = e_.firstChild;
-    if (e_.isBlock && first && first->isBlock && !first->markerLabel.IsEmpty())
+    if (e_.isBlock && first && first->isBlock && !first->Extra().markerLabel.IsEmpty())
       lineTop_ += kMarkerRoom;
     if (e_.isList && e_.parent) {
       using namespace tag_code;
@@ -271,8 +275,8 @@ class LineBuilder {
       gap_ = m->margins.bottom - c->margins.top;
     Element* prev = c->prevSibling;
     if (e_.isBlock && c->isBlock && c->margins.bottom < kMarkerMargin && prev && prev->isBlock &&
-        !prev->markerLabel.IsEmpty()) {
-      LONG endMarker = Height(prev->markerRects[1]);
+        !prev->Extra().markerLabel.IsEmpty()) {
+      LONG endMarker = Height(prev->Extra().markerRects[1]);
       if (endMarker > c->margins.bottom) gap_ += endMarker - c->margins.bottom;
     }
   }
@@ -492,7 +496,7 @@ class LineBuilder {
     e_.box.right += f_.offsets.right + f_.offsets.left;
     e_.box.bottom += f_.offsets.bottom;
     if (!e_.isCell) {
-      if (HasAlignment(&e_)) e_.AlignContent(e_.style.alignment);
+      if (HasAlignment(&e_)) e_.AlignContent(e_.Style().alignment);
       const RECT& p = f_.paddings;
       e_.box.right += p.left + p.right;
       e_.box.bottom += p.top + p.bottom;
@@ -515,7 +519,7 @@ class LineBuilder {
     }
     e_.ReorderBidiRuns();
     Element* last = e_.lastChild;
-    if (e_.isBlock && last && last->isBlock && !last->markerLabel.IsEmpty())
+    if (e_.isBlock && last && last->isBlock && !last->Extra().markerLabel.IsEmpty())
       e_.box.bottom += kMarkerRoom;
   }
 

@@ -18,6 +18,7 @@ class Text : public Element {
   POINT selectionEndPoint;
   LONG averageCharWidth = 0;
   SIZE cachedMinSize;
+  RECT editRect;  // the box of the last measure, restored while nothing changed
 
   // The control's Options bit that makes the writer keep runs of spaces as hard spaces.
   static constexpr DWORD kOptionHardSpaces = 0x100;

@@ -1,5 +1,6 @@
 #pragma once
 #include "layout/paint/pattern_brush_cache.h"
+#include "layout/tree/element_arena.h"
 #include "layout/tree/element_registry.h"
 #include "layout/tree/image_cache.h"
 #include "platform/collections.h"
@@ -25,6 +26,10 @@ class ElementDocument {
   ElementDocument() { registry.document = this; }
   ElementDocument(const ElementDocument&) = delete;
   ElementDocument& operator=(const ElementDocument&) = delete;
+
+  // The memory of the elements made for this document; given back at once with the last of
+  // them (which the document deletes before its own members go).
+  ElementArena elementArena;
 
   // Every element of the document while it lives; a stored element pointer is looked up here
   // before it is used.

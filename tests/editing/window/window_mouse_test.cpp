@@ -156,7 +156,7 @@ TEST(EditingWindowMouse, APressOnAnImageSelectsItWithHandlesUnlessTheOptionsForb
     EXPECT_TRUE(img->selected) << options;
     EXPECT_TRUE(w.view.document.selectionActive) << options;
     EXPECT_FALSE(w.view.document.caretVisible) << options;
-    EXPECT_EQ(img->resizingState, options ? 0 : 1) << options;
+    EXPECT_EQ(img->Extra().resizingState, options ? 0 : 1) << options;
   }
 }
 
@@ -208,10 +208,10 @@ TEST(EditingWindowMouse, ATablesRightEdgeResizesItsWidthOnly) {
   Release(w, POINT{edge.x + 40, edge.y + 20});
   CString width, height;
   EXPECT_TRUE(table->GetAttribute("width", width));
-  EXPECT_EQ(std::to_string(r.right - r.left + 40 + table->style.cellSpacing), width.str());
+  EXPECT_EQ(std::to_string(r.right - r.left + 40 + table->Style().cellSpacing), width.str());
   table->GetAttribute("height", height);
   EXPECT_EQ(height, "50");
-  EXPECT_EQ(table->resizingState, 0);
+  EXPECT_EQ(table->Extra().resizingState, 0);
 }
 
 TEST(EditingWindowMouse, CtrlClickTogglesCellsOfOneTable) {

@@ -19,8 +19,6 @@
 
 namespace {
 
-bool InXvfbChild() { return std::getenv("QN_XVFB_CHILD") != nullptr; }
-
 void Settle(int ms) {
   QElapsedTimer clock;
   clock.start();
@@ -68,11 +66,8 @@ TEST(EditingWindowXvfb, TypedTextAndTheCaretReachARealScreen) {
   ASSERT_TRUE(top);
   QWindow* frame = top->windowHandle();
   ASSERT_TRUE(frame);
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < 5000 && !frame->isExposed()) PumpWaitingMessages();
+  const QImage shown = ScreenAfterShowing(w.frame.m_hWnd);
   ASSERT_TRUE(frame->isExposed());
-  Settle(200);
 
   // A click at the end of the text, then two keys, all through the platform's input path.
   DOCUMENT& d = w.view.document;
@@ -80,7 +75,7 @@ TEST(EditingWindowXvfb, TypedTextAndTheCaretReachARealScreen) {
   POINT end{};
   run->GetCaretPos(end, run->text.GetLength());
   RECT line{0, end.y - d.caretHeight, end.x + 60, end.y};
-  const int darkBefore = DarkPixels(Screen(), OnScreen(w, line));
+  const int darkBefore = DarkPixels(shown, OnScreen(w, line));
   QTest::mouseClick(frame, Qt::LeftButton, Qt::NoModifier,
                     InFrame(w, frame, POINT{end.x + 30, end.y - 4}));
   Settle(100);
