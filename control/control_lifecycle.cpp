@@ -48,6 +48,7 @@ CTarvoXEditorCtrl::~CTarvoXEditorCtrl() {
 
 void CTarvoXEditorCtrl::DestroyEditor() {
   if (!editor_) return;
+  if (editor_->GetSafeHwnd()) editor_->DestroyWindow();
   editor_.reset();
   EmptyToolbar();
 }

@@ -10,6 +10,7 @@
 #include "foundation/resource_text.h"
 #include "foundation/services/process_values.h"
 #include "foundation/text_helpers.h"
+#include "foundation/url_helpers.h"
 #include "layout/css/css_color.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/text_encoding.h"
@@ -191,6 +192,34 @@ void CTarvoXEditorCtrl::SetIcons(const char* text) {
 void CTarvoXEditorCtrl::SetPlaceholders(const char* text) {
   Placeholders = text ? text : "";
   ExpandPathVariables(Placeholders);
+  SetModifiedFlag();
+}
+
+// --- the document's base and direction, which a live document is loaded again for ----------
+
+void CTarvoXEditorCtrl::SetBase(const char* text) {
+  Base = Trimmed(text);
+  if (!Base.IsEmpty()) EnsureTrailingSlash(Base);
+  GiveEditorSettings();
+  if (IsLiveEditor()) {
+    // Relative addresses resolve against the new base.
+    CString markup;
+    editor_->GetDocumentMarkup(markup, 1);
+    editor_->LoadDocument(markup);
+    editor_->RefreshToolbar();
+    editor_->document.Refresh();
+  }
+  SetModifiedFlag();
+}
+
+void CTarvoXEditorCtrl::SetDir(const char* text) {
+  const CString old = Dir;
+  Dir = Trimmed(text);
+  if (Dir.CompareNoCase(old) != 0 && IsLiveEditor() && viewMode != kSource) {
+    UpdateValueFromDocument();
+    editor_->LoadDocument(Value);
+    editor_->document.Refresh();
+  }
   SetModifiedFlag();
 }
 

@@ -356,6 +356,17 @@ class CTarvoXEditorCtrl : public COleControl, public ControlServices {
   int FireSOAPCall(const char* url, const char* request, CString& response) override;
   int LoadSubdocument(SubdocumentState& state, const CString& language, const Element& element,
                       CString& markup, bool showErrors) override;
+  int IsToolbarButtonChecked(int kind, UINT command, BOOL byKind) override { return 0; }
+  // The host's property sinks hear that Value and Data changed.
+  void NotifyModified() override;
+  // ContentChange, the focus events and the control's activation arrive with the events' and
+  // the control window's own issues.
+  void FireContentChange() override {}
+  void UpdateFocusState(BOOL focused) override {}
+  void TakeFocus(HWND lost) override {}
+  bool IsHostedByPlugin() const override { return hostedByPlugin; }
+  const CString& GetHeartbeatURL() const override { return HeartbeatURL; }
+  int GetHeartbeatInterval() const override { return HeartbeatInterval; }
   HWND GetSourceViewWindow() const override { return sourceViewWindow; }
 
   // --- Fetching (control_fetch.cpp, control_cache.cpp) ---------------------------------------
@@ -430,6 +441,8 @@ class CTarvoXEditorCtrl : public COleControl, public ControlServices {
   void ChangedBoundProperty(DISPID id);
 
   std::unique_ptr<CXHTML> editor_;
+  // The document as written when the source view was entered, which Discard goes back to.
+  CString sourceEntryMarkup_;
   std::unique_ptr<CWebBrowser2> browser_;
   std::unique_ptr<CReBar> rebar_;
   CString customInline_, customBlock_, customEmpty_;

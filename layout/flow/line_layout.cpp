@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "editing/window/xhtml.h"
 #include "layout/flow/box_values.h"
 #include "layout/flow/layout_guard.h"
 #include "layout/flow/layout_steps.h"
