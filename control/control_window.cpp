@@ -7,6 +7,7 @@
 #include "foundation/resource_text.h"
 #include "foundation/services/process_values.h"
 #include "foundation/str_buf.h"
+#include "layout/tree/element.h"
 #include "platform/browser/web_browser.h"
 #include "platform/controls/rebar.h"
 #include "platform/dialogs/message_box.h"
@@ -197,16 +198,25 @@ void CTarvoXEditorCtrl::ApplyStyleSheets(bool master, bool editorSheet) {
     if (!EditorCSS.IsEmpty()) document.LoadStyleSheet(EditorCSS, EditorCSS.Find('{') >= 0 ? 0 : 1, 1, 1);
   }
   if (!created || !IsLiveEditor()) return;
+  if (document.root) document.root->StyleChanged(1);
   document.Reformat(0, nullptr);
   document.Refresh();
 }
 
 void CTarvoXEditorCtrl::OnSize(UINT type, int cx, int cy) {
   COleControl::OnSize(type, cx, cy);
-  if (!created) return;
-  const int top = toolbarHeight > 0 ? toolbarHeight + 2 : 1;
-  const CRect area(toolbarLeft, top, std::max(cx - 1, toolbarLeft + 1), std::max(cy - 1, top + 1));
-  if (IsLiveEditor()) editor_->MoveWindow(&area);
-  if (sourceViewWindow) ::MoveWindow(sourceViewWindow, area.left, area.top, area.Width(), area.Height());
-  if (browser_ && browser_->GetSafeHwnd()) browser_->MoveWindow(&area);
+  if (cx == 0 || !IsLiveEditor()) return;
+  // The views fill the client area below the toolbar but a 1-pixel frame, at least 100 pixels
+  // each way. (The toolbar lays itself out first with its own issue.)
+  CRect client;
+  GetClientRect(&client);
+  CRect views(toolbarLeft, toolbarHeight > 0 ? toolbarHeight + 2 : 1, client.right - 1,
+              client.bottom - 1);
+  if (views.right < views.left) views.right = views.left + 100;
+  if (views.bottom < views.top) views.bottom = views.top + 100;
+  if (sourceViewWindow)
+    ::MoveWindow(sourceViewWindow, views.left, views.top, views.Width(), views.Height(), TRUE);
+  if (browser_ && browser_->GetSafeHwnd()) browser_->MoveWindow(&views);
+  editor_->MoveWindow(&views);
+  editor_->RefreshLayout();
 }

@@ -106,48 +106,47 @@ int CTarvoXEditorCtrl::ApplySourceToDocument() {
     SourceCall(SCI_GRABFOCUS);
     return 1;
   };
+  // Text is taken once the document has loaded it; the document keeps what it had otherwise.
+  auto take = [this](const CString& text) {
+    if (!editor_->LoadDocument(text)) return false;
+    Value = text;
+    editor_->RefreshToolbar();
+    return true;
+  };
   const CString source = GetSourceText();
   Value = source;
   CString cleaned = source;
   EscapeStrayAmpersands(cleaned);
-  bool take = editor_->CleanUpMarkup(cleaned, 12) != FALSE;
-  if (take) Value = cleaned;
-  if (!take) {
-    CMessageBoxDlg box(this);
-    box.title = localization.GetString("message-box/title-failure", "Failure");
-    box.text = localization.GetString("message-box/code-error", "Contain errors");
-    box.okCaption = localization.GetString("message-box/fix", "Fix");
-    box.button1Caption = localization.GetString("message-box/edit", "Edit");
-    box.button2Caption = localization.GetString("message-box/discard", "Discard");
-    box.defaultButton = 1;
-    if (Options & kOptionNoSourceFix) {
-      box.okEnabled = FALSE;
-      box.defaultButton = 0;
-    }
-    box.DoModal();
-    if (box.result == 1 || box.result == 0) return stay();
-    if (box.result == 2) {
-      CString fixed = source;
-      if (RepairMarkup(fixed, 1)) {
-        Value = fixed;
-        take = true;
-      } else {
-        CMessageBoxDlg second(this);
-        second.title = box.title;
-        second.text = localization.GetString("message-box/cannot-fix", "cannot fix errors");
-        second.okCaption = box.button2Caption;
-        second.button1Caption = box.button1Caption;
-        second.defaultButton = 1;
-        second.DoModal();
-        if (second.result != 2) return stay();
-      }
-    }
-    // Discard: the document as it was when the source view was entered.
-    if (!take) Value = sourceEntryMarkup_;
+  if (editor_->CleanUpMarkup(cleaned, 12) && take(cleaned)) return 0;
+
+  CMessageBoxDlg box(this);
+  box.title = localization.GetString("message-box/title-failure", "Failure");
+  box.text = localization.GetString("message-box/code-error", "Contain errors");
+  box.okCaption = localization.GetString("message-box/fix", "Fix");
+  box.button1Caption = localization.GetString("message-box/edit", "Edit");
+  box.button2Caption = localization.GetString("message-box/discard", "Discard");
+  box.defaultButton = 1;
+  if (Options & kOptionNoSourceFix) {
+    box.okEnabled = FALSE;
+    box.defaultButton = 0;
   }
-  // Text that still cannot be loaded stays in the source view rather than being lost.
-  if (!editor_->LoadDocument(Value)) return stay();
-  editor_->RefreshToolbar();
+  box.DoModal();
+  if (box.result == 1 || box.result == 0) return stay();
+  if (box.result == 2) {
+    CString fixed = source;
+    if (RepairMarkup(fixed, 1) && take(fixed)) return 0;
+    CMessageBoxDlg second(this);
+    second.title = box.title;
+    second.text = localization.GetString("message-box/cannot-fix", "cannot fix errors");
+    second.okCaption = box.button2Caption;
+    second.button1Caption = box.button1Caption;
+    second.defaultButton = 1;
+    second.DoModal();
+    if (second.result != 2) return stay();
+  }
+  // Discard: the document as it was when the source view was entered, which it still holds.
+  Value = sourceEntryMarkup_;
+  take(Value);
   return 0;
 }
 
