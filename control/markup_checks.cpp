@@ -15,10 +15,6 @@ constexpr std::string_view kRoot = "AdDedBlS12Bs";
 const std::string kRootStart = "<" + std::string(kRoot) + ">";
 const std::string kRootEnd = "</" + std::string(kRoot) + ">";
 
-// The parser's errors of an entity reference: a name without ";" and no name after "&".
-constexpr long kEntityRefSemicolonMissing = 23;
-constexpr long kEntityRefNameRequired = 68;
-
 bool IsNameStart(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' ||
          static_cast<unsigned char>(c) >= 0x80;
@@ -44,35 +40,58 @@ bool StartsReference(std::string_view text, size_t amp) {
   return i < text.size() && text[i] == ';';
 }
 
+// One pass over the markup: an "&" in text or in an attribute value that starts no reference
+// is escaped; comments, CDATA sections, processing instructions and declarations, where "&" is
+// literal, are passed over. What the parser would report one stray "&" at a time (its entity
+// reference errors) is thus mended at once, without a parse for each.
+void EscapeAmpersandsInPlace(std::string& bytes) {
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 16);
+  size_t i = 0;
+  auto skipTo = [&](std::string_view end) {
+    const size_t found = bytes.find(end, i);
+    const size_t stop = found == std::string::npos ? bytes.size() : found + end.size();
+    out.append(bytes, i, stop - i);
+    i = stop;
+  };
+  char quote = 0;
+  bool inTag = false;
+  while (i < bytes.size()) {
+    const char c = bytes[i];
+    if (!inTag && c == '<') {
+      const std::string_view rest = std::string_view(bytes).substr(i);
+      if (rest.starts_with("<!--")) { skipTo("-->"); continue; }
+      if (rest.starts_with("<![CDATA[")) { skipTo("]]>"); continue; }
+      if (rest.starts_with("<?")) { skipTo("?>"); continue; }
+      if (rest.starts_with("<!")) { skipTo(">"); continue; }
+      inTag = true;
+    } else if (inTag && quote == 0 && (c == '"' || c == '\'')) {
+      quote = c;
+    } else if (inTag && quote != 0 && c == quote) {
+      quote = 0;
+    } else if (inTag && quote == 0 && c == '>') {
+      inTag = false;
+    } else if (c == '&' && (!inTag || quote != 0) && !StartsReference(bytes, i)) {
+      out += "&amp;";
+      ++i;
+      continue;
+    }
+    out += c;
+    ++i;
+  }
+  bytes.swap(out);
+}
+
 }  // namespace
 
 int EscapeStrayAmpersands(CString& text) {
   RemoveOpeningTag(text, "!DOCTYPE");
   std::string& bytes = text.str();
+  if (bytes.find('&') != std::string::npos) EscapeAmpersandsInPlace(bytes);
   const bool asContent = TrimBlanks(bytes).substr(0, 2) != "<?";
-  const size_t offset = asContent ? kRootStart.size() : 0;
-  const size_t rounds = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '&')) + 1;
   XmlDocument document = XmlDocument::Create();
   document.setPreserveWhiteSpace(true);
-  for (size_t round = 0; round < rounds; ++round) {
-    if (document.loadXML(asContent ? kRootStart + bytes + kRootEnd : bytes)) return 1;
-    const XmlParseError& error = document.parseError();
-    if (error.filepos < static_cast<long>(offset) ||
-        (error.errorCode != kEntityRefSemicolonMissing && error.errorCode != kEntityRefNameRequired))
-      return 0;
-    // The nearest "&" at or before the error that starts no reference.
-    size_t at = std::min(static_cast<size_t>(error.filepos) - offset, bytes.size());
-    size_t amp = std::string::npos;
-    for (size_t i = at + 1; i-- > 0;) {
-      if (i < bytes.size() && bytes[i] == '&' && !StartsReference(bytes, i)) {
-        amp = i;
-        break;
-      }
-    }
-    if (amp == std::string::npos) return 0;
-    bytes.insert(amp + 1, "amp;");
-  }
-  return 0;
+  return document.loadXML(asContent ? kRootStart + bytes + kRootEnd : bytes) ? 1 : 0;
 }
 
 CString SourceCheck::Report() const {

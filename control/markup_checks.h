@@ -4,13 +4,14 @@
 // Checks of markup text from outside, over the XML parser: the repair of stray "&" and the
 // validation of source text as the content of one element.
 
-// Escapes the "&" characters that start no reference, one per parse, each at the place the
-// parser's "entity reference" errors point to: "&" followed by a name without ";" or by no name
-// at all gets "amp;" after it; an "&" that starts "name;", "#n;" or "#xh;" stays. A document
-// type declaration is removed first. The text is checked as the content of one element (a
-// fragment of several paragraphs is content too), unless it starts with an XML declaration. 1
-// when the text then parses, 0 when another error remains (the text keeps the repairs made).
-// At most one round per "&" in the text.
+// Escapes the "&" characters that start no reference (those the parser reports as entity
+// reference errors): in text and attribute values, "&" followed by a name without ";" or by no
+// name at all gets "amp;" after it; an "&" that starts "name;", "#n;" or "#xh;" stays, and so
+// does every "&" of a comment, a CDATA section or a processing instruction. One pass, whatever
+// the number of them. A document type declaration is removed first. 1 when the text then parses
+// as the content of one element (a fragment of several paragraphs is content too; a text that
+// starts with an XML declaration as a document), 0 when another error remains (the repairs
+// stay made).
 int EscapeStrayAmpersands(CString& text);
 
 // The result of checking source text as the content of one element: on failure, the parser's

@@ -32,10 +32,27 @@ TEST(StrayAmpersands, EachIsEscapedWhereTheParserPointsAndValidReferencesStay) {
 }
 
 TEST(StrayAmpersands, AnErrorTheRepairCannotMendIsNoSuccess) {
-  // The only "&" before the error starts a reference: nothing is changed, and 0 says so.
-  CString text = "<p>&amp;&#;</p>";
+  CString text = "<p>&x</q>";
   EXPECT_EQ(EscapeStrayAmpersands(text), 0);
-  EXPECT_EQ(text, "<p>&amp;&#;</p>");
+  EXPECT_EQ(text, "<p>&amp;x</q>");
+}
+
+TEST(StrayAmpersands, WhereAnAmpersandIsLiteralItStays) {
+  struct Case {
+    const char* text;
+    const char* repaired;
+  } cases[] = {
+      {"<!-- a & b --><p>x &y</p>", "<!-- a & b --><p>x &amp;y</p>"},
+      {"<p><![CDATA[a & b]]> & </p>", "<p><![CDATA[a & b]]> &amp; </p>"},
+      {"<?xml version='1.0'?><p>&#;</p>", "<?xml version='1.0'?><p>&amp;#;</p>"},
+      {"<p title=\"x & 'y'\" class='a&b'>q</p>", "<p title=\"x &amp; 'y'\" class='a&amp;b'>q</p>"},
+      {"<p>&#x;&#12a;&1;</p>", "<p>&amp;#x;&amp;#12a;&amp;1;</p>"},
+  };
+  for (const Case& c : cases) {
+    CString text = c.text;
+    EXPECT_EQ(EscapeStrayAmpersands(text), 1) << c.text;
+    EXPECT_EQ(text, c.repaired) << c.text;
+  }
 }
 
 TEST(StrayAmpersands, ManyAmpersandsEndInBoundedRounds) {
