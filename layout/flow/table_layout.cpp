@@ -51,7 +51,7 @@ class TableBuilder {
         continue;
       }
       widest = std::max(widest, c->position.x + Width(c->box));
-      y += height + spacing_;
+      y = Sum(y, height, spacing_);
     }
     LONG width = std::max(width_, widest + spacing_ + f_.offsets.right);
     table_.box = RECT{0, 0, width, y + f_.offsets.bottom};
@@ -65,9 +65,9 @@ class TableBuilder {
     LONG y = 0, widest = 0;
     for (Element* row = group.firstChild; row; row = row->nextSibling) {
       if (row->tagCode != tag_code::kTr) continue;
-      if (y > 0) y += spacing_;
+      if (y > 0) y = Sum(y, spacing_);
       row->position = POINT{0, y};
-      y += LayOutRow(*row);
+      y = Sum(y, LayOutRow(*row));
       widest = std::max(widest, Width(row->box));
     }
     group.box = RECT{0, 0, widest, y};
@@ -99,7 +99,7 @@ class TableBuilder {
       cell->box = RECT{0, 0, std::max(width, own),
                        Height(cell->box) + b.top + p.top + p.bottom + b.bottom};
       cell->position = POINT{x, 0};
-      x += Width(cell->box) + spacing_;
+      x = Sum(x, Width(cell->box), spacing_);
       height = std::max(height, Height(cell->box));
       cells.push_back(cell);
     }
