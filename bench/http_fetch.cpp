@@ -3,9 +3,11 @@
 // by a bare libcurl easy handle in the same run, and by the URL fetch (SendHttpRequest) over
 // either transport, which always writes a file (beside the target, then renamed). For the file
 // fetches the peak resident memory above the start is reported (flat: the body streams to the
-// file; the same fetch into memory shows twice the body).
+// file; the same fetch into memory shows twice the body). Chunked answers of the same sizes
+// (8 KB chunks) show that decoding them grows with the body, beside libcurl's own decoding.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/growth.h"
 #include "control/tarvo_xeditor_ctrl.h"
 #include "net/http/http_request.h"
 #include "net/http/send_http_request.h"
@@ -35,6 +38,34 @@ const char* Name(Transport transport) {
   return "";
 }
 
+bool SendAll(int fd, const std::string& bytes) {
+  for (std::size_t sent = 0; sent < bytes.size();) {
+    ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+    if (n <= 0) return false;
+    sent += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// A chunked answer of that many body bytes in chunks of 8 KB, sent in pieces of 64 KB.
+void SendChunked(int fd, long long bytes) {
+  constexpr long long kChunk = 8192;
+  const std::string chunk = "2000\r\n" + std::string(kChunk, 'c') + "\r\n";
+  std::string piece = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+  for (long long left = bytes; left > 0; left -= kChunk) {
+    if (left >= kChunk) {
+      piece += chunk;
+    } else {
+      char size[16];
+      std::snprintf(size, sizeof size, "%llx\r\n", left);
+      piece += size + std::string(static_cast<std::size_t>(left), 'c') + "\r\n";
+    }
+    if (piece.size() >= 65536 && !SendAll(fd, piece)) return;
+    if (piece.size() >= 65536) piece.clear();
+  }
+  SendAll(fd, piece + "0\r\n\r\n");
+}
+
 ScriptedHttpServer& Server() {
   static ScriptedHttpServer* server = [] {
     ClearProxyEnvironment();
@@ -45,6 +76,10 @@ ScriptedHttpServer& Server() {
       if (path == "/small") return ScriptedHttpServer::Reply(200, std::string(1024, 's'));
       ScriptedHttpServer::Answer answer;
       long long bytes = std::atoll(path.c_str() + path.rfind('/') + 1);
+      if (path.rfind("/chunked/", 0) == 0) {
+        answer.custom = [bytes](int fd, const std::string&) { SendChunked(fd, bytes); };
+        return answer;
+      }
       answer.bytes = "HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(bytes) + "\r\n\r\n";
       answer.generatedBody = bytes;
       return answer;
@@ -159,6 +194,25 @@ BENCHMARK(BM_GetIntoFile)
                    {1, 4, 16, 64}})
     ->Unit(benchmark::kMillisecond);
 
+void BM_ChunkedIntoFile(benchmark::State& state, Transport transport) {
+  long long bytes = state.range(0) << 20;
+  std::string url = Server().url("/chunked/" + std::to_string(bytes));
+  std::string file = TargetFile();
+  for (auto _ : state) {
+    if (Fetch(transport, url, file) != bytes) state.SkipWithError("short answer");
+  }
+  std::remove(file.c_str());
+  state.SetBytesProcessed(state.iterations() * bytes);
+  state.SetComplexityN(bytes);
+  state.SetLabel(Name(transport));
+}
+BENCHMARK_CAPTURE(BM_ChunkedIntoFile, own, kOwnClient)
+    ->Arg(1)->Arg(4)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ChunkedIntoFile, curl, kCurlTransport)
+    ->Arg(1)->Arg(4)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ChunkedIntoFile, bare_curl, kBareCurl)
+    ->Arg(1)->Arg(4)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return qnbench::RunWithGrowth(argc, argv); }

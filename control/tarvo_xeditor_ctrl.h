@@ -1,4 +1,7 @@
 #pragma once
+#include <functional>
+
+#include "foundation/localization.h"
 #include "foundation/services/control_services.h"
 #include "net/http/request_info.h"
 #include "platform/cstring.h"
@@ -44,8 +47,12 @@ class CTarvoXEditorCtrl : public ControlServices {
   CString ImageLibraryURL;
   CString CMSImageLibraryURL;
   CString AttachmentLibraryURL;
+  CString CMSAttachmentLibraryURL;
   CString LinkLibraryURL;
   CString DirectoryURL;
+  CString CMSDirectoryURL;
+  CString SubdocumentURL;
+  CString HeartbeatURL;
   CString SpellCheckerURL;
   CString SpellCheckerLang = "en";
   CString SpellCheckerLangFilter;
@@ -71,6 +78,14 @@ class CTarvoXEditorCtrl : public ControlServices {
   const CString& GetSpellCheckerLang() const override { return SpellCheckerLang; }
   const CString& GetSpellCheckerLangFilter() const override { return SpellCheckerLangFilter; }
   bool IsPasteMarkupEnabled() const override { return EnablePasteMarkup != FALSE; }
+  const CString& GetSubdocumentURL() const override { return SubdocumentURL; }
+  // The origins of the service addresses above (libraries, directory, their CMS forms, spell
+  // checker, subdocuments, heartbeat) and of Base.
+  bool IsServiceHost(const char* url) const override;
+
+  // The user-interface texts.
+  Localization localization{nullptr, "", this};
+  const Localization* GetLocalization() const override { return &localization; }
 
   // The Debug property as persisted text: "yes" or "true" in any case turn the process-wide
   // switch (ProcessValues::debug) on, any other non-empty text turns it off, an empty text
@@ -119,6 +134,15 @@ class CTarvoXEditorCtrl : public ControlServices {
   int EnableToolbarButton(int kind, UINT command, BOOL enabled, BOOL byKind) override;
   int FireDialogProperties(int mode, Element* element) override;
   void FirePaste(BOOL& markup, CString& data) override;
+  int FireSOAPCall(const char* url, const char* request, CString& response) override;
+  int LoadSubdocument(SubdocumentState& state, const CString& language, const Element& element,
+                      CString& markup, bool showErrors) override;
+
+  // Hosted in an HTML page or by the plug-in: SOAPCall, Paste and DialogProperties never fire.
+  BOOL hostedInPage = FALSE;
+  // The host's handler of SOAPCall (the URL, the request, the answer it fills); none: the event
+  // has no listener and every call goes to the network.
+  std::function<void(const CString& url, const CString& request, CString& response)> onSOAPCall;
 
   // The source view's window, set when the control window makes it.
   HWND sourceViewWindow = nullptr;

@@ -1,6 +1,7 @@
 #include "foundation/picture.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdi_constants.h"
 #include "platform/gdi/ole_picture.h"
+#include "platform/gdi/picture_limits.h"
 #include "platform/gdi/png_decoder.h"
 #include "platform/gdi/screen.h"
 #include "platform/system/file_system.h"
@@ -16,6 +18,8 @@
 namespace {
 
 constexpr int kHimetricPerInch = 2540;
+// Enough of a picture file for its header: a JPEG's frame header may follow 64 KB of metadata.
+constexpr size_t kHeaderBytes = size_t{128} << 10;
 // What a fully transparent pixel became when the background was composited in: red 1, green 2,
 // blue 3, as the bytes blue, green, red.
 constexpr DWORD kCompositeBackground = 0x00010203;
@@ -67,9 +71,17 @@ int Picture::LoadFromURL(const char* url, CDC* dc) {
 }
 
 int Picture::LoadFromFile(const char* path, CDC* dc) {
+  // Regular files only (a device or a pipe would never end), no larger than a picture within
+  // the pixel budget can be, and read whole only once their header claims an allowed size.
   std::string bytes;
-  // Regular files only: a device or a pipe would never end.
-  if (!path || !*path || !ReadWholeFile(path, bytes) || bytes.size() > 0x7FFFFFFF) {
+  std::uint64_t fileSize = 0;
+  const std::uint64_t limit = std::min<std::uint64_t>(MaxPictureFileBytes(), 0x7FFFFFFF);
+  bool ok = path && *path && ReadFileStart(path, kHeaderBytes, bytes, fileSize) &&
+            fileSize <= limit &&
+            IsClaimedPictureSizeAllowed(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size());
+  if (ok && fileSize > bytes.size())
+    ok = ReadFileStart(path, static_cast<size_t>(limit) + 1, bytes, fileSize) && fileSize <= limit;
+  if (!ok) {
     Release();
     return 0;
   }

@@ -42,6 +42,26 @@ bool IsHttpUrl(std::string_view url) {
   return AsciiStartsWithNoCase(url, "http:") || AsciiStartsWithNoCase(url, "https:");
 }
 
+std::string UrlOrigin(std::string_view url) {
+  const bool secure = AsciiStartsWithNoCase(url, "https://");
+  if (!secure && !AsciiStartsWithNoCase(url, "http://")) return {};
+  std::string_view authority = url.substr(secure ? 8 : 7);
+  authority = authority.substr(0, authority.find_first_of("/?#\\"));
+  if (size_t at = authority.rfind('@'); at != std::string_view::npos)
+    authority = authority.substr(at + 1);
+  // A bracketed IPv6 host holds colons of its own.
+  size_t portColon = authority.rfind(':');
+  if (portColon != std::string_view::npos && authority.find(']', portColon) != std::string_view::npos)
+    portColon = std::string_view::npos;
+  std::string_view host = authority.substr(0, portColon);
+  std::string_view port =
+      portColon == std::string_view::npos ? std::string_view() : authority.substr(portColon + 1);
+  if (host.empty() || port.find_first_not_of("0123456789") != std::string_view::npos) return {};
+  while (port.size() > 1 && port[0] == '0') port.remove_prefix(1);
+  if (port.empty()) port = secure ? "443" : "80";
+  return std::string(secure ? "https://" : "http://") + AsciiLower(host) + ":" + std::string(port);
+}
+
 std::string LocalPathOfUrl(std::string_view url) {
   if (!AsciiStartsWithNoCase(url, "file://")) return std::string(url);
   std::string_view rest = url.substr(7);

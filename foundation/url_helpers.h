@@ -35,6 +35,10 @@ bool IsHttpUrl(std::string_view url);
 // escape, and "%00" (which would cut the path), stay as written. Any other text is a path as it
 // stands.
 std::string LocalPathOfUrl(std::string_view url);
+// Who an "http:" or "https:" URL talks to: "scheme://host:port" in lower case with the port
+// written out (80 or 443 when the URL names none); user information before an "@" is not part
+// of it. Empty for any other URL and for one without a host.
+std::string UrlOrigin(std::string_view url);
 
 // The absolute URL of reference against base. Returns 0 with an empty result when either is
 // null, else 1.

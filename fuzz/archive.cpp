@@ -24,6 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zip.ExtractZip(input.c_str(), target.c_str());
   tar.ExtractTar(target.c_str(), input.c_str());
   gzip.ExtractGzip(input.c_str(), target.c_str());
+  for (Archive* archive : {&zip, &tar, &gzip})
+    if (archive->bytesWritten() > (8 << 20)) std::abort();
   // An entry that escaped its target would show up beside it.
   for (const auto& entry : std::filesystem::directory_iterator(scratch))
     if (entry.path() != input && entry.path() != target) std::abort();

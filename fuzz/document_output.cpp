@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CString first, second, third;
   test.window.GetDocumentMarkup(first, flags);
   CheckWellFormed(first);
-  CheckWellFormed(test.window.document.undoBaseline);
+  CheckWellFormed(test.window.document.GetUndoBaseline());
   if (flags != (kCompact | kNoGeneratorComment)) return 0;
   if (!Load(test.window, first)) std::abort();
   test.window.GetDocumentMarkup(second, flags);

@@ -5,7 +5,9 @@
 // transport ("curl", the control's default), the proxy and its credentials, the extra headers,
 // a POST of the file's text, the idle limit in seconds. With --cache the download cache in DIR
 // is used as the resource loaders use it: a cached copy is the result, else the download is
-// stored there. The body goes to OUT; without OUT the local path of the result is printed.
+// stored there. The body goes to OUT (a new name or a regular file is replaced once the body is
+// whole; a FIFO or a device is written in place; a folder is refused); without OUT the local
+// path of the result is printed.
 // Prints "status N" (or "status cached"). Exit status 0 when the fetch succeeded; otherwise 1
 // with the error text on standard error (2 for a wrong command line).
 #include <cstdio>
@@ -19,6 +21,7 @@
 #include "net/http/send_http_request.h"
 #include "platform/collections.h"
 #include "platform/cstring.h"
+#include "platform/system/file_handle.h"
 #include "platform/system/file_system.h"
 #include "platform/system/known_folders.h"
 
@@ -115,6 +118,23 @@ const char* Parse(int argc, char** argv, Options& o) {
   return nullptr;
 }
 
+// How the body reaches OUT. A new name or a regular file is replaced whole by a rename, so it
+// never holds part of an answer; a FIFO, a device or a link is written in place, never replaced
+// (a rename over /dev/null would put a file there); a folder cannot take a body.
+enum class OutWay { kReplace, kInPlace, kRefused };
+
+OutWay WayInto(const std::string& out) {
+  FileStatus link, target;
+  if (!GetLinkStatus(out, link) || link.isRegular) return OutWay::kReplace;
+  if (GetFileStatus(out, target) && target.isDirectory) return OutWay::kRefused;
+  return OutWay::kInPlace;
+}
+
+bool WriteInPlace(const std::string& out, std::string_view bytes) {
+  FileHandle file = FileHandle::OpenForWriting(out, true);
+  return file.IsValid() && file.Write(bytes.data(), bytes.size()) && file.Close();
+}
+
 // The component's temp folder, where a download without a target lands.
 void PrepareTempFolder() {
   std::string base = GetTempFolder() + "/Quillnote";
@@ -131,6 +151,11 @@ int main(int argc, char** argv) {
   PrepareTempFolder();
   CTarvoXEditorCtrl& control = o.control;
 
+  const OutWay way = o.out.empty() ? OutWay::kReplace : WayInto(o.out);
+  if (way == OutWay::kRefused) {
+    std::fprintf(stderr, "quillnote-fetch: %s is a folder: OUT must name a file\n", o.out.c_str());
+    return 1;
+  }
   CString url = o.url.c_str(), cachePath, localPath, error;
   const bool useCache = !control.cacheFolder.IsEmpty();
   if (useCache) CreateDirectory(control.cacheFolder.str());
@@ -141,9 +166,9 @@ int main(int argc, char** argv) {
     std::printf("status cached\n");
   } else {
     // The body streams straight to OUT unless the cache keeps it.
-    const char* target = !cachePath.IsEmpty() ? cachePath.GetString()
-                         : !o.out.empty()     ? o.out.c_str()
-                                              : nullptr;
+    const char* target = !cachePath.IsEmpty()                   ? cachePath.GetString()
+                         : !o.out.empty() && way == OutWay::kReplace ? o.out.c_str()
+                                                                     : nullptr;
     const bool proxy = control.IsProxyInUse();
     result = SendHttpRequest(&control, o.url.c_str(), localPath, o.post ? o.body.c_str() : nullptr,
                              o.timeoutSeconds, target, nullptr,
@@ -156,6 +181,7 @@ int main(int argc, char** argv) {
     std::printf("status %d\n", status);
   }
   if (result != 1) {
+    if (way == OutWay::kInPlace && cachePath.IsEmpty()) DeleteFile(localPath.str());
     std::fprintf(stderr, "quillnote-fetch: %s\n", error.GetString());
     return 1;
   }
@@ -163,7 +189,12 @@ int main(int argc, char** argv) {
     std::printf("%s\n", localPath.GetString());
   } else if (localPath.str() != o.out) {
     std::string bytes;
-    if (!ReadWholeFile(localPath.str(), bytes) || !WriteWholeFileAtomic(o.out, bytes)) {
+    bool copied = ReadWholeFile(localPath.str(), bytes) &&
+                  (way == OutWay::kInPlace ? WriteInPlace(o.out, bytes)
+                                           : WriteWholeFileAtomic(o.out, bytes));
+    // A download made only on the way to OUT does not stay in the temp folder.
+    if (cachePath.IsEmpty()) DeleteFile(localPath.str());
+    if (!copied) {
       std::fprintf(stderr, "quillnote-fetch: %s cannot be copied to %s\n", localPath.GetString(),
                    o.out.c_str());
       return 1;

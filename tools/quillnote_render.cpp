@@ -99,12 +99,32 @@ bool LoadStyles(DOCUMENT& doc, const std::string& css) {
   return true;
 }
 
-// The whole document, band by band through the back buffer, one PNG row at a time.
-bool WritePng(Element& root, const std::string& path, long width) {
+// The largest picture written: 256 Mi pixels, and no wider than a band of the back buffer
+// holding 64 MiB, so that memory stays bounded whatever the page's size.
+constexpr long long kMaxPicturePixels = 1LL << 28;
+constexpr long long kMaxPictureWidth = 65536;
+
+// The size of the picture of the whole document: at least the width asked for.
+bool PictureSize(Element& root, long asked, long& width, long& height) {
   if (!root.drawing || !root.drawing->backBuffer) return false;
-  const long height = root.drawing->backBuffer->Height();
-  width = std::max<long>(width, root.drawing->backBuffer->Width());
-  if (height <= 0) return false;
+  height = root.drawing->backBuffer->Height();
+  width = std::max<long>(asked, root.drawing->backBuffer->Width());
+  return height > 0;
+}
+
+// Whether a picture of that size is written; one that is not is refused with its size.
+bool WithinPictureLimits(long width, long height) {
+  if (width <= kMaxPictureWidth && static_cast<long long>(width) * height <= kMaxPicturePixels)
+    return true;
+  std::fprintf(stderr,
+               "quillnote-render: the page is %ld x %ld pixels, larger than a picture is written "
+               "for (%lld pixels, %lld wide at most)\n",
+               width, height, kMaxPicturePixels, kMaxPictureWidth);
+  return false;
+}
+
+// The whole document, band by band through the back buffer, one PNG row at a time.
+bool WritePng(Element& root, const std::string& path, long width, long height) {
   FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -169,14 +189,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quillnote-render: cannot read the style sheet %s\n", args.css.c_str());
     return 1;
   }
-  CString text(input.GetBuffer());
+  // The file whole: a NUL byte in it is the parser's to refuse, not a place to cut the text.
+  CString text(std::string_view(input.GetBuffer(), static_cast<size_t>(input.GetLength())));
   if (!doc.CleanUpMarkup(text, kCleanUpFlags) || !window.LoadDocument(text) || !doc.root) {
-    std::fprintf(stderr, "quillnote-render: %s is not a document the editor can load\n",
-                 args.in.c_str());
+    std::fprintf(stderr, "quillnote-render: %s is not a document the editor can load%s%s\n",
+                 args.in.c_str(), doc.loadError.IsEmpty() ? "" : ": ", doc.loadError.GetString());
     return 1;
   }
   if (!args.png.empty()) {
-    if (!WritePng(*doc.root, args.png, args.width)) {
+    long width = 0, height = 0;
+    bool sized = PictureSize(*doc.root, args.width, width, height);
+    if (sized && !WithinPictureLimits(width, height)) return 1;
+    if (!sized || !WritePng(*doc.root, args.png, width, height)) {
       std::fprintf(stderr, "quillnote-render: cannot write %s\n", args.png.c_str());
       return 1;
     }

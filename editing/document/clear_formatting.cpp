@@ -36,6 +36,7 @@ void Unwrap(Element* element) {
 void DOCUMENT::RemoveUnexpectTag(Element* element) {
   if (!element) return;
   Guarded("DOCUMENT::RemoveUnexpectTag", [&] {
+    WillModify();
     const bool divIsFormatting = owner && (owner->GetOptions() & kDivIsFormatting);
     for (Element* a = element->parent; a && a != root && a->tagCode != tag_code::kBody;) {
       Element* parent = a->parent;

@@ -1,4 +1,5 @@
 #pragma once
+#include "editing/document/subdocument_state.h"
 #include "editing/document/undo_stack.h"
 #include "foundation/str_buf.h"
 #include "layout/paint/pattern_brush_cache.h"
@@ -75,6 +76,8 @@ class DOCUMENT {
   const CString* productName = nullptr;
   COLORREF caretColor = 0;
   BOOL rtlPage = FALSE;  // the page's html element has dir="rtl"
+  // The document as written for undo (writer_flags::kSnapshot) at the last snapshot. A load
+  // leaves it to be written when first needed: read it through GetUndoBaseline.
   CString undoBaseline;
   DWORD undoBaselineKey = 0;
   POINT undoBaselineCaret;
@@ -88,6 +91,9 @@ class DOCUMENT {
   CString version;
   int resizeState[5] = {};
   UndoStack undoStack;
+  // Why the text given to the last CleanUpMarkup or LoadDocument was refused (the parser's reason,
+  // for the caller's message); empty when it was taken.
+  CString loadError;
   int caretHeight = 16;
   BOOL dragStarted = FALSE;
   BOOL dragState = FALSE;
@@ -107,9 +113,28 @@ class DOCUMENT {
   void DeleteDeferredElements();
 
   // Replaces the document by the markup: 1 when the text parsed and held a body. A failed load
-  // keeps the tree, the rule lists and the head of the page before it; only the first load of a
-  // document leaves an empty body (holding its empty text run) after a failure.
-  BOOL LoadDocument(const CString& text);
+  // changes nothing of the page before it (tree, rule lists, head, direction, caret, view); only
+  // the first load of a document leaves an empty body (holding its empty text run) after a
+  // failure. A leading byte-order mark is no content; text holding a NUL character is refused.
+  // newContent: the text is new content from the host, against which changes are told from now
+  // on (the content snapshot starts again); other loads (an undo step) keep the snapshot of the
+  // content they replace. Nothing is written: the snapshots are made when first needed.
+  BOOL LoadDocument(const CString& text, BOOL newContent = FALSE);
+
+  // --- Changes (document_changes.cpp) ---
+  // Every path that changes the content (the tree, an element's text, tag or attributes) calls
+  // WillModify before it makes the change. It raises the modification counter; the first time
+  // after a load it first writes the document as it stands, as loaded, for the snapshots that
+  // compare against it (the content snapshot and the undo baseline), which nobody wrote before.
+  void WillModify();
+  // Raised by WillModify and by every load that replaces the page; never lowered.
+  unsigned long long GetModificationCount() const { return modificationCount_; }
+  // The document (writer_flags::kSnapshot) as the last load of new content left it.
+  const CString& GetContentSnapshot();
+  const CString& GetUndoBaseline();
+  // Whether the document writes otherwise than the content snapshot: false without a change
+  // since that load; after changes, the document is written once per change and compared.
+  bool DiffersFromContentSnapshot();
   // Lays the tree out and paints it into the back buffer: like neighbours (the pieces of split
   // lines) are joined first unless noMergeBeforeLayout is set. Mode 2 only repaints.
   void Reformat(int mode, CDC* dc);
@@ -161,8 +186,43 @@ class DOCUMENT {
   // and written back, whole with its html start tag and head when it held a body tag, else as
   // bare content. 1 when it parsed; on 0 the text keeps its normalisation.
   BOOL CleanUpMarkup(CString& text, int flags);
+  // Markup from outside cleaned as a paste is: unknown tags and attributes, scripts, event
+  // handlers and script addresses go.
+  BOOL CleanUpPastedMarkup(CString& text);
+
+  // --- subdocuments (document_subdocuments.cpp) ---
+  // The custom elements whose content the subdocument service keeps (see subdocument_state.h);
+  // the language of its requests is `language`.
+  SubdocumentState subdocuments;
+  // The markup of the element's subdocument, through the control's subdocument client: 0 not a
+  // subdocument (also without a control), 1 the call failed, 2 the markup in markup as the
+  // service sent it: untrusted, to be cleaned as a paste is before it is loaded.
+  int LoadSubdocument(Element* element, CString& markup, BOOL showErrors);
+  // Whether the element's id attribute (as its definition names it) now holds a value other than
+  // the one its subdocument was fetched for. Changes of the option attributes alone do not count.
+  BOOL IsSubdocumentChanged(Element* element);
+  void FreeSubdocumentDefinitions() { subdocuments.definitions.clear(); }
+  // The one place subdocuments are fetched: every custom element outside loaded subdocuments
+  // that has no content of its own yet, or whose id changed, asks for its subdocument. The calls
+  // wait on the network, so this runs after a load and after attribute changes, before the next
+  // layout, and never from layout or restyle. Nothing happens without a SubdocumentURL, after
+  // the service failed, or when it defines no subdocuments.
+  void LoadSubdocuments();
 
  private:
+  // Writes the snapshots still owed to the last load from the document as it stands.
+  void WritePendingSnapshots(bool content, bool undo);
+  // A load is about to replace the page: the counter moves, the snapshots start again.
+  void NoteReplacement(BOOL newContent);
+
+  unsigned long long modificationCount_ = 0;
+  CString contentSnapshot_;
+  bool contentSnapshotPending_ = false;  // owed: the document still stands as loaded
+  bool undoBaselinePending_ = false;
+  unsigned long long contentSnapshotCount_ = 0;  // the counter when the snapshot's content stood
+  unsigned long long comparedAt_ = 0;            // the counter at the last comparison
+  bool differed_ = false;                        // its answer
+
   void ResetLoadState();
   void ReplaceTree();
   void MakeBody();

@@ -1,6 +1,8 @@
 // DOCUMENT::CleanUpMarkup: markup from outside normalised, parsed, cleaned and written back.
 #include "editing/document/document_cleanup.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -18,6 +20,8 @@ namespace {
 
 bool IsSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
 
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
 // Whether the "body" at p of the lower-case copy is the name of a body tag: "<", blanks and at
 // most one "/" before it; after it blanks up to ">" or the end, or, in a start tag, a blank and
 // attributes, or "/>".
@@ -30,13 +34,13 @@ bool IsBodyTagAt(std::string_view lower, size_t p) {
     if (c == '<') break;
     if (c == '/' && !endTag) {
       endTag = true;
-    } else if (!IsSpaceOrTab(c)) {
+    } else if (!IsBlank(c)) {
       return false;
     }
   }
   size_t j = p + 4;
-  bool blankAfterName = j < lower.size() && IsSpaceOrTab(lower[j]);
-  while (j < lower.size() && IsSpaceOrTab(lower[j])) ++j;
+  bool blankAfterName = j < lower.size() && IsBlank(lower[j]);
+  while (j < lower.size() && IsBlank(lower[j])) ++j;
   if (j == lower.size() || lower[j] == '>') return true;
   if (endTag) return false;
   if (lower[j] == '/' && j == p + 4) return j + 1 < lower.size() && lower[j + 1] == '>';
@@ -46,26 +50,64 @@ bool IsBodyTagAt(std::string_view lower, size_t p) {
   return close != std::string_view::npos && lower[close] == '>';
 }
 
+// Whether the "html" at p is the name of an html start or end tag: "<" or "</" (blanks allowed
+// after either character) before it, a blank, "/" or ">" after it. The same word in text or in
+// an attribute value is no tag.
 bool IsHtmlTagAt(std::string_view copy, size_t p) {
   if (p + 4 >= copy.size()) return false;
   char after = copy[p + 4];
-  if (!IsSpaceOrTab(after) && after != '/' && after != '>') return false;
-  for (size_t i = p; i > 0; --i) {
-    char c = copy[i - 1];
-    if (c == '<' || c == '/') return true;
-    if (!IsSpaceOrTab(c)) return false;
+  if (!IsBlank(after) && after != '/' && after != '>') return false;
+  size_t i = p;
+  auto skipBlanks = [&] {
+    while (i > 0 && IsBlank(copy[i - 1])) --i;
+  };
+  skipBlanks();
+  if (i > 0 && copy[i - 1] == '/') {
+    --i;
+    skipBlanks();
   }
-  return false;
+  return i > 0 && copy[i - 1] == '<';
 }
 
-// Writes the four letters at every tag found in the copy in lower case; whether any was found.
+// The comments and CDATA sections of a text, whose characters are no tags. Asked about rising
+// positions, it reads the text once.
+class LiteralSections {
+ public:
+  explicit LiteralSections(std::string_view text) : text_(text) {}
+
+  bool Hold(size_t p) {
+    while (end_ <= p && start_ != std::string_view::npos) FindNext();
+    return start_ != std::string_view::npos && start_ <= p && p < end_;
+  }
+
+ private:
+  void FindNext() {
+    for (size_t at = text_.find("<!", end_); at != std::string_view::npos; at = text_.find("<!", at + 2)) {
+      size_t end = LiteralSectionEnd(text_, at);
+      if (end == std::string_view::npos) continue;
+      start_ = at;
+      end_ = end;
+      return;
+    }
+    start_ = std::string_view::npos;
+  }
+
+  std::string_view text_;
+  size_t start_ = 0;
+  size_t end_ = 0;
+};
+
+// Writes the four letters of every tag found in the copy (aligned with the text byte for byte)
+// in lower case, passing over the text's comments and CDATA sections; whether any was found.
 template <typename IsTag>
 bool NormalizeTagNames(std::string& text, std::string_view copy, std::string_view name, IsTag&& isTag) {
   bool found = false;
+  // The letters are written in place, so the sections read from the text stay where they are.
+  LiteralSections literal(text);
   for (size_t p = copy.find(name); p != std::string_view::npos && p + name.size() < copy.size();
        p = copy.find(name, p + name.size())) {
-    if (!isTag(copy, p)) continue;
-    text.replace(p, name.size(), name);
+    if (literal.Hold(p) || !isTag(copy, p)) continue;
+    std::copy(name.begin(), name.end(), text.begin() + static_cast<std::ptrdiff_t>(p));
     found = true;
   }
   return found;
@@ -89,7 +131,12 @@ BOOL ContainsTag(const char* text, const char* name, int start) {
   return FALSE;
 }
 
+void DropByteOrderMark(CString& text) {
+  if (text.str().starts_with(kUtf8ByteOrderMark)) text.str().erase(0, kUtf8ByteOrderMark.size());
+}
+
 bool PrepareMarkupText(CString& text, const CString& namespaces) {
+  DropByteOrderMark(text);
   std::string& s = text.str();
   // 1. Named entities become decimal references.
   s = ReplaceNamedEntities(s);
@@ -111,12 +158,13 @@ bool PrepareMarkupText(CString& text, const CString& namespaces) {
 
 BOOL DOCUMENT::CleanUpMarkup(CString& text, int flags) {
   return Guarded("DOCUMENT::CleanUpMarkup", FALSE, [&]() -> BOOL {
+    loadError.Empty();
     const ControlServices* control = owner ? owner->control : nullptr;
     DWORD options = owner ? owner->GetOptions() : 0;
     if (!(options & cleanup_options::kUnwrapCustomElements)) flags &= ~cleanup_flags::kCustomElements;
     MarkupNode root("body", owner, control);
     bool bodyFound = PrepareMarkupText(text, control ? control->GetNamespaces() : CString());
-    if (!root.ParseMarkup(text, 0)) return FALSE;
+    if (!root.ParseMarkup(text.str(), 0, &loadError)) return FALSE;
     CString customNames;
     if (control)
       customNames = control->GetNormalizedCustomBlockElements() + control->GetNormalizedCustomInlineElements();

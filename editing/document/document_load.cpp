@@ -1,7 +1,10 @@
 #include <new>
 #include <string>
+#include <vector>
 
 #include "editing/document/document.h"
+#include "editing/document/document_cleanup.h"
+#include "editing/markup/character_references.h"
 #include "editing/window/xhtml.h"
 #include "foundation/internal_error.h"
 #include "foundation/services/control_services.h"
@@ -11,8 +14,8 @@
 #include "layout/style/style_block.h"
 #include "layout/tree/dom_load.h"
 #include "layout/tree/element.h"
-#include "layout/tree/writer_flags.h"
 #include "platform/dialogs/message_box.h"
+#include "platform/text_encoding.h"
 #include "platform/xml/xml_document.h"
 
 namespace {
@@ -30,6 +33,44 @@ XmlNode FindPagePart(const XmlDocument& dom, const char* path, const char* name)
   if (SelectSingleNode(dom.node(), path, found)) return found;
   FindXmlChildNode(dom.documentElement(), name, found);
   return found;
+}
+
+struct PageParts {
+  XmlNode html, body, head;
+};
+
+bool IsElementNamed(const XmlNode& node, const char* name) {
+  return node.nodeType() == NODE_ELEMENT && AsciiEqualsNoCase(node.baseName(), name);
+}
+
+PageParts FindPageParts(const XmlDocument& dom) {
+  PageParts page{dom.documentElement(), FindPagePart(dom, "html/body", "body"),
+                 FindPagePart(dom, "html/head", "head")};
+  // A head written in capitals is the head all the same.
+  for (XmlNode c = page.html.firstChild(); c && !page.head; c = c.nextSibling())
+    if (IsElementNamed(c, "head")) page.head = c;
+  return page;
+}
+
+bool BelongsInHead(const XmlNode& node) {
+  for (const char* tag : {"title", "base", "link", "meta", "style", "script"})
+    if (IsElementNamed(node, tag)) return true;
+  return false;
+}
+
+// Head elements standing directly in the html element (a title without a head is common) join
+// the head, which is made when the page has none, so that the output keeps them.
+void GatherHeadElements(XmlDocument& dom, PageParts& page) {
+  std::vector<XmlNode> loose;
+  for (XmlNode c = page.html.firstChild(); c; c = c.nextSibling())
+    if (!(c == page.head) && BelongsInHead(c)) loose.push_back(c);
+  if (loose.empty()) return;
+  if (!page.head) {
+    XmlNode head = dom.createElement("head");
+    if (!head || !page.html.appendChild(head)) return;
+    page.head = head;
+  }
+  for (const XmlNode& element : loose) page.head.appendChild(element);
 }
 
 bool IsPageRightToLeft(const XmlNode& html) {
@@ -54,8 +95,8 @@ std::string MarkupWithout(const XmlNode& element, const XmlNode& left) {
   return markup + "</" + element.nodeName() + ">";
 }
 
-// An empty head written "<head/>" becomes "<head></head>".
-void OpenEmptyHead(StrBuf& markup) {
+// An empty head written "<head/>" becomes "<head></head>" (in the head's own spelling).
+void OpenEmptyHead(StrBuf& markup, const std::string& name) {
   markup.Trim();
   const char* text = markup.GetBuffer();
   int length = markup.GetLength();
@@ -65,7 +106,7 @@ void OpenEmptyHead(StrBuf& markup) {
       onlyBlanksAfter = static_cast<unsigned char>(text[i]) <= 32;
     if (!onlyBlanksAfter) continue;
     markup.Delete(at, 1);
-    markup.Append("</head>");
+    markup.Append(("</" + name + ">").c_str());
     break;
   }
   markup.Trim();
@@ -116,26 +157,23 @@ void DOCUMENT::GiveEmptyBodyItsRun() {
   }
 }
 
-BOOL DOCUMENT::LoadDocument(const CString& given) {
+BOOL DOCUMENT::LoadDocument(const CString& given, BOOL newContent) {
   return Guarded("DOCUMENT::LoadDocument", FALSE, [&]() -> BOOL {
-    // A failed load keeps the page it failed to replace, its head included.
-    const CString keptHtmlStartTag = htmlStartTag, keptHeadStartTag = headStartTag,
-                  keptStyleMarkup = styleMarkup;
-    const StrBuf keptHeadMarkup = headMarkup;
-    const BOOL keptHadBodyTag = hadBodyTag;
-    ResetLoadState();
+    loadError.Empty();
     const ControlServices* control = owner ? owner->control : nullptr;
     const CString htmlTag = HtmlStartTag(control);
 
     CString text = given;
-    hadBodyTag = text.Find("<body") >= 0 && text.Find("</body>") >= 0;
-    if (!hadBodyTag)
+    DropByteOrderMark(text);
+    const BOOL givenHadBody = text.Find("<body") >= 0 && text.Find("</body>") >= 0;
+    if (!givenHadBody)
       text = htmlTag + "<body>" + (text.IsEmpty() ? CString("<p></p>") : text) + "</body></html>";
     // A hard space stays one for the callers that did not clean the markup first.
-    text.Replace("&nbsp;", "&#160;");
+    text = ReplaceHardSpaceReferences(text.str());
 
+    // Nothing of the page changes until the new one is known to have a body.
     bool parsed = false;
-    XmlNode body, head;
+    PageParts page;
     XmlDocument dom = XmlDocument::Create();
     if (!dom) {
       MessageBox(nullptr, "Please install MSXML 4!", "Missing XML Component!", MB_ICONERROR);
@@ -143,27 +181,20 @@ BOOL DOCUMENT::LoadDocument(const CString& given) {
       dom.setPreserveWhiteSpace(true);
       dom.setValidateOnParse(false);
       parsed = dom.loadXML(text.str());
+      if (!parsed) loadError = dom.parseError().reason;
       // Only the first load of a document falls back on an empty page.
-      if (parsed || (!root && dom.loadXML((htmlTag + "<body></body></html>").str()))) {
-        XmlNode html = dom.documentElement();
-        BuildStartTag(html, htmlStartTag);
-        rtlPage = IsPageRightToLeft(html);
-        body = FindPagePart(dom, "html/body", "body");
-        head = FindPagePart(dom, "html/head", "head");
-      }
+      if (parsed || (!root && dom.loadXML((htmlTag + "<body></body></html>").str())))
+        page = FindPageParts(dom);
+      if (parsed && !page.body) loadError = "The document has no body element.";
     }
-    const BOOL result = parsed && body;
+    const BOOL result = parsed && page.body;
+    if (!page.body && root) return result;
 
-    if (!body) {
-      htmlStartTag = keptHtmlStartTag;
-      headStartTag = keptHeadStartTag;
-      styleMarkup = keptStyleMarkup;
-      headMarkup = keptHeadMarkup;
-      if (root) {
-        // The kept page is still written as it came: as a page or as a fragment.
-        hadBodyTag = keptHadBodyTag;
-        return result;
-      }
+    // The page is replaced from here on.
+    NoteReplacement(newContent);
+    ResetLoadState();
+    hadBodyTag = givenHadBody;
+    if (!page.body) {
       MakeBody();
       if (!root) return result;
       DomLoad load;
@@ -171,10 +202,13 @@ BOOL DOCUMENT::LoadDocument(const CString& given) {
       load.Finish(root);
       return result;
     }
+    BuildStartTag(page.html, htmlStartTag);
+    rtlPage = IsPageRightToLeft(page.html);
+    GatherHeadElements(dom, page);
 
     ReplaceTree();
     XmlNode style;
-    if (head && FindXmlChildNode(head, "style", style)) {
+    if (page.head && FindXmlChildNode(page.head, "style", style)) {
       LoadStyleSheet(style.text().c_str(), 0, 0, 0);
       styleMarkup = style.xml();
     }
@@ -182,11 +216,11 @@ BOOL DOCUMENT::LoadDocument(const CString& given) {
     if (!root) return FALSE;
 
     DomLoad load;
-    if (head) {
-      BuildStartTag(head, headStartTag);
+    if (page.head) {
+      BuildStartTag(page.head, headStartTag);
       XmlNode base;
       CString href;
-      if (FindXmlChildNode(head, "base", base) && GetNodeAttribute("href", href, base) &&
+      if (FindXmlChildNode(page.head, "base", base) && GetNodeAttribute("href", href, base) &&
           !href.Trim().IsEmpty() && root->baseURL)
         *root->baseURL = href;
     }
@@ -195,7 +229,7 @@ BOOL DOCUMENT::LoadDocument(const CString& given) {
       root->style.direction.set = 1;
       root->style.rtl = 1;
     }
-    root->LoadFromNode(body, FALSE, FALSE);
+    root->LoadFromNode(page.body, FALSE, FALSE);
     Guarded("DOCUMENT::LoadDocument-body", [&] {
       root->NormalizeChildren();
       int state = 2;
@@ -203,16 +237,15 @@ BOOL DOCUMENT::LoadDocument(const CString& given) {
       GiveEmptyBodyItsRun();
     }, ReportException);
     load.Finish(root);
+    LoadSubdocuments();
     Reformat(0, nullptr);
     undoBaselineCaret = POINT{caretPoint.x - scrollPos.x, caretPoint.y - scrollPos.y - 1};
     undoBaselineScroll = scrollPos;
 
-    if (head) {
-      headMarkup = MarkupWithout(head, style).c_str();
-      OpenEmptyHead(headMarkup);
+    if (page.head) {
+      headMarkup = MarkupWithout(page.head, style).c_str();
+      OpenEmptyHead(headMarkup, page.head.nodeName());
     }
-    // Written once the head is kept, so that the baseline is what the next output writes.
-    GenerateXHTML(undoBaseline, writer_flags::kSnapshot, TRUE);
     return result;
   }, ReportException);
 }

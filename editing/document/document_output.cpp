@@ -73,6 +73,13 @@ bool IsLoneEmptyParagraph(const std::string& body) {
   return AsciiEqualsNoCase(bare, "<p>\xC2\xA0</p>") || AsciiEqualsNoCase(bare, "<p>&#160;</p>");
 }
 
+// The name of the element a start tag opens ("head" when there is none).
+std::string ElementNameOf(std::string_view startTag) {
+  size_t end = startTag.find_first_of(" \t\r\n/>", 1);
+  if (startTag.size() < 2 || startTag[0] != '<' || end == 1) return "head";
+  return std::string(startTag.substr(1, end == std::string_view::npos ? std::string_view::npos : end - 1));
+}
+
 // The head: the page's own (its content, then base and style with kHeadWithBaseAndStyle, else
 // its style element as loaded), or one made for kHeadWithBaseAndStyle. Empty when none.
 std::string HeadMarkup(DOCUMENT& doc, int flags) {
@@ -112,7 +119,7 @@ std::string HeadMarkup(DOCUMENT& doc, int flags) {
   } else {
     head += doc.styleMarkup.str();
   }
-  return head + (indent ? "\r\n\t</head>" : "</head>");
+  return head + (indent ? "\r\n\t" : "") + "</" + ElementNameOf(doc.headStartTag.str()) + ">";
 }
 
 }  // namespace
@@ -193,7 +200,7 @@ BOOL DOCUMENT::ProcessSourceOutput(CString& text, int flags, BOOL hadBody) {
     MarkupNode tree("body", owner, owner ? owner->control : nullptr);
     // The element writer's markup always parses; should it not, the caller writes it as it is
     // rather than an empty body.
-    if (!tree.ParseMarkup(text, 0)) {
+    if (!tree.ParseMarkup(text.str(), 0)) {
       ReportException("DOCUMENT::ProcessSourceOutput");
       return FALSE;
     }
@@ -215,7 +222,7 @@ int DOCUMENT::GetSelectioinCode(CString& out, int flags) {
     CString text(View(markup));
     if (text.Find("<body") < 0) text = "<body>" + text + "</body>";
     MarkupNode tree("body", owner, owner ? owner->control : nullptr);
-    if (!tree.ParseMarkup(text, 0)) return 0;
+    if (!tree.ParseMarkup(text.str(), 0)) return 0;
     tree.attributes.RemoveAll();
     tree.UnwrapSingleBlockWrappers();
     StrBuf written;

@@ -24,19 +24,6 @@ bool IsXmlEntity(std::string_view name) {
   return name == "lt" || name == "gt" || name == "amp" || name == "quot" || name == "apos";
 }
 
-// Where the markup construct at text[at] ("<") ends when it is a comment or a CDATA section,
-// whose characters are no references; npos for anything else.
-size_t LiteralSectionEnd(std::string_view text, size_t at) {
-  auto through = [&](std::string_view opener, std::string_view closer) {
-    size_t close = text.find(closer, at + opener.size());
-    return close == std::string_view::npos ? text.size() : close + closer.size();
-  };
-  std::string_view rest = text.substr(at);
-  if (rest.starts_with("<!--")) return through("<!--", "-->");
-  if (rest.starts_with("<![CDATA[")) return through("<![CDATA[", "]]>");
-  return std::string_view::npos;
-}
-
 // One scan over the text: each named reference outside comments and CDATA sections is handed
 // to rewrite, which appends what stands for it.
 template <typename Rewrite>
@@ -76,6 +63,29 @@ void AppendDecimalReference(std::string& out, char32_t code) {
 }
 
 }  // namespace
+
+size_t LiteralSectionEnd(std::string_view text, size_t at) {
+  auto through = [&](std::string_view opener, std::string_view closer) {
+    size_t close = text.find(closer, at + opener.size());
+    return close == std::string_view::npos ? text.size() : close + closer.size();
+  };
+  std::string_view rest = text.substr(at);
+  if (rest.starts_with("<!--")) return through("<!--", "-->");
+  if (rest.starts_with("<![CDATA[")) return through("<![CDATA[", "]]>");
+  return std::string_view::npos;
+}
+
+std::string ReplaceHardSpaceReferences(std::string_view text) {
+  return RewriteReferences(text, [](std::string& out, std::string_view name) {
+    if (name == "nbsp") {
+      out += "&#160;";
+      return;
+    }
+    out += '&';
+    out += name;
+    out += ';';
+  });
+}
 
 std::string ReplaceNamedEntities(std::string_view text) {
   return RewriteReferences(text, [](std::string& out, std::string_view name) {

@@ -94,8 +94,8 @@ class MarkupNode {
   // go to headPieces. Outside comments and CDATA sections, named entities become numeric
   // references first ("&nbsp;" U+00A0; the five of XML stay) and unknown named references are
   // dropped. No DTD or outside entity is ever read. 1 when parsed and a body found; on failure
-  // the node is left as it was.
-  BOOL ParseMarkup(const char* markup, int mode);
+  // the node is left as it was and reason, when given, says why (the parser's words).
+  BOOL ParseMarkup(std::string_view markup, int mode, CString* reason = nullptr);
   // Adds the DOM node's attributes and children below this node (see ParseMarkup).
   void LoadFromDOM(const XmlNode& node, int mode);
   // Writes the node and its subtree into out (emptied first) at the nesting level, by the writer

@@ -76,20 +76,26 @@ void FinishLevel(Level& done, Level* parent) {
 
 }  // namespace
 
-BOOL MarkupNode::ParseMarkup(const char* markup, int mode) {
+BOOL MarkupNode::ParseMarkup(std::string_view markup, int mode, CString* reason) {
   headPieces.RemoveAll();
   XmlDocument document = XmlDocument::Create();
   if (!document) return FALSE;
   document.setPreserveWhiteSpace(true);
   document.setValidateOnParse(false);
-  if (!document.loadXML(PrepareReferencesForParse(markup ? markup : ""))) return FALSE;
+  if (!document.loadXML(PrepareReferencesForParse(markup))) {
+    if (reason) *reason = document.parseError().reason;
+    return FALSE;
+  }
   XmlNode root = document.documentElement();
   if (root.nodeName() == "body") {
     LoadFromDOM(root, mode);
     return TRUE;
   }
   XmlNode body;
-  if (!FindXmlChildNode(root, "body", body)) return FALSE;
+  if (!FindXmlChildNode(root, "body", body)) {
+    if (reason) *reason = "The document has no body element.";
+    return FALSE;
+  }
   BuildStartTag(root, htmlStartTag);
   for (XmlNode child = root.firstChild(); child; child = child.nextSibling())
     if (child.baseName() != "body") headPieces.AddTail(child.xml());

@@ -23,20 +23,10 @@ void CXHTML::ReleaseDC(CDC* dc) {
   if (dc == windowDC_.get() && windowDCUsers_ > 0) --windowDCUsers_;
 }
 
-BOOL CXHTML::LoadDocument(const CString& text) {
-  BOOL loaded = document.LoadDocument(text);
-  contentSnapshot = document.undoBaseline;
-  return loaded;
-}
+BOOL CXHTML::LoadDocument(const CString& text) { return document.LoadDocument(text, TRUE); }
 
 void CXHTML::GetDocumentMarkup(CString& out, int flags) {
   document.GenerateXHTML(out, flags, !(flags & writer_flags::kDebug));
-}
-
-bool CXHTML::HasContentChanged() {
-  CString now;
-  GetDocumentMarkup(now, writer_flags::kSnapshot);
-  return now != contentSnapshot;
 }
 
 void CXHTML::GetTagList(CString& out, int form) {

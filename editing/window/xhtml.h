@@ -22,8 +22,6 @@ class CXHTML {
   ControlServices* control = nullptr;
   // The control's Options word, read at every use.
   const DWORD* options = nullptr;
-  // The document as it was loaded (writer_flags::kSnapshot), for noticing the first change.
-  CString contentSnapshot;
 
   DWORD GetOptions() const { return options ? *options : 0; }
   // The cells the select-table, select-column and select-row commands marked; painting fills
@@ -38,16 +36,19 @@ class CXHTML {
   CDC* GetDC();
   void ReleaseDC(CDC* dc);
 
-  // Loads the markup into the document and keeps what it writes as the content snapshot.
+  // Loads the markup into the document as new content: changes are told from it from now on.
   BOOL LoadDocument(const CString& text);
   // The document's XHTML by the writer flags, normalised unless they ask for the debug form.
   void GetDocumentMarkup(CString& out, int flags);
-  // Whether the document now writes otherwise than the snapshot (the generator comment, whose
-  // clock moves, left out of both).
-  bool HasContentChanged();
+  // Whether the document now writes otherwise than it did as loaded (the generator comment,
+  // whose clock moves, left out of both). Without a change since the load nothing is written.
+  bool HasContentChanged() { return document.DiffersFromContentSnapshot(); }
   // The element path of the caret element in the form of BuildElementPath (the XML forms inside
   // a taglist element); empty without a caret element.
   void GetTagList(CString& out, int form);
+  // A box titled "message-box/title-operation-failed" holding the localised text of the key
+  // (default "upload failed."), with the button "message-box/button-ok".
+  void ShowUploadFailed(const char* key);
 
  private:
   std::unique_ptr<CDC> windowDC_;

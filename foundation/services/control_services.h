@@ -3,7 +3,9 @@
 #include "platform/windows_types.h"
 
 class Element;
+class Localization;
 struct RequestInfo;
+struct SubdocumentState;
 
 // Bits of the Options word read below the control.
 constexpr DWORD kOptionSoap12 = 0x400;  // SOAP 1.2 in place of SOAP 1.1
@@ -37,6 +39,14 @@ class ControlServices {
   virtual const CString& GetSpellCheckerLang() const = 0;
   virtual const CString& GetSpellCheckerLangFilter() const = 0;
   virtual bool IsPasteMarkupEnabled() const = 0;
+  // The web service that keeps the document's subdocuments; empty for none.
+  virtual const CString& GetSubdocumentURL() const = 0;
+  // Whether the control's identity (RequestInfo, the cookie among it) may go to url: its origin
+  // is that of one of the configured service addresses or of Base. An address a service's answer
+  // names elsewhere is fetched without it.
+  virtual bool IsServiceHost(const char* url) const = 0;
+  // The localisation table of the control's texts; null when it has none.
+  virtual const Localization* GetLocalization() const = 0;
   // The custom element lists with every blank removed and a "," before the first and after the
   // last name (empty when the property is), so that a name is found as "," + name + ",".
   virtual const CString& GetNormalizedCustomInlineElements() const = 0;
@@ -71,6 +81,16 @@ class ControlServices {
   virtual int FireDialogProperties(int mode, Element* element) = 0;
   // Fires Paste; the values stay as they are when the host is not asked.
   virtual void FirePaste(BOOL& markup, CString& data) = 0;
+  // Offers a web-service call to the host through SOAPCall: only for a URL beginning "x-" or
+  // "X-", never while the control is hosted in an HTML page or the plug-in. 1 with the host's
+  // answer in response; 0 when not offered or the host left the answer empty.
+  virtual int FireSOAPCall(const char* url, const char* request, CString& response) = 0;
+  // The subdocument client, for the document's state of its service: the markup of the
+  // element's subdocument, asked for in the language. 0 when the element is no subdocument
+  // (no SubdocumentURL, no definition for its tag, an empty id), 1 when a call failed (its box
+  // shown with showErrors), 2 with the service's markup as it came.
+  virtual int LoadSubdocument(SubdocumentState& state, const CString& language,
+                              const Element& element, CString& markup, bool showErrors) = 0;
 
   // --- windows -------------------------------------------------------------------------------
 

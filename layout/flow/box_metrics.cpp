@@ -70,12 +70,6 @@ int ResolvePixelFontSize(Element& e) {
   return size == 0 ? ProcessValues::baseFontHeight : size;
 }
 
-bool SameRequest(const FontRequest& a, const FontRequest& b) {
-  return a.height == b.height && a.weight == b.weight && a.italic == b.italic &&
-         a.underline == b.underline && a.strikeOut == b.strikeOut && a.charSet == b.charSet &&
-         a.faceName == b.faceName && a.valid == b.valid;
-}
-
 // The em base of the margins: the nearest pixel font size given on the way up, stopping at a
 // table; above the root, the base font height.
 int MarginEmBase(const Element& e) {
@@ -128,6 +122,7 @@ int Element::CalcFontMetrics(CDC*) {
   FontRequest request;
   request.height = -s.pixelFontSize;
   request.weight = s.weight;
+  request.weightChosen = (s.givenFlags.weight || s.inheritedFlags.weight) ? TRUE : FALSE;
   request.italic = s.italic ? TRUE : FALSE;
   request.underline = (s.underline || (linkKind == kLinkHref && !s.noDecoration)) ? TRUE : FALSE;
   request.strikeOut = s.lineThrough ? TRUE : FALSE;
@@ -135,7 +130,7 @@ int Element::CalcFontMetrics(CDC*) {
   // The whole family name: a cut one would name another font, or half a character.
   request.faceName = s.face.empty() ? kDefaultFace : s.face;
   request.valid = TRUE;
-  if (!SameRequest(request, fontRequest)) {
+  if (request != fontRequest) {
     fontRequest = request;
     changed = 255;
   }

@@ -3,6 +3,7 @@
 #include "layout/flow/bidi.h"
 #include "layout/flow/box_values.h"
 #include "layout/flow/layout_steps.h"
+#include "layout/paint/repaint.h"
 #include "layout/tree/tag_codes.h"
 #include "layout/tree/tree_helpers.h"
 
@@ -63,5 +64,6 @@ int Element::CalcLayout(CDC* dc, BOOL positionOnly, BOOL) {
   } else {
     flow::LayOutLines(*this, dc, positionOnly, frame);
   }
+  paint::AfterLayout(*this);
   return 1;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "editing/window/xhtml.h"
 #include "layout/flow/box_values.h"
 #include "layout/flow/layout_steps.h"
 #include "layout/tree/tag_codes.h"
@@ -12,9 +13,16 @@ namespace flow {
 
 LONG WrapStateOf(Element& child) {
   if (child.isWrappedPiece) return 2;
-  if (!child.isInline) return 0;
-  std::vector<Element*> pieces;
-  return child.GetWrappedInlineBrothers(pieces);
+  return PieceStatus(child);
+}
+
+void PlacePiece(Element& piece, CDC* dc) {
+  CDC* taken = nullptr;
+  if (!dc && piece.owner) dc = taken = piece.owner->GetDC();
+  if (!dc) return;
+  piece.CalcLayout(dc, TRUE, FALSE);
+  piece.RaiseToSpecifiedSize();
+  if (taken) piece.owner->ReleaseDC(taken);
 }
 
 void LayOutInline(Element& e, CDC* dc, BOOL positionOnly, const Frame& frame) {

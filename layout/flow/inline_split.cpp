@@ -26,11 +26,19 @@ LONG CountedMargins(Element& c) {
 }
 
 // A copy of the element holding `first` and the children from `later` on (`first` may be a new
-// piece of a child, not linked yet); linked after the element while it is laid out once as a
+// piece of a child, not linked yet); linked after the element while it is placed once as a
 // middle piece, then handed back unlinked.
+//
+// The copy has the element's style already (its areas come from the parent), and a moved child
+// inherits from it again: restyling the piece and its subtree would work the same style out
+// again, once for every level of a nested split. Its children are laid out already (a split
+// child by its own split), so it is placed, not laid out again: splitting an element nested n
+// deep costs n pieces, not n subtrees.
 Element* MakePiece(Element& e, Element* first, Element* later, int mode) {
   Element* piece = e.Clone();
   if (!piece) return &e;
+  // Its areas, before the moved children take theirs from it.
+  if (e.parent) piece->InheritStyle(e.parent, 4);
   std::vector<Element*> moved{first};
   for (Element* c = later; c; c = c->nextSibling) moved.push_back(c);
   for (Element* c : moved) {
@@ -42,12 +50,11 @@ Element* MakePiece(Element& e, Element* first, Element* later, int mode) {
       piece->LinkLast(c);
     }
   }
-  if (mode == 0) piece->StyleChanged(1);
   if (e.parent) e.parent->InsertChild(piece, e.GetID(), TRUE);
   if (!e.GetWrapGroup()) e.SetWrapGroup(e.GetID());
   piece->SetWrapGroup(e.GetWrapGroup());
   piece->isWrappedPiece = TRUE;
-  piece->Relayout(nullptr);
+  flow::PlacePiece(*piece, nullptr);
   if (e.parent) e.parent->UnlinkChild(piece);
   piece->parent = e.parent;
   piece->isWrappedPiece = FALSE;
@@ -66,8 +73,9 @@ Element* DescendToPiece(Element* e, const std::vector<DWORD>& groups, size_t dep
 
 // The pieces of `self` in one direction, gathered level by level (Element::CollectAtLevel's
 // walk): siblings of the same group, then, while the walk stands at its parent's end, the
-// parent's pieces and the pieces inside them.
-void CollectAtLevel(Element* self, bool forward, std::vector<Element*>& out) {
+// parent's pieces and the pieces inside them. With `firstOnly`, the walk ends at the first piece.
+void CollectAtLevel(Element* self, bool forward, std::vector<Element*>& out,
+                    bool firstOnly = false) {
   std::vector<DWORD> groups;
   Element* node = self;
   for (;;) {
@@ -78,6 +86,7 @@ void CollectAtLevel(Element* self, bool forward, std::vector<Element*>& out) {
          s && s->GetWrapGroup() == group; s = forward ? s->nextSibling : s->prevSibling) {
       Element* piece = DescendToPiece(s, groups, groups.size() - 1, forward);
       if (piece) out.push_back(piece);
+      if (piece && firstOnly) return;
       node = s;
     }
     Element* p = node->parent;
@@ -87,7 +96,28 @@ void CollectAtLevel(Element* self, bool forward, std::vector<Element*>& out) {
   }
 }
 
+// -1 first piece, 1 last, 2 middle, 0 not split.
+int Status(const std::vector<Element*>& before, const std::vector<Element*>& after) {
+  if (before.empty() && after.empty()) return 0;
+  if (before.empty()) return -1;
+  if (after.empty()) return 1;
+  return 2;
+}
+
 }  // namespace
+
+LONG flow::PieceStatus(Element& e) {
+  return Guarded(
+      "Element::GetWrappedInlineBrothers", 0,
+      [&] {
+        if (!e.isInline || !e.GetWrapGroup()) return 0;
+        std::vector<Element*> before, after;
+        CollectAtLevel(&e, false, before, true);
+        CollectAtLevel(&e, true, after, true);
+        return Status(before, after);
+      },
+      Element::ReportException);
+}
 
 int Element::GetWrappedInlineBrothers(std::vector<Element*>& pieces) {
   pieces.clear();
@@ -101,7 +131,9 @@ int Element::GetWrappedInlineBrothers(std::vector<Element*>& pieces) {
         std::reverse(before.begin(), before.end());
         pieces = before;
         pieces.insert(pieces.end(), after.begin(), after.end());
-        // Pieces of the run that the walk did not reach are no longer pieces of this element.
+        // Pieces of the run that the walk did not reach are no longer pieces of this element;
+        // when every element of the group was reached, there are none to look for.
+        if (CountWrapGroup(GetWrapGroup()) == pieces.size() + 1) return Status(before, after);
         std::vector<Element*> run;
         GetCurrentBlockChildren(this, run);
         for (Element* e : run) {
@@ -109,10 +141,7 @@ int Element::GetWrappedInlineBrothers(std::vector<Element*>& pieces) {
               std::find(pieces.begin(), pieces.end(), e) == pieces.end())
             e->SetWrapGroup(0);
         }
-        if (pieces.empty()) return 0;
-        if (before.empty()) return -1;
-        if (after.empty()) return 1;
-        return 2;
+        return Status(before, after);
       },
       ReportException);
 }

@@ -7,6 +7,7 @@
 #include "layout/flow/float_list.h"
 #include "layout/flow/floats.h"
 #include "layout/flow/layout_guard.h"
+#include "layout/paint/repaint.h"
 #include "layout/tree/element.h"
 #include "layout/tree/element_drawing.h"
 #include "layout/tree/tag_codes.h"
@@ -102,6 +103,8 @@ int Element::Relayout(CDC* dc) {
   PrepareDC(dc);
   CDC* memory = drawing && drawing->memoryDC ? drawing->memoryDC.get() : dc;
   memory->SetBkMode(TRANSPARENT);
+  // The whole document laid out is painted whole: nothing is noted for a partial repaint.
+  if (this == root) paint::RepaintWhole(*this);
   CalcLayoutPass(dc);
   if (this == root) {
     PrepareBackBuffer(dc);
@@ -185,16 +188,15 @@ int Element::OnChildChanged(int kind, Element* child) {
   if (kind == 2) {
     RECT before = r->box;
     if (child) {
-      r->GetAreaInfo(0, 0);
+      child->GetAreaInfo();
       child->UpdateLayout(TRUE);
     }
-    CDC* memory = RootMemoryDC(*r);
     if (EqualRect(&before, &r->box)) {
+      // What moved is painted again with everything under and over it, the floats included.
       r->RepaintChanged();
-      r->DrawElement(memory, 0, r->position.x, r->position.y);
     } else if (CDC* dc = r->owner ? r->owner->GetDC() : nullptr) {
       r->PrepareBackBuffer(dc);
-      r->Paint(memory, 0, 0, FALSE);
+      r->Paint(RootMemoryDC(*r), 0, 0, FALSE);
       r->owner->ReleaseDC(dc);
     }
   } else if (kind >= 4 && kind <= 7) {

@@ -27,5 +27,15 @@ void LayOutTable(Element& table, CDC* dc, BOOL positionOnly, const Frame& frame)
 // The wrap state of a child as its parent places it: a piece being made counts as a middle
 // piece; an inline element asks its pieces; anything else is whole.
 LONG WrapStateOf(Element& child);
+// The status Element::GetWrappedInlineBrothers answers (-1 first, 1 last, 2 middle piece, 0 not
+// split), from the nearest piece on either side: what layout and painting ask many times over
+// takes no walk of every piece. Pieces left over from an edit are dropped from their group by
+// GetWrappedInlineBrothers itself.
+LONG PieceStatus(Element& e);
+
+// Lays a piece of a split inline element out where it stands, its children keeping the sizes
+// they were laid out with: only their places and the piece's box are new. Without a context it
+// takes the editing window's (none: nothing happens).
+void PlacePiece(Element& piece, CDC* dc);
 
 }  // namespace flow

@@ -128,7 +128,19 @@ class LineBuilder {
   void LayOutOnce(Element* c) {
     if (positionOnly_ || c->measuredStamp == stamp_) return;
     c->measuredStamp = stamp_;
-    c->CalcLayoutPass(dc_);
+    // A piece split off the line before is laid out already: it is placed where it starts.
+    if (c == splitPiece_) PlacePiece(*c, dc_);
+    else c->CalcLayoutPass(dc_);
+  }
+
+  // The pieces a split made, from the innermost out (each the first child of the one before),
+  // placed again now that none counts as a piece being made.
+  void PlaceSplitPieces(Element* piece) {
+    std::vector<Element*> chain;
+    for (Element* p = piece; p && p->isInline && p->firstChild; p = p->firstChild)
+      chain.push_back(p);
+    for (auto p = chain.rbegin(); p != chain.rend(); ++p) PlacePiece(**p, dc_);
+    splitPiece_ = piece;
   }
 
   bool TopMarginCounts(Element* c) {
@@ -298,7 +310,7 @@ class LineBuilder {
       }
     }
     piece->CalcTagMarkers(dc_);
-    if (piece->isInline) piece->Relayout(dc_);
+    if (piece->isInline) PlaceSplitPieces(piece);
     if (c->CanHoldCaret() && c->caretOffset > c->text.GetLength()) {
       piece->caretOffset = c->caretOffset - c->text.GetLength();
       c->caretOffset = 0;
@@ -489,6 +501,7 @@ class LineBuilder {
   int placed_ = 0;
   bool endsHere_ = false;
   Element* forced_ = nullptr;
+  Element* splitPiece_ = nullptr;  // the piece of an inline child split off the last line
   LeadingFloats leading_;
   AdjacentBlockBefore adjacent_;
   FloatBand band_;  // declared last: it answers for the lines the members above build

@@ -4,6 +4,7 @@
 #include "layout/flow/box_values.h"
 #include "layout/flow/layout_guard.h"
 #include "layout/flow/word_breaks.h"
+#include "layout/kinds/text_run.h"
 #include "layout/tree/tag_codes.h"
 #include "platform/gdi/dc.h"
 #include "platform/text_encoding.h"
@@ -56,10 +57,9 @@ void GetFirstWordExtent(Element* element, SIZE& size) {
   if (!e) return;
   int end = flow::FirstBreakEnd(e->text);
   if (end < 0 || end >= e->text.GetLength()) return;
-  CDC* dc = e->CreateMemoryDC();
-  if (!dc) return;
-  size = dc->GetTextExtent(std::string_view(e->text.GetBuffer(), static_cast<size_t>(end)));
-  e->ReleaseMemoryDC();
+  auto* run = static_cast<Text*>(e);
+  size.cx = run->WidthBetween(0, end);
+  size.cy = run->editRect.bottom;
 }
 
 void Element::GetMinSize(SIZE& size) {

@@ -55,8 +55,9 @@ void ApplyDefaultTagStyle(const CString& givenName, Element* element) {
     style.alignment = (style.alignment & ~kAlignHorizontal) | kAlignCenter;
     style.textAlignInherited = 1;
   } else if (tagName == "th") {
-    // Counts as inherited, so a rule may replace it.
+    // Counts as inherited, so a rule may replace it; the cell's text inherits it.
     style.weight = 700;
+    style.inheritedFlags.weight = 1;
     style.alignment = 0x22;
     style.textAlignInherited = 1;
     style.verticalAlignInherited = 1;
@@ -71,6 +72,7 @@ void ApplyDefaultTagStyle(const CString& givenName, Element* element) {
         style.fontSizeUnit = kUnitPixels;
         style.givenFlags.size = 1;
         style.weight = 700;
+        style.inheritedFlags.weight = 1;  // as for th
         MarkFontGiven(style);
         break;
       }

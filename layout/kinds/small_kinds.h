@@ -76,6 +76,15 @@ class CCustomElement : public Element {
   BOOL placeholderResolved = FALSE;
   BOOL pictureFound = FALSE;
   BOOL subdocumentLoaded = FALSE;
+  // The attributes as they were when the subdocument was last asked for.
+  AttributeMap subdocumentSnapshot;
+
+  // Asks the document for this element's subdocument when none was asked for yet or its id
+  // attribute changed, and takes the answer in (custom_subdocument.cpp): cleaned as a paste is,
+  // loaded as the element's content, which is then read-only (contentOnly). Content holding
+  // blocks is refused inside an inline element, a p or a heading. Each failure's box shows once
+  // for the element. Called by DOCUMENT::LoadSubdocuments alone, never from layout or restyle.
+  void RefreshSubdocument();
 
   // Holding a loaded sub-document (content-only) the element writes its empty tag, and its
   // content only with kSubdocumentContent; otherwise it is written as any element.

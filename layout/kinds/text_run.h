@@ -1,4 +1,5 @@
 #pragma once
+#include "layout/kinds/text_run_advances.h"
 #include "layout/tree/element.h"
 
 // A run of character data: tag code 5, empty tag name, always a leaf. Caret offsets and the
@@ -6,8 +7,11 @@
 // selected index is the start of the last selected character.
 //
 // Measuring is cached: bit 0 of the text's changed mark or of the changed byte asks for a new
-// measure (the box is kept in editRect meanwhile), bit 1 of the mark or bit 2 of the byte for a
-// new minimum width.
+// measure, bit 1 of the mark or bit 2 of the byte for a new minimum width. A measure shapes the
+// text once, piece by piece between break opportunities (advances); the measured box waits in
+// editRect until layout takes it. While neither measure bit is set, advances describe the text
+// in the run's font; the edits of line breaking, merging and splitting carry the advances of
+// the text they move, so that nothing measured is measured again.
 class Text : public Element {
  public:
   POINT selectionStartPoint;  // where the selected characters were last drawn, in the run's box
@@ -32,6 +36,21 @@ class Text : public Element {
   void NormalizeWhitespace();
   // Inserts the folded text at the caret, which moves after it. 0 for an empty text.
   BOOL SetText(const char* chars) override;
+
+  // --- widths of the characters (text_run_measure.cpp) ---
+  // The width in pixels of the characters between two byte offsets (character boundaries), as
+  // measuring them whole gives: a sum of the advances kept with the run, of which only a piece
+  // cut by an offset (one inside a word) has its part measured. The run is measured first when
+  // its text or font changed; 0 when it cannot be measured.
+  LONG WidthBetween(LONG from, LONG to);
+  // The first character boundary (a byte offset; the length last) whose x, the width of the
+  // characters before it, is at least x (beyond x when `beyond`); -1 when there is none.
+  LONG BoundaryAtOrBeyond(LONG x, bool beyond);
+  // The run's measures, current while its text and font stay (Measure makes them so).
+  const TextAdvances& Advances() const { return advances; }
+  // Measures the run with the device context (the run's font selected) when its text or font
+  // changed since it was last measured.
+  void MeasureIfStale(CDC& dc);
 
   // --- measuring and line breaking (text_run_measure.cpp, text_run_wrap.cpp) ---
   int CalcFontMetrics(CDC* dc) override;
@@ -76,11 +95,50 @@ class Text : public Element {
                                 CXHTML* owner);
 
  private:
+  // The run's memory context, made when first asked for and released with the scope.
+  class LazyDC {
+   public:
+    explicit LazyDC(Text& run) : run_(run) {}
+    ~LazyDC() {
+      if (dc_) run_.ReleaseMemoryDC();
+    }
+    LazyDC(const LazyDC&) = delete;
+    LazyDC& operator=(const LazyDC&) = delete;
+    CDC* Get() {
+      if (!dc_) dc_ = run_.CreateMemoryDC();
+      return dc_;
+    }
+
+   private:
+    Text& run_;
+    CDC* dc_ = nullptr;
+  };
+
+  bool NeedsMeasure() const;
+  // The measure itself: advances, the measured box in editRect, the font's ascent and average
+  // character width; clears both measure bits.
+  void Measure(CDC& dc);
+  // Marks the text measured: advances stand for it (the caller made them so), editRect becomes
+  // their box, `height` high.
+  void SetMeasured(LONG height);
   // A new run of this run's context, style and link flag, holding the text.
   Text* MakeSibling(const char* bytes, int count);
-  // Cuts the run, linked in its parent, into runs of about `bytes` each at break opportunities,
-  // each copied once; the selection and the caret go with their characters.
-  void CutIntoShortRuns(int bytes);
+  // Cuts the text at byte `at`: this run keeps the head, and a new run (its parent this run's,
+  // not linked) holds the rest, of this run's style and font. The measures go with their text
+  // when they stand; a piece cut in two is measured in its two parts.
+  Text* SplitOffRest(int at);
+  // Cuts the run, linked in its parent, into runs about `width` pixels wide at break
+  // opportunities, each byte copied once; the selection and the caret go with their characters.
+  void CutIntoShortRuns(LONG width);
+  // Moves the text from byte `from` on to the front of the next sibling run with its measures.
+  void PrependRestToNextRun(int from);
+  // The measures of the text from byte `at` on, cut off this run's (which then stand for the
+  // head); none when the run's measures do not stand or a cut word could not be measured.
+  std::optional<TextAdvances> CutMeasures(int at);
+  // PrependToNextRun, with the measures of the characters when they stand.
+  BOOL PrependMeasured(std::string_view chars, std::optional<TextAdvances> measures);
+
+  TextAdvances advances;
 };
 
 // The UTF-8 helpers every operation of the run steps with: one character is one sequence.

@@ -1,15 +1,16 @@
 // Where the caret stands in a run, and which character a click falls on.
-#include <vector>
+#include <algorithm>
 
 #include "layout/kinds/text_run.h"
 #include "platform/gdi/dc.h"
 
 namespace {
 
-constexpr char kCaretSample[] = "Yg";
-
-std::string_view Prefix(const StrBuf& text, LONG bytes) {
-  return std::string_view(text.GetBuffer(), static_cast<size_t>(bytes));
+// The caret is as high as the extent of "Yg", which is the font's height: read from the font,
+// nothing is measured.
+LONG CaretHeight(CDC& dc) {
+  TEXTMETRIC metrics;
+  return dc.GetTextMetrics(&metrics) ? metrics.tmHeight : 0;
 }
 
 }  // namespace
@@ -17,7 +18,7 @@ std::string_view Prefix(const StrBuf& text, LONG bytes) {
 LONG Text::GetCaretHeight() {
   CDC* dc = CreateMemoryDC();
   if (!dc) return 0;
-  LONG height = dc->GetTextExtent(kCaretSample).cy;
+  LONG height = CaretHeight(*dc);
   ReleaseMemoryDC();
   return height;
 }
@@ -28,8 +29,8 @@ BOOL Text::GetCaretPos(POINT& point, int index) {
   at = text_run::FloorToChar(text, std::min<LONG>(std::max<LONG>(at, 0), text.GetLength()));
   point = POINT{};
   if (dc) {
-    point.y = dc->GetTextExtent(kCaretSample).cy;
-    if (at != 0 || style.rtl) point.x = dc->GetTextExtent(Prefix(text, at)).cx;
+    point.y = CaretHeight(*dc);
+    if (at != 0 || style.rtl) point.x = WidthBetween(0, at);
     ReleaseMemoryDC();
   }
   ToDocumentPoint(point);
@@ -41,32 +42,22 @@ BOOL Text::CaretFromPoint(LONG x, LONG y, POINT& point, LONG& height, LONG& inde
   if (!FromDocumentPoint(local)) return FALSE;
   CDC* dc = CreateMemoryDC();
   if (!dc) return FALSE;
-  height = dc->GetTextExtent(kCaretSample).cy;
+  height = CaretHeight(*dc);
   LONG caretX = 0;
   index = 0;
   if (local.x > 0) {
-    std::vector<LONG> ends;  // the end of each character
-    for (LONG i = 0; i < text.GetLength(); i = text_run::CharEnd(text, i))
-      ends.push_back(text_run::CharEnd(text, i));
-    auto extent = [&](size_t k) { return dc->GetTextExtent(Prefix(text, ends[k])).cx; };
-    // The extents grow with the prefix: the first character that ends beyond the point is
-    // found by halving.
-    size_t low = 0, high = ends.size();
-    while (low < high) {
-      size_t mid = (low + high) / 2;
-      if (extent(mid) > local.x) high = mid;
-      else low = mid + 1;
-    }
-    if (low > 0) {
-      index = ends[low - 1];
-      caretX = extent(low - 1);
-    }
-    if (low < ends.size()) {
-      // The point lies on this character: the caret goes after it from its right half on.
-      LONG cx = extent(low);
-      LONG start = low > 0 ? caretX : 0;
-      if (local.x + (cx - start) / 2 >= cx) {
-        index = ends[low];
+    // The first character that ends beyond the point: the caret goes after it from its right
+    // half on, else before it.
+    const LONG end = BoundaryAtOrBeyond(local.x, true);
+    if (end < 0) {
+      index = text.GetLength();
+      caretX = WidthBetween(0, index);
+    } else {
+      index = text_run::PreviousCharStart(text, end);
+      caretX = WidthBetween(0, index);
+      const LONG cx = WidthBetween(0, end);
+      if (local.x + (cx - caretX) / 2 >= cx) {
+        index = end;
         caretX = cx;
       }
     }

@@ -56,8 +56,14 @@ int Text::SelPaint(CDC* dc, LONG x, LONG y) {
       end = std::min(end, all.size());
       std::string_view before = all.substr(0, first), chosen = all.substr(first, end - first),
                        after = all.substr(end);
-      LONG beforeWidth = before.empty() ? 0 : dc->GetTextExtent(before).cx;
-      LONG chosenWidth = chosen.empty() ? 0 : dc->GetTextExtent(chosen).cx;
+      // The run's own measures, unless the characters are drawn reordered.
+      auto width = [&](std::string_view part, size_t from) -> LONG {
+        if (part.empty()) return 0;
+        if (style.bidiOverride) return dc->GetTextExtent(part).cx;
+        return WidthBetween(static_cast<LONG>(from), static_cast<LONG>(from + part.size()));
+      };
+      const LONG beforeWidth = width(before, 0);
+      const LONG chosenWidth = width(chosen, first);
       if (!before.empty()) dc->TextOut(x, y, before);
       int mode = dc->SetBkMode(OPAQUE);
       COLORREF ground = dc->SetBkColor(kSelectedGround);

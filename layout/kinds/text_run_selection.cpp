@@ -11,33 +11,6 @@
 
 namespace {
 
-// The character starts of the text, and its length at the end.
-std::vector<LONG> CharStarts(const StrBuf& text) {
-  std::vector<LONG> starts;
-  for (LONG i = 0; i < text.GetLength(); i = text_run::CharEnd(text, i)) starts.push_back(i);
-  starts.push_back(text.GetLength());
-  return starts;
-}
-
-// The first position (a character start, or the length) whose left edge in document
-// coordinates lies at or beyond x; the edges grow with the position, so the search halves.
-size_t FirstEdgeAtOrBeyond(Text& run, CDC* dc, const std::vector<LONG>& starts, LONG x) {
-  auto edge = [&](size_t k) {
-    SIZE size = dc->GetTextExtent(
-        std::string_view(run.text.GetBuffer(), static_cast<size_t>(starts[k])));
-    POINT p{size.cx, 0};
-    run.ToDocumentPoint(p);
-    return p.x;
-  };
-  size_t low = 0, high = starts.size();  // the answer lies in [low, high]; high: none
-  while (low < high) {
-    size_t mid = (low + high) / 2;
-    if (edge(mid) >= x) high = mid;
-    else low = mid + 1;
-  }
-  return low;
-}
-
 Element* NearestCell(Element* e) {
   if (Element* td = e->FindAncestorByTag(tag_code::kTd)) return td;
   if (Element* caption = e->FindAncestorByTag(tag_code::kCaption)) return caption;
@@ -94,23 +67,23 @@ int Text::MarkSelection(DWORD startId, LONG startX, LONG, DWORD endId, LONG endX
       selectionStart = 0;
       selectionEnd = text_run::LastCharStart(text);
     } else if (takesPart) {
-      CDC* dc = CreateMemoryDC();
-      if (!dc) return 0;
-      std::vector<LONG> starts = CharStarts(text);
-      const size_t chars = starts.size() - 1;
+      if (!CreateMemoryDC()) return 0;
+      POINT origin{0, 0};
+      ToDocumentPoint(origin);
       // Forward, the start run gives the first character and the end run the last; backward,
       // the end run (the earlier one) the first and the start run the last.
       const bool givesFirst = backward ? isEnd : isStart;
       const bool givesLast = backward ? isStart : isEnd;
       const LONG firstX = backward ? endX : startX, lastX = backward ? startX : endX;
-      LONG first = 0, last = starts[chars - 1];
+      LONG first = 0, last = text_run::LastCharStart(text);
+      // The first character whose left edge is at or beyond x (the length: none).
       if (givesFirst) {
-        size_t k = FirstEdgeAtOrBeyond(*this, dc, starts, firstX);
-        first = k < chars ? starts[k] : text.GetLength();
+        const LONG edge = BoundaryAtOrBeyond(firstX - origin.x, false);
+        first = edge < 0 ? text.GetLength() : edge;
       }
       if (givesLast) {
-        size_t k = FirstEdgeAtOrBeyond(*this, dc, starts, lastX);
-        last = k == 0 ? -1 : k <= chars ? starts[k - 1] : starts[chars - 1];
+        const LONG edge = BoundaryAtOrBeyond(lastX - origin.x, false);
+        last = edge == 0 ? -1 : edge < 0 ? last : text_run::PreviousCharStart(text, edge);
       }
       ReleaseMemoryDC();
       if (first >= 0 && first <= last) {

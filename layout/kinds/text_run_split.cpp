@@ -1,6 +1,8 @@
 // Splitting and joining runs: the selection and the caret go with the characters they stand on.
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "layout/kinds/element_factory.h"
 #include "layout/kinds/text_run.h"
@@ -16,11 +18,18 @@ bool IsTextRun(const Element* e) { return e && e->tagCode == tag_code::kText; }
 
 BOOL Text::PrependToNextRun(const char* chars) {
   if (!chars || !*chars) return TRUE;
+  return PrependMeasured(chars, std::nullopt);
+}
+
+BOOL Text::PrependMeasured(std::string_view chars, std::optional<TextAdvances> measures) {
+  if (chars.empty()) return TRUE;
   if (!IsTextRun(nextSibling)) return FALSE;
   auto* next = static_cast<Text*>(nextSibling);
-  const LONG inserted = static_cast<LONG>(std::strlen(chars));
+  const LONG inserted = static_cast<LONG>(chars.size());
   const LONG length = text.GetLength();
-  next->text.Insert(0, chars);
+  // The measures join the next run's when both stand for their text in one font.
+  if (measures && (next->NeedsMeasure() || next->fontRequest != fontRequest)) measures.reset();
+  next->text.Insert(0, std::string(chars).c_str());
   next->repaintMark = TRUE;
   if (next->selected) {
     next->selectionStart += inserted;
@@ -42,6 +51,14 @@ BOOL Text::PrependToNextRun(const char* chars) {
     if (selectionStart >= length) selected = FALSE;
     else selectionEnd = text_run::LastCharStart(text);
   }
+  if (measures) {
+    LazyDC dc(*next);
+    const std::string_view joined(next->text.GetBuffer(), static_cast<size_t>(next->text.GetLength()));
+    if (measures->Append(next->advances, measures->LastPieceOpen() ? dc.Get() : nullptr, joined)) {
+      next->advances = std::move(*measures);
+      next->SetMeasured(next->editRect.bottom);
+    }
+  }
   next->LayoutWithDocumentDC();
   Element* current = GetCurrentElement();
   if (current == this && caretOffset > length) {
@@ -52,6 +69,46 @@ BOOL Text::PrependToNextRun(const char* chars) {
     next->caretOffset += inserted;
   }
   return TRUE;
+}
+
+void Text::PrependRestToNextRun(int from) {
+  const LONG oldLength = text.GetLength();
+  const std::string rest(text.GetBuffer() + from, static_cast<size_t>(oldLength - from));
+  std::optional<TextAdvances> measures = CutMeasures(from);
+  text.Truncate(from);
+  if (measures) SetMeasured(editRect.bottom);
+  PrependMeasured(rest, std::move(measures));
+}
+
+std::optional<TextAdvances> Text::CutMeasures(int at) {
+  if (NeedsMeasure()) return std::nullopt;
+  LazyDC dc(*this);
+  return advances.SplitAt(static_cast<size_t>(at), advances.IsPieceEnd(static_cast<size_t>(at)) ? nullptr : dc.Get(),
+                          std::string_view(text.GetBuffer(), static_cast<size_t>(text.GetLength())));
+}
+
+Text* Text::SplitOffRest(int at) {
+  const LONG length = text.GetLength();
+  Text* run = MakeSibling(text.GetBuffer() + at, length - at);
+  if (!run) return nullptr;
+  run->parent = parent;
+  run->InheritStyle(this, 3);
+  run->style = style;
+  run->fontRequest = fontRequest;
+  run->averageCharWidth = averageCharWidth;
+  run->lastLineAscent = lastLineAscent;
+  run->PrepareFonts();
+  const LONG height = editRect.bottom;
+  std::optional<TextAdvances> measures = CutMeasures(at);
+  text.Truncate(at);
+  if (!measures) return run;
+  SetMeasured(height);
+  if (run->fontRequest == fontRequest) {
+    run->advances = std::move(*measures);
+    run->SetMeasured(height);
+    run->box = run->editRect;
+  }
+  return run;
 }
 
 void Text::CarrySelection(Text* newRun, LONG oldLength) {
@@ -134,16 +191,16 @@ BOOL Text::MergeWith(Element* other) {
   if (!IsTextRun(other)) return FALSE;
   auto* run = static_cast<Text*>(other);
   const LONG oldLength = text.GetLength();
-  // Two measured runs joined are as wide as both: the join needs no new measure (the pieces of a
-  // split line come together before every layout, which breaks them again).
-  const bool measured = !(text.GetChangedMark() & kMeasureBit) && !(changed & kMeasureBit) &&
-                        !(run->text.GetChangedMark() & kMeasureBit) &&
-                        !(run->changed & kMeasureBit) && run->style.pixelFontSize == style.pixelFontSize;
+  // Two measured runs of one font joined: their measures join too, only a word they share
+  // measured again (the pieces of a split line come together before every layout, which breaks
+  // them again).
+  const bool measured = !NeedsMeasure() && !run->NeedsMeasure() && run->fontRequest == fontRequest;
   text.Append(run->text);
   if (measured) {
-    editRect.right += run->editRect.right - run->editRect.left;
-    editRect.bottom = std::max(editRect.bottom, run->editRect.bottom);
-    text.ClearChangedBits(kMeasureBit);
+    LazyDC dc(*this);
+    const std::string_view joined(text.GetBuffer(), static_cast<size_t>(text.GetLength()));
+    if (advances.Append(run->advances, advances.LastPieceOpen() ? dc.Get() : nullptr, joined))
+      SetMeasured(std::max(editRect.bottom, run->editRect.bottom));
   }
   if (run->selected && run->selectionEnd >= run->selectionStart) {
     if (!selected) {
@@ -163,13 +220,10 @@ Element* Text::BreakElement(DWORD, BOOL) {
   if (!parent) return nullptr;
   const LONG at = text_run::FloorToChar(
       text, std::min<LONG>(std::max<LONG>(caretOffset, 0), text.GetLength()));
-  Text* run = MakeSibling(text.GetBuffer() + at, text.GetLength() - at);
+  Text* run = SplitOffRest(at);
   if (!run) return nullptr;
-  run->InheritStyle(this, 3);
-  run->style = style;
   run->caretOffset = 0;
   parent->InsertChild(run, GetID(), TRUE);
-  text.Truncate(at);
   if (GetCurrentElement() == this) run->MakeCurrent();
   StyleChanged(1);
   return run;

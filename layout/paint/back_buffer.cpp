@@ -16,12 +16,19 @@ bool BackBuffer::SetSize(LONG width, LONG height) {
   width_ = width;
   height_ = height;
   bands_.clear();
+  anyPainted_ = false;
   ++generation_;
   return true;
 }
 
+size_t BackBuffer::BandsKept() const {
+  const size_t bandBytes = static_cast<size_t>(width_) * kBandHeight * 4;
+  return std::clamp<size_t>(bandBytes ? kBytesKept / bandBytes : kBandsKept, 1, kBandsKept);
+}
+
 void BackBuffer::InvalidateAll() {
   for (Band& band : bands_) band.dirty = true;
+  anyPainted_ = false;
 }
 
 void BackBuffer::Invalidate(LONG top, LONG bottom) {
@@ -40,7 +47,7 @@ BackBuffer::Band* BackBuffer::Find(LONG index) {
 
 BackBuffer::Band* BackBuffer::Make(CDC* dc, LONG index, std::uint64_t request, size_t wanted) {
   // The bands shown least recently go first; those of this request stay.
-  size_t keep = std::max(kBandsKept, wanted);
+  size_t keep = std::max(BandsKept(), wanted);
   while (bands_.size() >= keep) {
     auto oldest = std::min_element(bands_.begin(), bands_.end(), [](const Band& a, const Band& b) {
       return a.lastUse < b.lastUse;
@@ -81,6 +88,7 @@ bool BackBuffer::Show(CDC* dc, LONG top, LONG bottom, const Painter& paint) {
     dc->SelectObject(band->bitmap.get());
     paint(dc, index * kBandHeight);
     band->dirty = false;
+    anyPainted_ = true;
   }
   return all;
 }
@@ -125,6 +133,14 @@ size_t BackBuffer::BytesHeld() const {
 bool BackBuffer::IsPainted(LONG row) const {
   for (const Band& band : bands_) {
     if (band.index == row / kBandHeight) return !band.dirty;
+  }
+  return false;
+}
+
+bool BackBuffer::HoldsPainted(LONG top, LONG bottom) const {
+  for (const Band& band : bands_) {
+    LONG bandTop = band.index * kBandHeight;
+    if (!band.dirty && bandTop < bottom && bandTop + kBandHeight > top) return true;
   }
   return false;
 }

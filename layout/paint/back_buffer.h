@@ -17,12 +17,14 @@ class CDC;
 // not the document's height.
 //
 // Invariants: every held band lies inside the size; a band's bitmap is kBandHeight rows (the
-// last band fewer) of the full width; at most max(kBandsKept, the bands of the largest request
+// last band fewer) of the full width; at most max(BandsKept(), the bands of the largest request
 // in progress) bands are held.
 class BackBuffer {
  public:
   static constexpr LONG kBandHeight = 256;
   static constexpr size_t kBandsKept = 12;
+  // Fewer bands are kept when they would hold more than this (a very wide page).
+  static constexpr size_t kBytesKept = size_t{64} << 20;
   // Paints the document rows from `top` into the context, whose selected bitmap is the band.
   using Painter = std::function<void(CDC* dc, LONG top)>;
 
@@ -54,9 +56,16 @@ class BackBuffer {
   void ForEachPainted(CDC* dc, const std::function<void(LONG top)>& fn);
 
   size_t BandsHeld() const { return bands_.size(); }
+  // Whether a band may be held and painted (false from the last change of size or
+  // InvalidateAll until a band is painted).
+  bool HoldsPaintedBands() const { return anyPainted_; }
+  // kBandsKept, or fewer for a width whose bands would hold more than kBytesKept; at least one.
+  size_t BandsKept() const;
   size_t BytesHeld() const;
   // Whether the band holding the row is held and painted.
   bool IsPainted(LONG row) const;
+  // Whether a held, painted band crosses rows [top, bottom).
+  bool HoldsPainted(LONG top, LONG bottom) const;
 
  private:
   struct Band {
@@ -72,5 +81,6 @@ class BackBuffer {
   LONG height_ = 0;
   int generation_ = 0;
   std::uint64_t useClock_ = 0;
+  bool anyPainted_ = false;
   std::vector<Band> bands_;
 };

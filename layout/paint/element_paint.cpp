@@ -13,6 +13,7 @@
 #include "layout/paint/draw_helpers.h"
 #include "layout/paint/paint_extents.h"
 #include "layout/paint/paint_kinds.h"
+#include "layout/paint/repaint.h"
 #include "layout/tree/element.h"
 #include "layout/tree/element_drawing.h"
 #include "layout/tree/image_cache.h"
@@ -195,19 +196,20 @@ void Element::Paint(CDC* dc, LONG x, LONG y, BOOL floats) {
   if (!dc) return;
   if (PaintsIntoBackBuffer(*this, dc)) {
     // The bands are painted when they are next shown.
-    if (drawing->backBuffer) drawing->backBuffer->InvalidateAll();
-    drawing->extentsFresh = false;
+    paint::RepaintWhole(*this);
     return;
   }
   Element* r = root ? root : this;
-  bool fresh = r->drawing && r->drawing->extentsFresh;
-  if (this == r && !fresh) {
-    paint::UpdatePaintExtents(*this);
-    if (!drawing) drawing = std::make_unique<ElementDrawing>();
-    drawing->extentsFresh = fresh = true;
-  }
   RECT clip{};
   if (dc->GetClipBox(&clip) == ERROR || IsRectEmpty(&clip)) return;
+  // Into a band of the back buffer, every element painted records where: the shift from this
+  // paint's coordinates to the document's.
+  const bool recording = r->drawing && r->drawing->paintingBand && r->drawing->memoryDC.get() == dc;
+  POINT shift{0, 0};
+  if (recording) {
+    POINT origin = paint::DocumentOrigin(*this);
+    shift = POINT{x + position.x - origin.x, y + position.y - origin.y};
+  }
 
   struct Frame {
     Element* e;
@@ -219,10 +221,10 @@ void Element::Paint(CDC* dc, LONG x, LONG y, BOOL floats) {
   auto enter = [&](Element* e, LONG px, LONG py) {
     if (e->IsFloat() && !floats) return;
     LONG ox = px + e->position.x, oy = py + e->position.y;
-    if (fresh && !paint::Reaches(*e, oy, clip.top, clip.bottom)) return;
+    if (!paint::Reaches(*e, oy, clip.top, clip.bottom)) return;
     PaintOwn(*e, dc, ox, oy, floats);
-    paint::ChildRange range = fresh ? paint::ChildrenReaching(*e, clip.top - oy, clip.bottom - oy)
-                                    : paint::ChildRange{e->firstChild, e->lastChild};
+    if (recording) paint::RecordPainted(*e, POINT{ox - shift.x, oy - shift.y});
+    paint::ChildRange range = paint::ChildrenReaching(*e, clip.top - oy, clip.bottom - oy);
     stack.push_back({e, ox, oy, range.first, range.last});
   };
   enter(this, x, y);
@@ -262,7 +264,6 @@ void Element::DrawElement(CDC* dc, int flag, LONG x, LONG y) {
         }
         RECT clip{};
         dc->GetClipBox(&clip);
-        bool fresh = r->drawing && r->drawing->extentsFresh;
         // The list holds the floats the walk would meet; one inside another float is painted
         // with it.
         std::vector<Element*> floats(r->floatList.begin(), r->floatList.end());
@@ -277,7 +278,7 @@ void Element::DrawElement(CDC* dc, int flag, LONG x, LONG y) {
           if (a != this) continue;
           fy += position.y;
           if (!isInline) fx += position.x;
-          if (fresh && !paint::Reaches(*f, fy + f->position.y, clip.top, clip.bottom)) continue;
+          if (!paint::Reaches(*f, fy + f->position.y, clip.top, clip.bottom)) continue;
           f->Paint(dc, fx, fy, TRUE);
         }
       },
@@ -336,7 +337,7 @@ int Element::PrepareBackBuffer(CDC* dc) {
   if (!d.backBuffer) d.backBuffer = std::make_unique<BackBuffer>();
   LONG width = std::max<LONG>(box.right - box.left, paint::ContentWidth(*this));
   LONG height = box.bottom - box.top;
-  if (d.backBuffer->SetSize(width, height)) d.extentsFresh = false;
+  if (d.backBuffer->SetSize(width, height)) paint::StartGeneration(*this);
   backBufferWidth = d.backBuffer->Width();
   backBufferHeight = d.backBuffer->Height();
   (void)dc;
@@ -346,14 +347,12 @@ int Element::PrepareBackBuffer(CDC* dc) {
 BOOL Element::CopyBackBuffer(CDC* target, int x, int y, int width, int height, LONG docX, LONG docY) {
   if (this != root || !drawing || !drawing->backBuffer || !drawing->memoryDC) return FALSE;
   ElementDrawing& d = *drawing;
-  CDC* memory = d.memoryDC.get();
-  return d.backBuffer->CopyTo(memory, target, x, y, width, height, docX, docY,
+  // The bands already painted are brought up to date before any is painted anew, so that all
+  // of them show one layout.
+  if (!d.changed.empty() || !d.damage.empty()) RepaintChanged();
+  return d.backBuffer->CopyTo(d.memoryDC.get(), target, x, y, width, height, docX, docY,
                               [&](CDC* dc, LONG top) {
-                                // Beside the root's box the page shows its background.
-                                dc->FillSolidRect(0, 0, d.backBuffer->Width(),
-                                                  BackBuffer::kBandHeight, rootBackgroundColor);
-                                d.paintingBand = true;
-                                Paint(dc, 0, -top, FALSE);
-                                d.paintingBand = false;
+                                paint::PaintBandRows(*this, dc, top, top,
+                                                     top + BackBuffer::kBandHeight);
                               });
 }

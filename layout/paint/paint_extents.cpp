@@ -1,8 +1,11 @@
-// How far up and down each element paints, so that painting one band of the back buffer visits
-// only the elements that reach it.
+// How far up and down each element paints, renewed as layout places the elements, so that
+// painting one band of the back buffer visits only the elements that reach it and never walks
+// the whole document.
 #include "layout/paint/paint_extents.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "layout/tree/element.h"
 #include "layout/tree/element_drawing.h"
@@ -15,16 +18,12 @@ namespace {
 constexpr LONG kSlack = 2;
 // A block's markers sit above and below the box, moved by two pixels.
 constexpr LONG kMarkerSlack = 4;
+// The root grows by this much below its content once its layout is done.
+constexpr LONG kRootBottomRoom = 10;
 
 void OwnExtent(Element& e) {
-  LONG top = std::min<LONG>(0, e.box.top) - kSlack;
-  LONG bottom = std::max<LONG>(e.box.bottom, e.box.top) + kSlack;
-  if (!e.markerLabel.IsEmpty()) {
-    LONG marker = std::max(e.markerRects[0].bottom - e.markerRects[0].top,
-                           e.markerRects[1].bottom - e.markerRects[1].top) + kMarkerSlack;
-    top -= marker;
-    bottom += marker;
-  }
+  LONG top, bottom;
+  OwnRows(e, e.box, top, bottom);
   for (Element* c = e.firstChild; c; c = c->nextSibling) {
     top = std::min(top, c->position.y + c->paintTop);
     bottom = std::max(bottom, c->position.y + c->paintBottom);
@@ -61,25 +60,94 @@ void Renew(Element& e) {
   IndexChildren(e);
 }
 
+// Children a layout places without renewing them: leaves and elements never renewed always;
+// with deep, also the inline content a block splits over its lines and the table parts a table
+// moves and stretches after their own layout.
+bool RenewedWithParent(const Element& c, bool deep) {
+  if (!c.firstChild || !HasExtent(c)) return true;
+  return deep && (c.isInline || c.isTablePart);
+}
+
+bool IndexIsCurrent(const Element& parent) {
+  if (!parent.drawing) return false;
+  const auto& index = parent.drawing->childIndex;
+  return !index.empty() && static_cast<LONG>(index.size()) == parent.childCount &&
+         index.front().child == parent.firstChild && index.back().child == parent.lastChild;
+}
+
+// The ancestors grow to hold the element's extent; the first one that holds it already ends
+// the climb. One that never had an extent is being laid out itself.
+void GrowAncestors(Element& e) {
+  for (Element* c = &e; Element* a = c->parent; c = a) {
+    if (!HasExtent(*a)) return;
+    LONG top = c->position.y + c->paintTop, bottom = c->position.y + c->paintBottom;
+    if (top >= a->paintTop && bottom <= a->paintBottom) return;
+    a->paintTop = std::min(a->paintTop, top);
+    a->paintBottom = std::max(a->paintBottom, bottom);
+    // Made again when next painted.
+    if (a->drawing) a->drawing->childIndex.clear();
+  }
+}
+
 }  // namespace
 
-void UpdatePaintExtents(Element& root) {
-  WalkSubtree(&root, [](Element*) {}, [](Element* e) { Renew(*e); });
-  Renew(root);
+bool HasExtent(const Element& e) { return e.paintBottom > e.paintTop; }
+
+void OwnRows(const Element& e, const RECT& box, LONG& top, LONG& bottom) {
+  // The box is raised to the specified size after the layout that renews the extent.
+  LONG boxBottom = std::max<LONG>(box.bottom + (&e == e.root ? kRootBottomRoom : 0),
+                                  e.specifiedBox.bottom);
+  top = std::min<LONG>(0, box.top) - kSlack;
+  bottom = std::max<LONG>(boxBottom, box.top) + kSlack;
+  if (!e.markerLabel.IsEmpty()) {
+    LONG marker = std::max(e.markerRects[0].bottom - e.markerRects[0].top,
+                           e.markerRects[1].bottom - e.markerRects[1].top) + kMarkerSlack;
+    top -= marker;
+    bottom += marker;
+  }
+}
+
+void RenewPaintExtents(Element& e) {
+  const bool deep = !e.isInline;
+  // Post-order over the element and the descendants renewed with it; the stack is kept between
+  // calls, since every layout ends here.
+  thread_local std::vector<std::pair<Element*, Element*>> stack;
+  const size_t base = stack.size();
+  stack.emplace_back(&e, e.firstChild);
+  while (stack.size() > base) {
+    auto& [element, next] = stack.back();
+    while (next && !RenewedWithParent(*next, deep)) next = next->nextSibling;
+    if (next) {
+      Element* child = next;
+      next = child->nextSibling;
+      stack.emplace_back(child, child->firstChild);
+      continue;
+    }
+    Renew(*element);
+    stack.pop_back();
+  }
+  GrowAncestors(e);
+}
+
+void UpdatePaintExtents(Element& top) {
+  WalkSubtree(&top, [](Element*) {}, [](Element* e) { Renew(*e); });
+  Renew(top);
 }
 
 bool Reaches(const Element& e, LONG originY, LONG top, LONG bottom) {
+  if (!HasExtent(e)) return true;
   return originY + e.paintTop < bottom && originY + e.paintBottom > top;
 }
 
-ChildRange ChildrenReaching(const Element& parent, LONG top, LONG bottom) {
+ChildRange ChildrenReaching(Element& parent, LONG top, LONG bottom) {
   ChildRange whole{parent.firstChild, parent.lastChild};
-  if (!parent.drawing) return whole;
+  if (parent.childCount < kIndexedChildren || !HasExtent(parent)) return whole;
+  if (!IndexIsCurrent(parent)) {
+    for (Element* c = parent.firstChild; c; c = c->nextSibling)
+      if (!HasExtent(*c)) return whole;
+    IndexChildren(parent);
+  }
   const auto& index = parent.drawing->childIndex;
-  // An index made before the list changed is not used.
-  if (index.empty() || static_cast<LONG>(index.size()) != parent.childCount ||
-      index.front().child != parent.firstChild || index.back().child != parent.lastChild)
-    return whole;
   auto first = std::partition_point(index.begin(), index.end(), [&](const ElementDrawing::ChildSpan& s) {
     return s.maxBottomSoFar <= top;
   });
@@ -89,6 +157,7 @@ ChildRange ChildrenReaching(const Element& parent, LONG top, LONG bottom) {
   if (first == end) return {};
   Element* a = first->child;
   Element* b = (end - 1)->child;
+  // An index made before a child was replaced is not trusted.
   if (!parent.IsLiveElement(a) || !parent.IsLiveElement(b) || a->parent != &parent ||
       b->parent != &parent)
     return whole;

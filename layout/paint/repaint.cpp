@@ -1,170 +1,285 @@
-// The repaint after an edit: every element's place is recorded before the edit is laid out;
-// afterwards the elements whose box or document origin changed are erased from their old place
-// and painted at the new one, in every band of the back buffer that is already painted.
+// The repaint after an edit. Each element painted into a band records where it was painted; the
+// elements laid out or changed since then are noted on the root's list. The repaint compares
+// each noted element and its children with their records: an element that moved, changed its
+// box or was marked has the rows it covered and the rows it covers now painted again, clipped
+// and whole (backgrounds, images and frames of its ancestors, its neighbours and the floats
+// over it), in every band already painted. The cost follows what was laid out and what moved,
+// not the document.
+#include "layout/paint/repaint.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
 #include <vector>
 
 #include "foundation/internal_error.h"
-#include "layout/paint/draw_helpers.h"
 #include "layout/paint/paint_extents.h"
 #include "layout/paint/paint_kinds.h"
 #include "layout/tree/element.h"
 #include "layout/tree/element_drawing.h"
-#include "layout/tree/tag_codes.h"
+#include "layout/tree/element_registry.h"
 #include "platform/gdi/dc.h"
+#include "platform/gdi/gdi_constants.h"
 
 namespace {
 
-bool SameRect(const RECT& a, const RECT& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+// Rows for an element whose extent is unknown: all of them.
+constexpr LONG kAllRows = std::numeric_limits<LONG>::max() / 4;
+
+bool SamePoint(const POINT& a, const POINT& b) { return a.x == b.x && a.y == b.y; }
+
+Element* RootOf(Element& e) { return e.root ? e.root : &e; }
+
+// The root's drawing state while its back buffer holds painted bands to keep correct.
+ElementDrawing* KeptBuffer(Element& root) {
+  ElementDrawing* d = root.drawing.get();
+  return d && d->backBuffer && d->backBuffer->HoldsPaintedBands() ? d : nullptr;
 }
 
-// The colour under the element: the innermost ancestor's background colour, else the root's.
-COLORREF EraseColor(const Element& e) {
-  const Element* r = e.root ? e.root : &e;
-  COLORREF colour = r->style.backgroundColorSet && r->style.backgroundColor >= 0
-                        ? static_cast<COLORREF>(r->style.backgroundColor)
-                        : r->rootBackgroundColor;
-  std::vector<const Element*> chain;
-  for (const Element* a = e.parent; a && a != r; a = a->parent) chain.push_back(a);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    const StyleBlock& s = (*it)->style;
-    if (s.backgroundColorSet && s.backgroundColor >= 0) colour = static_cast<COLORREF>(s.backgroundColor);
+bool HasRecord(const Element& e, const ElementDrawing& d) {
+  return e.paintGeneration == d.paintGeneration;
+}
+
+// The rows the subtree covers at the document origin.
+std::pair<LONG, LONG> SubtreeRows(const Element& e, POINT origin) {
+  if (!paint::HasExtent(e)) return {-kAllRows, kAllRows};
+  return {origin.y + e.paintTop, origin.y + e.paintBottom};
+}
+
+// The origin painting gives a child of an element placed at `origin`.
+POINT ChildOrigin(const Element& child, POINT origin) {
+  if (child.IsFloat() && !child.GetFlowContainer()) return paint::DocumentOrigin(child);
+  return POINT{origin.x + child.position.x, origin.y + child.position.y};
+}
+
+// Whether the element still hangs from the root by its lists.
+bool Attached(const Element& e, const Element& root) {
+  for (const Element* a = &e; a != &root; a = a->parent) {
+    if (!a->IsLinked()) return false;
   }
-  return colour;
+  return true;
 }
 
-// The old place of the element, moved by the offset of the context.
-RECT OldPlace(const Element& e, LONG dx, LONG dy) {
-  RECT r = e.paintedBox;
-  OffsetRect(&r, e.documentOrigin.x + dx, e.documentOrigin.y + dy);
-  if (e.tagCode == tag_code::kTable || e.tagCode == tag_code::kText || e.isList) r.right += 3;
-  if (e.style.backgroundColorSet && paint::IsSpanningBlock(e) && paint::HasNoWidth(e))
-    r.right = r.left + paint::ContentWidth(e);
-  return r;
-}
+class ChangeFinder {
+ public:
+  ChangeFinder(Element& root, ElementDrawing& d) : root_(root), d_(d) {}
 
-void EraseMarkers(Element& e, CDC* dc, LONG dx, LONG dy) {
-  COLORREF colour = EraseColor(e);
-  for (int i = 2; i < 4; ++i) {
-    RECT r = e.markerRects[i];
-    if (IsRectEmpty(&r)) continue;
-    OffsetRect(&r, e.documentOrigin.x + dx, e.documentOrigin.y + dy);
-    r.right += 1;
-    r.bottom += 1;
-    if (e.isBlock) r.top -= 2;
-    FillRectColor(dc, r, colour);
+  // Finds the rows to paint again; false when the whole document must be painted again.
+  bool Run() {
+    // The root's border runs round its children: when the root was laid out and a child moved
+    // or changed its height, the border moved with it.
+    if (root_.needsRepaint && paint::HasBorder(root_) && ChildMoved()) return false;
+    std::vector<ElementDrawing::Pending> pending;
+    pending.swap(d_.changed);
+    for (const auto& [e, id] : pending) {
+      if (!root_.IsLiveElement(e) || e->GetID() != id) continue;
+      e->needsRepaint = FALSE;
+      if (e == &root_ || Attached(*e, root_)) Examine(*e);
+    }
+    return true;
   }
-}
 
-// Whether a child of the root moved or changed its height since the places were recorded.
-bool ChildrenMoved(const Element& r) {
-  for (Element* c = r.firstChild; c; c = c->nextSibling) {
-    if (c->box.bottom - c->box.top != c->paintedBox.bottom - c->paintedBox.top ||
-        c->position.y != c->documentOrigin.y)
-      return true;
+ private:
+  void Damage(std::pair<LONG, LONG> rows) {
+    if (rows.first < rows.second && d_.backBuffer->HoldsPainted(rows.first, rows.second))
+      d_.damage.push_back(rows);
   }
-  return false;
+
+  // The element's own painting, then each child not waiting on the list itself.
+  void Examine(Element& x) {
+    const POINT origin = paint::DocumentOrigin(x);
+    if (x.repaintMark) {
+      Whole(x, origin);
+      return;
+    }
+    if (!HasRecord(x, d_) || !EqualRect(&x.box, &x.paintedBox) ||
+        !SamePoint(origin, x.documentOrigin)) {
+      LONG top, bottom;
+      if (HasRecord(x, d_)) {
+        paint::OwnRows(x, x.paintedBox, top, bottom);
+        Damage({x.documentOrigin.y + top, x.documentOrigin.y + bottom});
+      }
+      paint::OwnRows(x, x.box, top, bottom);
+      Damage({origin.y + top, origin.y + bottom});
+    }
+    paint::RecordPainted(x, origin);
+    for (Element* c = x.firstChild; c; c = c->nextSibling) {
+      if (c->needsRepaint) continue;
+      const POINT at = ChildOrigin(*c, origin);
+      if (HasRecord(*c, d_) && !c->repaintMark && EqualRect(&c->box, &c->paintedBox) &&
+          SamePoint(at, c->documentOrigin))
+        continue;
+      Whole(*c, at);
+    }
+  }
+
+  bool ChildMoved() const {
+    const POINT origin = paint::DocumentOrigin(root_);
+    for (const Element* c = root_.firstChild; c; c = c->nextSibling) {
+      if (!HasRecord(*c, d_) || Height(c->box) != Height(c->paintedBox) ||
+          ChildOrigin(*c, origin).y != c->documentOrigin.y)
+        return true;
+    }
+    return false;
+  }
+
+  static LONG Height(const RECT& r) { return r.bottom - r.top; }
+
+  // The element's rows before and now.
+  void Whole(Element& e, POINT origin) {
+    if (HasRecord(e, d_)) Damage({e.paintedTop, e.paintedBottom});
+    Damage(SubtreeRows(e, origin));
+    e.repaintMark = FALSE;
+    paint::RecordPainted(e, origin);
+  }
+
+  Element& root_;
+  ElementDrawing& d_;
+};
+
+// Sorted, and overlapping or touching ranges joined.
+void Coalesce(std::vector<std::pair<LONG, LONG>>& rows) {
+  std::sort(rows.begin(), rows.end());
+  size_t out = 0;
+  for (const auto& r : rows) {
+    if (out > 0 && r.first <= rows[out - 1].second) {
+      rows[out - 1].second = std::max(rows[out - 1].second, r.second);
+    } else {
+      rows[out++] = r;
+    }
+  }
+  rows.resize(out);
 }
 
 }  // namespace
 
-void Element::GetAreaInfo(LONG x, LONG y) {
+namespace paint {
+
+void NoteChanged(Element& e) {
+  if (e.needsRepaint) return;
+  Element* r = RootOf(e);
+  ElementDrawing* d = KeptBuffer(*r);
+  if (!d) return;
+  e.needsRepaint = TRUE;
+  d->changed.push_back({&e, e.GetID()});
+}
+
+void AfterLayout(Element& e) {
+  RenewPaintExtents(e);
+  NoteChanged(e);
+}
+
+void NoteRemoved(Element& e) {
+  // Never painted; or outliving its document, it reaches no root.
+  Element* r = e.root;
+  if (e.paintGeneration == 0 || !r || r == &e || !e.registry || !e.registry->Contains(r)) return;
+  ElementDrawing* d = KeptBuffer(*r);
+  if (d && HasRecord(e, *d)) d->damage.push_back({e.paintedTop, e.paintedBottom});
+}
+
+POINT DocumentOrigin(const Element& e) {
+  POINT sum{0, 0}, belowFloat{0, 0};
+  const Element* outermostFloat = nullptr;
+  for (const Element* a = &e; a; a = a->parent) {
+    if (a->IsFloat()) {
+      outermostFloat = a;
+      belowFloat = sum;
+    }
+    sum.x += a->position.x;
+    sum.y += a->position.y;
+  }
+  if (!outermostFloat) return sum;
+  POINT p{0, 0};
+  const_cast<Element*>(outermostFloat)->ToDocumentPoint(p);
+  return POINT{p.x + belowFloat.x, p.y + belowFloat.y};
+}
+
+void RecordPainted(Element& e, POINT origin) {
+  Element* r = RootOf(e);
+  if (!r->drawing) return;
+  auto [top, bottom] = SubtreeRows(e, origin);
+  e.paintedBox = e.box;
+  e.documentOrigin = origin;
+  e.paintedTop = top;
+  e.paintedBottom = bottom;
+  e.paintGeneration = r->drawing->paintGeneration;
+}
+
+void RepaintWhole(Element& root) {
+  if (root.drawing && root.drawing->backBuffer) root.drawing->backBuffer->InvalidateAll();
+  StartGeneration(root);
+}
+
+void StartGeneration(Element& root) {
+  if (!root.drawing) return;
+  ElementDrawing& d = *root.drawing;
+  ++d.paintGeneration;
+  for (const auto& [e, id] : d.changed) {
+    if (root.IsLiveElement(e) && e->GetID() == id) e->needsRepaint = FALSE;
+  }
+  d.changed.clear();
+  d.damage.clear();
+}
+
+void PaintBandRows(Element& root, CDC* dc, LONG top, LONG from, LONG to) {
+  ElementDrawing& d = *root.drawing;
+  RECT rows{0, from - top, d.backBuffer->Width(), to - top};
+  int saved = dc->SaveDC();
+  if (dc->IntersectClipRect(&rows) != NULLREGION) {
+    // Beside the root's box the page shows its background.
+    dc->FillSolidRect(&rows, root.rootBackgroundColor);
+    bool painting = d.paintingBand;
+    d.paintingBand = true;
+    root.Paint(dc, 0, -top, FALSE);
+    d.paintingBand = painting;
+  }
+  dc->RestoreDC(saved);
+}
+
+}  // namespace paint
+
+void Element::GetAreaInfo() {
   Guarded(
       "Element::GetAreaInfo",
       [&] {
-        struct Frame {
-          Element* e;
-          LONG x, y;
-        };
-        std::vector<Frame> stack{{this, x, y}};
-        while (!stack.empty()) {
-          Frame f = stack.back();
-          stack.pop_back();
-          Element* e = f.e;
-          e->paintedBox = e->box;
-          e->LayoutTagMarkers(nullptr, e);
-          LONG ox = f.x + e->position.x, oy = f.y + e->position.y;
-          if (e->IsFloat()) {
-            POINT p{0, 0};
-            e->ToDocumentPoint(p);
-            e->documentOrigin = p;
-          } else {
-            e->documentOrigin = POINT{ox, oy};
-          }
-          e->repaintMark = FALSE;
-          for (Element* c = e->lastChild; c; c = c->prevSibling) stack.push_back({c, ox, oy});
-        }
+        LayoutTagMarkers(nullptr, this);
+        repaintMark = TRUE;
+        paint::NoteChanged(*this);
       },
       ReportException);
 }
 
-void Element::MarkChanged(CDC* dc, LONG x, LONG y) {
-  if (!dc) return;
-  // The offset of the context against document coordinates.
-  const LONG dx = x, dy = y;
-  struct Frame {
-    Element* e;
-    LONG x, y;
-  };
-  std::vector<Frame> stack{{this, x, y}};
-  while (!stack.empty()) {
-    Frame f = stack.back();
-    stack.pop_back();
-    Element* e = f.e;
-    LONG px = f.x + e->position.x, py = f.y + e->position.y;
-    if (e == e->root && paint::HasBorder(*e) && ChildrenMoved(*e)) e->repaintMark = TRUE;
-    POINT now{px - dx, py - dy};
-    if (e->IsFloat()) {
-      now = POINT{0, 0};
-      e->ToDocumentPoint(now);
-    }
-    bool moved = now.x != e->documentOrigin.x || now.y != e->documentOrigin.y;
-    if (!e->repaintMark && SameRect(e->box, e->paintedBox) && !moved) {
-      e->needsRepaint = FALSE;
-      for (Element* c = e->lastChild; c; c = c->prevSibling) stack.push_back({c, px, py});
-      continue;
-    }
-    e->needsRepaint = TRUE;
-    FillRectColor(dc, OldPlace(*e, dx, dy), EraseColor(*e));
-    if (!e->markerLabel.IsEmpty()) EraseMarkers(*e, dc, dx, dy);
+void Element::MarkChanged() {
+  ElementDrawing* d = KeptBuffer(*this);
+  if (!d || this != RootOf(*this)) return;
+  if (!ChangeFinder(*this, *d).Run()) {
+    paint::RepaintWhole(*this);
+    return;
   }
+  Coalesce(d->damage);
 }
 
-void Element::PaintChanged(CDC* dc, LONG x, LONG y) {
-  if (!dc) return;
-  struct Frame {
-    Element* e;
-    LONG x, y;
-  };
-  std::vector<Frame> stack{{this, x, y}};
-  while (!stack.empty()) {
-    Frame f = stack.back();
-    stack.pop_back();
-    Element* e = f.e;
-    if (e->needsRepaint) {
-      e->Paint(dc, f.x, f.y, FALSE);
-      continue;
-    }
-    LONG px = f.x + e->position.x, py = f.y + e->position.y;
-    for (Element* c = e->lastChild; c; c = c->prevSibling) stack.push_back({c, px, py});
+void Element::PaintChanged(CDC* dc, LONG top) {
+  if (!dc || !drawing || !drawing->backBuffer) return;
+  const LONG bottom = top + BackBuffer::kBandHeight;
+  for (const auto& [from, to] : drawing->damage) {
+    if (to <= top || from >= bottom) continue;
+    paint::PaintBandRows(*this, dc, top, std::max(from, top), std::min(to, bottom));
   }
-}
-
-void Element::EraseTagMarkers(CDC* dc, Element*) {
-  if (dc) EraseMarkers(*this, dc, 0, 0);
 }
 
 void Element::RepaintChanged() {
-  Element* r = root ? root : this;
-  if (!r->drawing || !r->drawing->memoryDC || !r->drawing->backBuffer) return;
-  ElementDrawing& d = *r->drawing;
-  paint::UpdatePaintExtents(*r);
-  d.extentsFresh = true;
-  CDC* memory = d.memoryDC.get();
-  d.paintingBand = true;
-  d.backBuffer->ForEachPainted(memory, [&](LONG top) {
-    r->MarkChanged(memory, 0, -top);
-    r->PaintChanged(memory, 0, -top);
-  });
-  d.paintingBand = false;
+  Element* r = RootOf(*this);
+  ElementDrawing* d = KeptBuffer(*r);
+  if (!d || !d->memoryDC) return;
+  Guarded(
+      "Element::RepaintChanged",
+      [&] {
+        r->MarkChanged();
+        if (d->damage.empty()) return;
+        CDC* memory = d->memoryDC.get();
+        d->backBuffer->ForEachPainted(memory, [&](LONG top) { r->PaintChanged(memory, top); });
+        d->damage.clear();
+      },
+      ReportException);
 }

@@ -7,10 +7,17 @@
 struct FontRequest {
   LONG height = 0;
   LONG weight = 0;
+  // The weight was given by a declaration or the tag, or inherited from one: only then is a light
+  // weight drawn light. The weight of nobody's choice (0 stored as 100, a reset or withdrawn
+  // weight) draws the regular face.
+  BOOL weightChosen = FALSE;
   BOOL italic = FALSE;
   BOOL underline = FALSE;
   BOOL strikeOut = FALSE;
   BYTE charSet = 0;
   std::string faceName;  // whole: a long family name selects its own font
   BOOL valid = FALSE;
+
+  // Field by field: any difference makes the font again.
+  bool operator==(const FontRequest&) const = default;
 };

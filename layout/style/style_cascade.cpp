@@ -132,9 +132,12 @@ void InheritCellAlignment(StyleBlock& s, const StyleBlock& cell) {
   }
 }
 
+// The style attribute's name is read in any case (office markup writes STYLE); "style" itself,
+// the one editing writes, comes first.
 void ApplyStyleAttribute(Element& element) {
   CString text;
-  if (!element.GetAttribute("style", text) || text.IsEmpty()) return;
+  if (!element.GetAttribute("style", text)) element.GetAttributeNoCase("style", text);
+  if (text.IsEmpty()) return;
   StyleBlock block;
   ParseInlineStyle(text.GetString(), block, &element);
   ApplyStyleDeclarations(element, block, kOriginStyleAttribute, false);

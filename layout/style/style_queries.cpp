@@ -44,6 +44,7 @@ LOGFONT ToLogFont(const FontRequest& r) {
   LOGFONT font;
   font.lfHeight = r.height;
   font.lfWeight = r.weight;
+  font.lfWeightChosen = r.weightChosen;
   font.lfItalic = r.italic ? 1 : 0;
   font.lfUnderline = r.underline ? 1 : 0;
   font.lfStrikeOut = r.strikeOut ? 1 : 0;

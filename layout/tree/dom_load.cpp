@@ -42,6 +42,12 @@ Element* AppendRun(Element* parent, const char* chars) {
   return run;
 }
 
+bool HoldsOnlyComments(const Element* e) {
+  for (const Element* c = e->firstChild; c; c = c->nextSibling)
+    if (c->tagCode != kComment) return false;
+  return e->firstChild != nullptr;
+}
+
 int CountChildren(const XmlNode& node) {
   int count = 0;
   for (XmlNode c = node.firstChild(); c; c = c.nextSibling()) ++count;
@@ -60,6 +66,7 @@ struct DomLoad::Frame {
   int remaining;
   bool atStart = true;
   bool afterInline = false;
+  bool blankPassedOver = false;  // whitespace at the start was passed over
 };
 
 DomLoad::DomLoad()
@@ -111,9 +118,9 @@ void DomLoad::RunFrames() {
   while (!frames_.empty()) {
     Frame& frame = frames_.back();
     if (!frame.next) {
-      Element* done = frame.element;
+      const Frame done = frame;
       frames_.pop_back();
-      FinishElement(done);
+      FinishElement(done.element, done.blankPassedOver);
       continue;
     }
     XmlNode node = frame.next;
@@ -181,13 +188,16 @@ void DomLoad::LoadChild(Frame& frame, const XmlNode& node) {
     frame.atStart = false;
     return;
   }
-  // Whitespace alone: at the start or as the only child it may give the caret a place.
+  // Whitespace alone: as the only child it may give the caret a place. At the start of more
+  // children it is passed over, and the start still holds: the children decide (in a cell, the
+  // line break of indented markup before a paragraph makes no paragraph of its own).
   if (!frame.atStart && frame.remaining != 1) return;
   bool only = frame.remaining == 1;
-  if (IsCellOrCaption(parent)) {
+  if (!only) {
+    frame.blankPassedOver = true;
+    return;
+  } else if (IsCellOrCaption(parent)) {
     AppendRun(parent, kNoBreakSpace);
-  } else if (!only) {
-    return;  // passed over, and the start still holds
   } else if (parent->tagCode == kLi || parent->isInline || parent->tagCode == kP ||
              parent->tagCode == kDiv || parent->isHeading) {
     AppendRun(parent, "");
@@ -195,10 +205,12 @@ void DomLoad::LoadChild(Frame& frame, const XmlNode& node) {
   frame.atStart = false;
 }
 
-void DomLoad::FinishElement(Element* e) {
+void DomLoad::FinishElement(Element* e, bool blankPassedOver) {
   bool takesEmptyRun = IsCellOrCaption(e) || e->tagCode == kLi || e->tagCode == kBody ||
                        e->tagCode == kP || e->tagCode == kDiv || e->isHeading;
   if (!e->firstChild && takesEmptyRun) AppendRun(e, IsCellOrCaption(e) ? kNoBreakSpace : "");
+  // A cell of blanks and comments alone still gives the caret its place.
+  if (blankPassedOver && IsCellOrCaption(e) && HoldsOnlyComments(e)) AppendRun(e, kNoBreakSpace);
 
   if (e->tagCode == kTable) {
     auto* table = static_cast<CTableElement*>(e);

@@ -35,7 +35,7 @@ class DomLoad {
   struct Frame;
   void RunFrames();
   void LoadChild(Frame& frame, const XmlNode& node);
-  void FinishElement(Element* element);
+  void FinishElement(Element* element, bool blankPassedOver);
 
   std::unique_ptr<StyleDeferral> deferral_;
   DomLoad* previous_;

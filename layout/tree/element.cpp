@@ -1,6 +1,7 @@
 #include "layout/tree/element.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "editing/window/xhtml.h"
 #include "foundation/internal_error.h"
@@ -12,6 +13,33 @@
 #include "layout/tree/tag_codes.h"
 #include "layout/tree/tree_walk.h"
 #include "platform/dialogs/message_box.h"
+
+namespace {
+
+// How many live elements carry each wrap group: a piece's status needs no walk of its run to
+// know that no other piece of its group is left over.
+std::unordered_map<DWORD, size_t>& WrapGroupCounts() {
+  static auto* counts = new std::unordered_map<DWORD, size_t>();
+  return *counts;
+}
+
+void AdjustWrapGroupCount(DWORD group, bool add) {
+  if (!group) return;
+  auto& counts = WrapGroupCounts();
+  if (add) {
+    ++counts[group];
+    return;
+  }
+  auto found = counts.find(group);
+  if (found != counts.end() && --found->second == 0) counts.erase(found);
+}
+
+}  // namespace
+
+size_t Element::CountWrapGroup(DWORD group) {
+  auto found = WrapGroupCounts().find(group);
+  return found == WrapGroupCounts().end() ? 0 : found->second;
+}
 
 Element::Element(void* context) : creationContext(context), id_(element_id::Acquire(this)) {
   style.face = "Times New Roman";
@@ -27,6 +55,7 @@ Element::~Element() {
     owner->document.cursorElement = nullptr;
   }
   if (registry) registry->Leave(this);
+  AdjustWrapGroupCount(wrapGroup_, false);
   Guarded("Element::~Element", [&] { Clear(); }, ReportException);
   baseURL.reset();
   element_id::Release(id_);
@@ -40,6 +69,8 @@ void Element::SetTagName(const CString& name, BOOL restyle) {
 
 void Element::SetWrapGroup(DWORD group) {
   if (group == wrapGroup_) return;
+  AdjustWrapGroupCount(wrapGroup_, false);
+  AdjustWrapGroupCount(group, true);
   wrapGroup_ = group;
   if (IsLinked()) parent->ChildListChanged();
 }

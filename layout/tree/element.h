@@ -68,8 +68,15 @@ class Element {
 
   LONG wrapState = 0;  // -2 undetermined, -1 first, 0 whole, 1 last, 2 middle piece
   BOOL isWrappedPiece = FALSE;
+  // Where the element was last painted into the back buffer (or last found after an edit): its
+  // box, its document origin and the document rows [paintedTop, paintedBottom) its subtree
+  // covered; a record of an earlier paintGeneration of the root's buffer holds nothing.
   RECT paintedBox;
   POINT documentOrigin;
+  LONG paintedTop = 0;
+  LONG paintedBottom = 0;
+  DWORD paintGeneration = 0;
+  // Laid out or changed since the last repaint: waiting on the root's list (repaint.cpp).
   BOOL needsRepaint = FALSE;
   // What the element and its subtree paint, from top to bottom, relative to the element's
   // origin; renewed before the back buffer's bands are painted (paint_extents.cpp).
@@ -262,6 +269,8 @@ class Element {
   // SetWrapGroup: the sibling counts of the parent's list depend on it.
   DWORD GetWrapGroup() const { return wrapGroup_; }
   void SetWrapGroup(DWORD group);
+  // How many live elements carry the group.
+  static size_t CountWrapGroup(DWORD group);
 
   // --- layout helpers (layout/flow) ---
   // Direction, margins, text indent, the float list and the tag-marker sizes; with recursive,
@@ -307,8 +316,6 @@ class Element {
   void MeasureTagMarkers(CDC* dc);
   // Places the measured markers relative to the box (markerRects 2 and 3).
   void LayoutTagMarkers(Element* target, Element* element);
-  // Fills the markers' last places with the background under them.
-  void EraseTagMarkers(CDC* dc, Element* top);
 
   // --- painting (layout/paint) ---
   // Paints the element and its subtree at the offset; floats only with the floats flag (the
@@ -317,12 +324,13 @@ class Element {
   void Paint(CDC* dc, LONG x, LONG y, BOOL floats);
   // The float pass: every float of the tree painted over the normal flow.
   void DrawElement(CDC* dc, int flag, LONG x, LONG y);
-  // Records every element's box and document origin before an edit is laid out.
-  void GetAreaInfo(LONG x, LONG y);
-  // What RepaintChanged does at one element: erase what moved (needs-repaint set), or look
-  // further down; and paint what was marked.
-  void MarkChanged(CDC* dc, LONG x, LONG y);
-  void PaintChanged(CDC* dc, LONG x, LONG y);
+  // Before an edit changes the element: it is repainted afterwards whatever its geometry.
+  void GetAreaInfo();
+  // The two halves of RepaintChanged, on the root: the document rows that what was laid out
+  // or changed since the last repaint covered before and covers now; and those rows painted
+  // again in one band of the back buffer (its bitmap selected into dc, its first row top).
+  void MarkChanged();
+  void PaintChanged(CDC* dc, LONG top);
   // Root only: copies the back buffer's pixels of the document rectangle (docX, docY, width,
   // height) to (x, y) of the target, painting the bands it needs first. FALSE without a back
   // buffer.

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "layout/paint/back_buffer.h"
@@ -35,9 +36,19 @@ struct ElementDrawing {
   std::unique_ptr<BackBuffer> backBuffer;  // root only
   CBitmap* previousBitmap = nullptr;
   // Root only: a band of the back buffer is being painted (the root's own context then paints
-  // rather than marking the buffer), and whether the paint extents match the layout.
+  // rather than marking the buffer).
   bool paintingBand = false;
-  bool extentsFresh = false;
+  // Root only, for the repaint after an edit (repaint.cpp): the records of where elements were
+  // painted hold for this generation of the buffer's pixels; the elements laid out or changed
+  // since the last repaint (their IDs checked before use); and the document rows [top, bottom)
+  // to paint again, starting with those of painted elements taken out of the tree.
+  DWORD paintGeneration = 1;
+  struct Pending {
+    Element* element = nullptr;
+    DWORD id = 0;
+  };
+  std::vector<Pending> changed;
+  std::vector<std::pair<LONG, LONG>> damage;
   // A parent of many children: its children in order with, for each, the furthest bottom of
   // the children up to it and the nearest top of those from it on (in the parent's
   // coordinates), so that painting a band looks only at the children that reach it.

@@ -3,6 +3,7 @@
 
 #include "editing/window/xhtml.h"
 #include "foundation/internal_error.h"
+#include "layout/paint/repaint.h"
 #include "layout/tree/element.h"
 #include "layout/tree/element_id.h"
 #include "layout/tree/element_registry.h"
@@ -88,6 +89,7 @@ Element* Element::UnlinkChild(Element* child) {
   }
   ChildListChanged();
   --childCount;
+  paint::NoteRemoved(*child);
   // A detached element keeps no links into a list it no longer belongs to.
   child->prevSibling = child->nextSibling = nullptr;
   return result;
@@ -153,6 +155,7 @@ void Element::DetachChildren() {
   ChildListChanged();
   for (Element* c = firstChild; c;) {
     Element* next = c->nextSibling;
+    paint::NoteRemoved(*c);
     c->prevSibling = c->nextSibling = nullptr;
     c = next;
   }

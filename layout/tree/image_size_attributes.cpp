@@ -41,6 +41,8 @@ bool RefreshImage(Element* img, const std::string& key, CDC* dc, bool& reloaded)
   ResolveUrl(base, src, resolved);
   if (ImageCacheKey(resolved.GetBuffer()) != key) return false;
 
+  // The sizes become attributes: the content changes.
+  if (DOCUMENT* document = img->GetDocument()) document->WillModify();
   CString width, height;
   img->GetAttribute("width", width);
   img->GetAttribute("height", height);

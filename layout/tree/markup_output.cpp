@@ -89,14 +89,15 @@ void AppendAddedAttributes(StrBuf& out, const Element& e, int flags) {
 }
 
 // Two neighbours written as one element: both inline and written by the base rule, of one tag
-// code with the same attributes. Kinds that write themselves whole (a comment, a script, a
+// name (the tag code alone is shared by every element the factory does not know: del and ins)
+// with the same attributes. Kinds that write themselves whole (a comment, a script, a
 // sub-document's empty tag) and empty elements are never merged: their tags are all they have.
 bool CanMerge(const Element* previous, const Element& child, int flags) {
   auto byBaseRule = [flags](const Element& e) {
     return !e.WritesItself(flags) && !e.selfClosing && !e.contentOnly;
   };
   return previous && child.isInline && byBaseRule(child) && byBaseRule(*previous) &&
-         child.HasSameAttributes(previous);
+         child.HasSameAttributes(previous) && child.GetTagName() == previous->GetTagName();
 }
 
 // Removes the output's last tag: the end tag of the element a merge continues.

@@ -19,6 +19,19 @@ bool StaysInPlace(const Element* e) {
          e->tagCode == tag_code::kComment;
 }
 
+bool IsSpaceRun(const Element* e) {
+  if (e->tagCode != tag_code::kText || e->text.IsEmpty()) return false;
+  for (const char* c = e->text.GetBuffer(); *c; ++c)
+    if (*c != ' ') return false;
+  return true;
+}
+
+bool HoldsOnlySpaceRuns(const Element* e) {
+  for (const Element* c = e->firstChild; c; c = c->nextSibling)
+    if (!IsSpaceRun(c)) return false;
+  return e->firstChild != nullptr;
+}
+
 bool IsCellOrCaption(const Element* e) {
   return e->tagCode == tag_code::kTd || e->tagCode == tag_code::kTh ||
          e->tagCode == tag_code::kCaption;
@@ -53,6 +66,7 @@ void WrapInlineChildren(Element* element) {
   if (!element) return;
   if (element->tagCode != tag_code::kBody && !HasBlockChild(element, false)) return;
   Element* paragraph = nullptr;
+  std::vector<Element*> made;
   for (Element* c = element->firstChild; c;) {
     Element* next = c->nextSibling;
     if (c->isBlock || HasBlockChild(c, true)) {
@@ -62,12 +76,17 @@ void WrapInlineChildren(Element* element) {
         paragraph = NewParagraph(element);
         if (!paragraph) break;
         element->InsertChild(paragraph, c->GetID(), TRUE);
+        made.push_back(paragraph);
       }
       element->UnlinkChild(c);
       paragraph->AppendChild(c);
     }
     c = next;
   }
+  // Spaces alone between blocks (the line breaks of indented markup, after a script) are no
+  // paragraph of their own.
+  for (Element* p : made)
+    if (HoldsOnlySpaceRuns(p)) element->RemoveChild(p->GetID(), TRUE, FALSE);
   element->StyleChanged(0);
 }
 

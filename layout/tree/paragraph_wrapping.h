@@ -11,8 +11,9 @@ class Element;
 void MoveToBlock(Element* element, Element* target);
 // On the body, or on an element with a block child: every run of non-block children goes into a
 // new p in the run's place. script, noscript and comment children stay where they are without
-// ending a run; a child holding blocks inside custom elements ends it and stays. The element's
-// subtree is then restyled.
+// ending a run; a child holding blocks inside custom elements ends it and stays. A run of
+// nothing but text runs of spaces goes instead of becoming a paragraph. The element's subtree
+// is then restyled.
 void WrapInlineChildren(Element* element);
 // WrapInlineChildren on the cell; without one given, on the td, th or caption that holds the
 // element when it lies in a table.

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "net/archive/archive_status.h"
@@ -55,6 +56,8 @@ class Archive {
   const ArchiveStatus& status() const { return status_; }
   // The most bytes one unpacking may write, counted over all its files.
   void SetExtractionLimit(std::uint64_t bytes) { limit_ = bytes; }
+  // What this unpacking has written so far, over all its files.
+  std::uint64_t bytesWritten() const { return written_; }
 
   // The archive to unpack (207 when it cannot be opened).
   FileHandle OpenArchive(const char* archive);
@@ -79,6 +82,9 @@ class Archive {
   // commits keeps it waiting.
   bool KeepOutputFile(OutputFile& output, std::int64_t modifiedTime);
   void RemoveOutputFile(OutputFile& output);
+  // Writes the file this unpacking extracted at the path `from` (still waiting for its commit,
+  // or in its place) into output.
+  bool CopyExtracted(const std::string& from, OutputFile& output);
   // Files kept from now on wait for CommitPending, or are deleted by DiscardPending together
   // with the folders made since.
   void DeferCommits() { deferring_ = true; }
@@ -110,6 +116,7 @@ class Archive {
   FolderHandle target_;
   bool deferring_ = false;
   std::vector<PendingFile> pending_;
+  std::unordered_map<std::string, std::string> pendingNames_;  // path -> its latest temp name
   std::vector<std::string> madeFolders_;
   // The folder opened last: entries come folder by folder.
   std::string lastFolderPath_;

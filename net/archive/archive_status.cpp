@@ -37,6 +37,9 @@ constexpr ErrorText kErrorTexts[] = {
     {kArchiveDamagedTarHeader, "Tar header is damaged[Pos:%lld]."},
     {kArchiveNothingExtracted, "Archive holds no entry to extract."},
     {kArchiveTooManyEntries, "Too many entries for a zip archive."},
+    {kArchiveLongerThanClaimed, "Data is longer than the size its archive claims[%s]."},
+    {kArchiveUnextractable, "Entry cannot be extracted: it is a sparse file or a volume part[%s]."},
+    {kArchiveDanglingHardLink, "Hard link to a file that was not extracted before it[%s]."},
 };
 
 }  // namespace

@@ -31,6 +31,9 @@ enum ArchiveErrorCode {
   kArchiveDamagedTarHeader = 270,
   kArchiveNothingExtracted = 271,
   kArchiveTooManyEntries = 272,
+  kArchiveLongerThanClaimed = 273,
+  kArchiveUnextractable = 274,
+  kArchiveDanglingHardLink = 275,
 };
 
 // The outcome of one archive operation: the first error met, with its English text.

@@ -1,4 +1,5 @@
 #include <random>
+#include <vector>
 #include <string_view>
 #include <utility>
 
@@ -13,6 +14,8 @@ std::pair<std::string, std::string> SplitEntryPath(const std::string& path) {
   if (slash == std::string::npos) return {"", path};
   return {path.substr(0, slash), path.substr(slash + 1)};
 }
+
+constexpr std::size_t kCopyPiece = 256 * 1024;
 
 // A link, a folder or a device where a file is to go is left alone.
 bool MayReplace(EntryKind kind) { return kind == EntryKind::Missing || kind == EntryKind::File; }
@@ -102,6 +105,7 @@ bool Archive::KeepOutputFile(OutputFile& output, std::int64_t modifiedTime) {
   bool ok = output.file.Close();
   if (ok && deferring_) {
     pending_.push_back({output.path, output.tempName});
+    pendingNames_[output.path] = output.tempName;
     return true;
   }
   std::string name = SplitEntryPath(output.path).second;
@@ -117,6 +121,29 @@ void Archive::RemoveOutputFile(OutputFile& output) {
   output.folder->DeleteFile(output.tempName);
 }
 
+bool Archive::CopyExtracted(const std::string& from, OutputFile& output) {
+  auto [folderPath, name] = SplitEntryPath(from);
+  auto pending = pendingNames_.find(from);
+  std::shared_ptr<FolderHandle> folder = OpenFolderPath(folderPath, false);
+  FileHandle source;
+  if (folder)
+    source = folder->OpenFileForReading(pending != pendingNames_.end() ? pending->second : name);
+  if (!source.IsValid()) {
+    status_.Fail(kArchiveCannotOpenSource, from);
+    return false;
+  }
+  std::vector<unsigned char> buffer(kCopyPiece);
+  for (;;) {
+    std::int64_t n = source.Read(buffer.data(), buffer.size());
+    if (n < 0) {
+      status_.Fail(kArchiveCannotOpenSource, from);
+      return false;
+    }
+    if (n == 0) return true;
+    if (!WriteOutput(output, buffer.data(), static_cast<std::size_t>(n))) return false;
+  }
+}
+
 bool Archive::CommitPending() {
   bool ok = true;
   for (const PendingFile& file : pending_) {
@@ -129,6 +156,7 @@ bool Archive::CommitPending() {
     ok = false;
   }
   pending_.clear();
+  pendingNames_.clear();
   madeFolders_.clear();
   deferring_ = false;
   return ok;
@@ -146,6 +174,7 @@ void Archive::DiscardPending() {
   }
   lastFolder_.reset();
   pending_.clear();
+  pendingNames_.clear();
   madeFolders_.clear();
   deferring_ = false;
 }

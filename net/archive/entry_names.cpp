@@ -10,7 +10,8 @@ std::optional<std::string> ContainedEntryPath(std::string_view name) {
     std::size_t end = name.find_first_of("/\\", start);
     if (end == std::string_view::npos) end = name.size();
     std::string_view component = name.substr(start, end - start);
-    if (component == "." || component == "..") return std::nullopt;
+    if (component == "..") return std::nullopt;
+    if (component == ".") component = {};  // "./a.txt" is "a.txt": tar -C dir -cf x.tar .
     for (unsigned char c : component)
       if (c < 0x20 || c == 0x7F || c == ':') return std::nullopt;
     if (!component.empty()) {

@@ -5,10 +5,10 @@
 
 // Names of archive entries.
 
-// The name as a path inside the target, "\" read as "/" and empty components dropped ("a/b/c"
-// or, for a folder, "a/b/"); nothing when it could lead outside the target or cannot name a
-// file: a component "." or "..", a leading "/" or "\", a ":", a NUL or another control
-// character, or no component at all.
+// The name as a path inside the target, "\" read as "/" and empty and "." components dropped
+// ("a/b/c" or, for a folder, "a/b/"); nothing when it could lead outside the target or cannot
+// name a file: a component "..", a leading "/" or "\", a ":", a NUL or another control
+// character, or no component left at all.
 std::optional<std::string> ContainedEntryPath(std::string_view name);
 
 // The text after the last "/", "\" or ":" of a path.

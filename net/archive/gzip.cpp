@@ -19,6 +19,7 @@ constexpr std::size_t kReadPiece = 256 * 1024;
 constexpr std::size_t kGzipHeaderSize = 10;
 constexpr std::size_t kGzipTrailerSize = 8;
 constexpr std::size_t kMaxStoredName = 1014;
+constexpr std::uint64_t kIsizeModulus = std::uint64_t{1} << 32;
 constexpr unsigned char kFlagHeaderCrc = 2, kFlagExtra = 4, kFlagName = 8, kFlagComment = 16;
 
 // "backup.tgz" -> "backup.tar", "backup" -> "backup.tar".
@@ -165,7 +166,16 @@ int Archive::ExtractGzip(const char* archive, const char* target) {
   } else if (!(output = CreateOutputFile(name))) {
     return 0;
   }
+  // ISIZE is the size modulo 2^32: it bounds the output whenever no larger file may be
+  // written, and inflating stops the moment the data runs past it.
+  const bool claimBounds = limit_ <= kIsizeModulus;
+  std::uint64_t inflated = 0;
   ByteSink sink = [&](const unsigned char* b, std::size_t n) {
+    inflated += n;
+    if (claimBounds && inflated > member->size) {
+      status_.Fail(kArchiveLongerThanClaimed, name);
+      return false;
+    }
     return isTar ? tar->Add(b, n) : WriteOutput(*output, b, n);
   };
   RawInflater inflater;

@@ -7,8 +7,8 @@ namespace {
 
 // Field offsets of the header block.
 constexpr std::size_t kName = 0, kMode = 100, kUid = 108, kGid = 116, kSize = 124,
-                      kMtime = 136, kChecksum = 148, kTypeflag = 156, kMagic = 257,
-                      kPrefix = 345;
+                      kMtime = 136, kChecksum = 148, kTypeflag = 156, kLinkName = 157,
+                      kMagic = 257, kVersion = 263, kPrefix = 345;
 
 // "%11o " into the 12-byte field.
 void WriteOctal12(unsigned char* field, std::uint64_t value) {
@@ -64,7 +64,9 @@ std::uint64_t ParseTarOctal(const unsigned char* field, std::size_t width) {
 TarHeader ParseTarHeader(const unsigned char* block) {
   TarHeader header;
   header.name = FieldText(block + kName, kTarNameSize);
-  if (std::memcmp(block + kMagic, "ustar", 5) == 0) {
+  header.linkName = FieldText(block + kLinkName, kTarNameSize);
+  // Only a POSIX header has a name prefix there: GNU's ("ustar  \0") keeps times in it.
+  if (std::memcmp(block + kMagic, "ustar", 6) == 0 && std::memcmp(block + kVersion, "00", 2) == 0) {
     std::string prefix = FieldText(block + kPrefix, 155);
     if (!prefix.empty()) header.name = prefix + "/" + header.name;
   }
@@ -78,11 +80,22 @@ TarHeader ParseTarHeader(const unsigned char* block) {
       header.type = !header.name.empty() && header.name.back() == '/' ? TarEntryType::Folder
                                                                        : TarEntryType::File;
       break;
+    case '1':
+      header.type = TarEntryType::HardLink;
+      break;
     case '5':
+    case 'D':
       header.type = TarEntryType::Folder;
       break;
     case 'L':
       header.type = TarEntryType::LongName;
+      break;
+    case 'K':
+      header.type = TarEntryType::LongLinkName;
+      break;
+    case 'S':
+    case 'M':
+      header.type = TarEntryType::Unextractable;
       break;
     case 'x':
       header.type = TarEntryType::PaxHeader;
@@ -93,22 +106,24 @@ TarHeader ParseTarHeader(const unsigned char* block) {
   return header;
 }
 
-std::string PaxPath(const std::string& data) {
-  std::string path;
+PaxRecords ReadPaxRecords(const std::string& data) {
+  PaxRecords records;
   std::size_t at = 0;
   while (at < data.size()) {
     std::size_t space = data.find(' ', at);
     if (space == std::string::npos) break;
     std::size_t length = 0;
     for (std::size_t i = at; i < space; ++i) {
-      if (data[i] < '0' || data[i] > '9' || length > data.size()) return path;
+      if (data[i] < '0' || data[i] > '9' || length > data.size()) return records;
       length = length * 10 + static_cast<std::size_t>(data[i] - '0');
     }
     if (length <= space - at || length > data.size() - at) break;
     std::string record = data.substr(space + 1, at + length - space - 1);
     if (!record.empty() && record.back() == '\n') record.pop_back();
-    if (record.compare(0, 5, "path=") == 0) path = record.substr(5);
+    if (record.compare(0, 5, "path=") == 0) records.path = record.substr(5);
+    if (record.compare(0, 9, "linkpath=") == 0) records.linkPath = record.substr(9);
+    if (record.compare(0, 11, "GNU.sparse.") == 0) records.sparse = true;
     at += length;
   }
-  return path;
+  return records;
 }

@@ -23,10 +23,20 @@ bool TarChecksumMatches(const unsigned char* block);
 // Octal digits up to the field's first NUL or its end; other characters are passed over.
 std::uint64_t ParseTarOctal(const unsigned char* field, std::size_t width);
 
-enum class TarEntryType { File, Folder, LongName, PaxHeader, Other };
+enum class TarEntryType {
+  File,
+  Folder,        // also GNU's dump folder ('D'), whose data lists its contents
+  HardLink,      // another name for a file earlier in the archive
+  LongName,      // GNU: the data is the next entry's name
+  LongLinkName,  // GNU: the data is the next entry's link name
+  PaxHeader,     // pax records for the next entry
+  Unextractable,  // data that is not the file's bytes: GNU sparse files, volume continuations
+  Other,         // links, devices, pipes, labels, global pax records: passed over
+};
 
 struct TarHeader {
-  std::string name;  // with the ustar prefix when there is one
+  std::string name;      // with the prefix of a POSIX ustar header ("ustar\0" "00")
+  std::string linkName;  // what a link names
   std::uint64_t size = 0;
   std::int64_t modified = 0;
   TarEntryType type = TarEntryType::Other;
@@ -34,5 +44,10 @@ struct TarHeader {
 };
 TarHeader ParseTarHeader(const unsigned char* block);
 
-// The "path" record of pax extended header data ("LEN path=VALUE\n" records); empty when none.
-std::string PaxPath(const std::string& data);
+// What pax extended header data ("LEN key=VALUE\n" records) says of the next entry.
+struct PaxRecords {
+  std::string path;      // empty when none
+  std::string linkPath;  // empty when none
+  bool sparse = false;   // GNU sparse records: the data is a map and pieces, not the bytes
+};
+PaxRecords ReadPaxRecords(const std::string& data);

@@ -82,18 +82,37 @@ void TarReader::ReadHeader() {
   }
 }
 
+void TarReader::BeginExtended(const TarHeader& header) {
+  extended_.clear();
+  extendedType_ = header.type;
+  if (header.size <= kMaxExtendedSize) use_ = DataUse::ExtendedName;
+  // Unusable unless the data gives one.
+  if (header.type == TarEntryType::LongLinkName)
+    nextLinkName_ = std::string();
+  else
+    nextName_ = std::string();
+}
+
 void TarReader::BeginEntry(const TarHeader& header) {
   use_ = DataUse::Skip;
-  if (header.type == TarEntryType::LongName || header.type == TarEntryType::PaxHeader) {
-    extended_.clear();
-    extendedType_ = header.type;
-    if (header.size <= kMaxExtendedSize) use_ = DataUse::ExtendedName;
-    nextName_ = std::string();  // unusable unless the data gives one
+  if (header.type == TarEntryType::LongName || header.type == TarEntryType::LongLinkName ||
+      header.type == TarEntryType::PaxHeader) {
+    BeginExtended(header);
     return;
   }
   std::string name = nextName_ ? *nextName_ : header.name;
+  std::string linkName = nextLinkName_ ? *nextLinkName_ : header.linkName;
   bool named = !nextName_ || !nextName_->empty();
+  bool sparse = nextSparse_ || header.type == TarEntryType::Unextractable;
   nextName_.reset();
+  nextLinkName_.reset();
+  nextSparse_ = false;
+  if (sparse) {
+    // Its data is a map and pieces, not the file's bytes: writing it would be a wrong file.
+    status_.Fail(kArchiveUnextractable, name);
+    Fail();
+    return;
+  }
   std::optional<std::string> path = named ? ContainedEntryPath(name) : std::nullopt;
   if (!path) return;  // unnamed, or would lead outside the target
   if (header.type == TarEntryType::Folder) {
@@ -102,13 +121,41 @@ void TarReader::BeginEntry(const TarHeader& header) {
     else Fail();
     return;
   }
-  if (header.type != TarEntryType::File || path->back() == '/') return;
+  if (path->back() == '/') return;
+  if (header.type == TarEntryType::HardLink) {
+    CopyLinkedFile(*path, linkName, header.modified);
+    return;
+  }
+  if (header.type != TarEntryType::File) return;
   if (!archive_.CheckClaim(header.size, *path) || !(output_ = archive_.CreateOutputFile(*path))) {
     Fail();
     return;
   }
   modified_ = header.modified;
   use_ = DataUse::File;
+}
+
+void TarReader::CopyLinkedFile(const std::string& path, const std::string& linkName,
+                               std::int64_t modified) {
+  std::optional<std::string> source = ContainedEntryPath(linkName);
+  if (!source) return;  // a link that leads outside the target is passed over like its name
+  if (!extractedFiles_.count(*source)) {
+    status_.Fail(kArchiveDanglingHardLink, path);
+    Fail();
+    return;
+  }
+  if (!(output_ = archive_.CreateOutputFile(path)) || !archive_.CopyExtracted(*source, *output_)) {
+    Fail();
+    return;
+  }
+  Archive::OutputFile output = std::move(*output_);
+  output_.reset();
+  if (!archive_.KeepOutputFile(output, modified)) {
+    Fail();
+    return;
+  }
+  extractedFiles_.insert(path);
+  ++extracted_;
 }
 
 void TarReader::TakeData(const unsigned char* bytes, std::size_t size) {
@@ -123,14 +170,25 @@ void TarReader::EndEntry() {
   if (use_ == DataUse::File) {
     Archive::OutputFile output = std::move(*output_);
     output_.reset();
-    if (archive_.KeepOutputFile(output, modified_)) ++extracted_;
-    else Fail();
+    std::string path = output.path;
+    if (archive_.KeepOutputFile(output, modified_)) {
+      extractedFiles_.insert(std::move(path));
+      ++extracted_;
+    } else {
+      Fail();
+    }
   } else if (use_ == DataUse::ExtendedName) {
-    if (extendedType_ == TarEntryType::LongName)
+    if (extendedType_ == TarEntryType::LongName) {
       nextName_ = extended_.substr(0, extended_.find('\0'));
-    else
-      nextName_ = PaxPath(extended_);
-    if (extendedType_ == TarEntryType::PaxHeader && nextName_->empty()) nextName_.reset();
+    } else if (extendedType_ == TarEntryType::LongLinkName) {
+      nextLinkName_ = extended_.substr(0, extended_.find('\0'));
+    } else {
+      PaxRecords records = ReadPaxRecords(extended_);
+      if (records.path.empty()) nextName_.reset();
+      else nextName_ = records.path;
+      if (!records.linkPath.empty()) nextLinkName_ = records.linkPath;
+      nextSparse_ = records.sparse;
+    }
   }
   use_ = DataUse::Skip;
 }

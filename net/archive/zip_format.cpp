@@ -53,13 +53,20 @@ void WriteZipLocalHeader(const ZipEntryHeader& entry, unsigned char* out) {
 
 void WriteZipCentralHeader(const ZipEntryHeader& entry, unsigned char* out) {
   WriteLe32(out, kZipCentralSignature);
-  WriteLe16(out + 4, kZipVersion);  // made by: high byte 0
+  WriteLe16(out + 4, kZipMadeByUnix);
   WriteSharedFields(entry, out + 6);
   WriteLe16(out + 32, 0);  // comment
   WriteLe16(out + 34, 0);  // disk
   WriteLe16(out + 36, entry.isFolder ? 0 : 1);
-  WriteLe32(out + 38, entry.isFolder ? kZipFolderAttributes : kZipFileAttributes);
+  WriteLe32(out + 38, ZipExternalAttributes(entry));
   WriteLe32(out + 42, entry.localHeaderOffset);
+}
+
+std::uint32_t ZipExternalAttributes(const ZipEntryHeader& entry) {
+  std::uint32_t standing = entry.isFolder ? kZipFolderAttributes : kZipFileAttributes;
+  if (entry.permissions == 0) return standing;
+  // Keep the type bits (S_IFDIR or S_IFREG) and the DOS bit of the standing value.
+  return (standing & 0xF000FFFF) | (entry.permissions & 0777) << 16;
 }
 
 void WriteZipEndRecord(std::uint16_t entries, std::uint32_t directorySize,

@@ -19,6 +19,9 @@ constexpr std::uint16_t kZipMethodDeflated = 8;
 constexpr std::uint16_t kZipFlagEncrypted = 1 << 0;
 constexpr std::uint16_t kZipFlagDescriptor = 1 << 3;
 constexpr std::uint16_t kZipFlagUtf8Name = 1 << 11;
+// "Made by" Unix (3 in the high byte): readers take the names as they are (UTF-8 here) and
+// the Unix modes from the external attributes' high half; the low byte keeps the DOS bits.
+constexpr std::uint16_t kZipMadeByUnix = 3 << 8 | kZipVersion;
 constexpr std::uint32_t kZipFileAttributes = 0x81B60020;    // -rw-rw-rw-, archive bit
 constexpr std::uint32_t kZipFolderAttributes = 0x41FF0010;  // drwxrwxrwx, folder bit
 
@@ -57,8 +60,12 @@ struct ZipEntryHeader {
   std::uint32_t size = 0;
   std::string name;
   bool isFolder = false;
+  unsigned permissions = 0;  // the file's rwx bits; 0 when unknown (then 0666, a folder 0777)
   std::uint32_t localHeaderOffset = 0;
 };
+
+// The external attributes: the Unix type and permissions above the DOS archive or folder bit.
+std::uint32_t ZipExternalAttributes(const ZipEntryHeader& entry);
 
 // The 30-byte local header (without the name).
 void WriteZipLocalHeader(const ZipEntryHeader& entry, unsigned char* out);

@@ -29,8 +29,9 @@ class ZipWriter {
     }
     if (entry.isFolder) {
       FileStatus folder;
-      std::int64_t modified = GetFileStatus(entry.path, folder) ? folder.modifiedTime : 0;
-      return AddHeaderOnly(entry.name, modified, true);
+      bool known = GetFileStatus(entry.path, folder);
+      return AddHeaderOnly(entry.name, known ? folder.modifiedTime : 0, true,
+                           known ? folder.permissions : 0);
     }
     return AddFile(entry);
   }
@@ -54,9 +55,11 @@ class ZipWriter {
   }
 
  private:
-  ZipEntryHeader HeaderFor(const std::string& name, std::int64_t modified, bool isFolder) {
+  ZipEntryHeader HeaderFor(const std::string& name, std::int64_t modified, bool isFolder,
+                           unsigned permissions) {
     ZipEntryHeader header;
     header.name = name;
+    header.permissions = permissions;
     header.flags = HasNonAsciiByte(name) ? kZipFlagUtf8Name : 0;
     header.modified = modified > 0 ? ToDosDateTime(modified) : DosDateTime{};
     header.isFolder = isFolder;
@@ -66,9 +69,10 @@ class ZipWriter {
 
   // A folder or an empty file: the header and the name, no data. Stored, since readers take
   // a deflated entry without data for a damaged one.
-  bool AddHeaderOnly(const std::string& name, std::int64_t modified, bool isFolder) {
+  bool AddHeaderOnly(const std::string& name, std::int64_t modified, bool isFolder,
+                     unsigned permissions) {
     if (out_.position() > kZipMaxSize) return Fail(kArchiveFileTooLarge, name);
-    ZipEntryHeader header = HeaderFor(name, modified, isFolder);
+    ZipEntryHeader header = HeaderFor(name, modified, isFolder, permissions);
     header.method = kZipMethodStored;
     if (!WriteLocalHeader(header)) return false;
     central_.push_back(std::move(header));
@@ -82,10 +86,12 @@ class ZipWriter {
     std::int64_t size = file.Size();
     if (size < 0 || static_cast<std::uint64_t>(size) >= kZipMaxSize)
       return Fail(kArchiveFileTooLarge, entry.path);
-    if (size == 0) return AddHeaderOnly(entry.name, file.ModifiedTime(), false);
+    FileStatus status;
+    unsigned permissions = GetFileStatus(entry.path, status) ? status.permissions : 0;
+    if (size == 0) return AddHeaderOnly(entry.name, file.ModifiedTime(), false, permissions);
     if (out_.position() > kZipMaxSize) return Fail(kArchiveFileTooLarge, entry.name);
 
-    ZipEntryHeader header = HeaderFor(entry.name, file.ModifiedTime(), false);
+    ZipEntryHeader header = HeaderFor(entry.name, file.ModifiedTime(), false, permissions);
     if (!WriteLocalHeader(header)) return false;
     RawDeflater deflater(level_);
     if (!deflater.IsValid()) return Fail(kArchiveNoMemory, "");

@@ -119,8 +119,15 @@ class HttpClient {
   // An "https:" redirect target, which this client cannot reach: answers false, so the
   // redirect counts as unusable. HttpRequest continues it over its TLS transport.
   virtual bool ContinueSecureRedirect(char** target, int idleTimeout);
-  // Opens the connection without touching the request's flags (the worker's redirect uses it).
-  bool OpenConnection();
+  // Opens the connection without touching the request's flags, its waits bounded by waitMs
+  // (negative: the socket's own default).
+  bool OpenConnection(int waitMs);
+  // Clears what a previous exchange left: the worker, the flags, the answer.
+  void ResetForConnection();
+  // Like Connect, but the connection is opened by the next Request: within that request's own
+  // time limit, and for an asynchronous request on the worker, so no caller waits for a
+  // connect it cannot cancel. A connection that fails then shows as status 485.
+  void ConnectOnRequest();
   void StopWorker();
   void WorkerThread();
   bool IsSecureUrl() const;
@@ -161,6 +168,7 @@ class HttpClient {
   std::string location_;
   std::string contentType_;
   bool connected_ = false;
+  bool connectPending_ = false;  // ConnectOnRequest: the next Request opens the connection
   std::thread worker_;
   WakeEvent wake_;
 };

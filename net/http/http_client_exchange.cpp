@@ -19,13 +19,12 @@ constexpr const char* kAborted = "HTTP request aborted!";
 constexpr const char* kReset = "HTTP connection was reset before the answer ended!";
 constexpr const char* kUnsafePath = "URL holds a blank or a control character!";
 constexpr int kPieceBytes = 8192;
-constexpr int kReceiveTurnMs = 1000;
 // Room reserved up front for a body of known length, in memory.
 constexpr std::int64_t kMaxReserveBytes = std::int64_t{16} << 20;
 
 }  // namespace
 
-bool HttpClient::Connect() {
+void HttpClient::ResetForConnection() {
   StopWorker();
   done_ = 0;
   abort_ = 0;
@@ -36,10 +35,22 @@ bool HttpClient::Connect() {
   receivedLength_ = 0;
   responseHeaders_.clear();
   requestText_.clear();
-  return OpenConnection();
+  connectPending_ = false;
 }
 
-bool HttpClient::OpenConnection() {
+bool HttpClient::Connect() {
+  ResetForConnection();
+  return OpenConnection(defaultTimeout_);
+}
+
+void HttpClient::ConnectOnRequest() {
+  ResetForConnection();
+  socket_.reset();
+  connected_ = false;
+  connectPending_ = true;
+}
+
+bool HttpClient::OpenConnection(int waitMs) {
   socket_.reset();
   connected_ = false;
   if (host_.empty()) {
@@ -53,7 +64,7 @@ bool HttpClient::OpenConnection() {
   }
   bool viaProxy = useProxy_ && !proxyHost_.empty();
   socket_ = std::make_unique<TcpSocket>(viaProxy ? proxyHost_.c_str() : host_.c_str(),
-                                        viaProxy ? proxyPort_ : port_, defaultTimeout_, &wake_);
+                                        viaProxy ? proxyPort_ : port_, waitMs, &wake_);
   if (socket_->Connect()) {
     connected_ = true;
     return true;
@@ -168,17 +179,16 @@ int HttpClient::ReceiveResponse(char** target, int idleTimeout) {
   };
   char piece[kPieceBytes];
   while (socket_->IsConnected() && reading() && !abort_) {
-    int wait = kReceiveTurnMs;
     if (idleTimeout >= 0) {
       auto idle = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lastArrival);
-      int left = idleTimeout - static_cast<int>(std::min<std::int64_t>(idle.count(), INT_MAX));
-      if (left <= 0) {
+      if (idle.count() >= idleTimeout) {
         timedOut = true;
         break;
       }
-      wait = std::min(wait, left);
     }
-    int got = socket_->Receive(piece, kPieceBytes, wait);
+    // One short turn at a time: what has arrived is taken at once, so the loop ends as soon as
+    // the answer is whole, even on a connection the server keeps open.
+    int got = socket_->Receive(piece, kPieceBytes, 0);
     if (got > 0) {
       lastArrival = Clock::now();
       reader.Take(std::string_view(piece, static_cast<std::size_t>(got)), sink);
@@ -218,7 +228,9 @@ int HttpClient::ReceiveResponse(char** target, int idleTimeout) {
 
   status_ = head.status;
   std::string location;
-  if (status_ == 302 && FindHeaderValue(head.block, "Location:", location) && !location.empty())
+  // The whole Location: a cut one would lead where the server never sent anyone.
+  if (status_ == 302 && FindHeaderValue(head.block, "Location:", location, head.block.size()) &&
+      !location.empty())
     location_ = AbsoluteLocation(location);
   FindHeaderValue(head.block, "Content-Type:", contentType_);
   receivedLength_ = static_cast<int>(reader.bodyBytes());
@@ -227,7 +239,7 @@ int HttpClient::ReceiveResponse(char** target, int idleTimeout) {
 }
 
 int HttpClient::Request(const char* path, char** target, int timeout) {
-  if (!socket_ || !connected_) {
+  if (!connectPending_ && (!socket_ || !connected_)) {
     lastError_ = kNoConnection;
     done_ = 1;
     status_ = kHttpStatusNoConnection;
@@ -261,7 +273,6 @@ int HttpClient::Request(const char* path, char** target, int timeout) {
     return 0;
   }
   if (timeout < 0) timeout = defaultTimeout_;
-  if (timeout > 0) socket_->SetDefaultTimeout(timeout);
   int length = RunExchange(path ? path : "", target, timeout > 0 ? timeout : kIdleCeilingMs,
                            INT_MAX, false);
   done_.store(1, std::memory_order_release);
@@ -271,6 +282,17 @@ int HttpClient::Request(const char* path, char** target, int timeout) {
 int HttpClient::RunExchange(const std::string& path, char** target, int idleTimeout,
                             int redirectLimit, bool inWorker) {
   const bool inMemory = target && !*target;
+  // The request's own limit bounds every wait: the connect, each send and each silence.
+  if (connectPending_) {
+    connectPending_ = false;
+    if (!OpenConnection(idleTimeout)) {
+      status_ = kHttpStatusNoConnection;
+      if (!abort_) lastError_ = kNoConnection;
+      return 0;
+    }
+  } else if (socket_) {
+    socket_->SetDefaultTimeout(idleTimeout);
+  }
   std::string requestPath = path;
   for (int followed = 0;; ++followed) {
     SendRequest(requestPath.empty() ? nullptr : requestPath.c_str());
@@ -311,7 +333,7 @@ int HttpClient::RunExchange(const std::string& path, char** target, int idleTime
       lastError_ = badRedirect;
       return 0;
     }
-    OpenConnection();  // a failure shows up as status 485 in the next turn
+    OpenConnection(idleTimeout);  // a failure shows up as status 485 in the next turn
     requestPath.clear();
   }
 }

@@ -30,7 +30,7 @@ bool HttpRequest::Open() {
     xmlHttp_ = CreateXmlHttpTransport();
     return xmlHttp_ != nullptr;
   }
-  Connect();
+  ConnectOnRequest();
   return true;
 }
 
@@ -55,6 +55,13 @@ bool HttpRequest::TakeTransportAnswer(XmlHttpTransport& transport, const char* f
                                       char** target) {
   using Failure = XmlHttpTransport::Failure;
   receivedLength_ = 0;
+  responseHeaders_ = transport.GetResponseHead();
+  statusLine_ = responseHeaders_.substr(0, responseHeaders_.find("\r\n"));
+  auto unusable = [this](const char* text) {
+    status_ = kHttpStatusBadResponse;
+    lastError_ = text;
+    return false;
+  };
   switch (transport.GetFailure()) {
     case Failure::kNone:
       break;
@@ -62,24 +69,16 @@ bool HttpRequest::TakeTransportAnswer(XmlHttpTransport& transport, const char* f
       status_ = 0;
       lastError_ = "Failed to send request. " + transport.GetFailureDetail();
       return false;
-    case Failure::kTargetFile:
-      status_ = kHttpStatusBadResponse;
-      lastError_ = "Create target file failed!";
-      return false;
-    case Failure::kShortBody:
-      status_ = kHttpStatusBadResponse;
-      lastError_ = kHttpTextShortBody;
-      return false;
-    case Failure::kTooLarge:
-      status_ = kHttpStatusBadResponse;
-      lastError_ = kHttpTextTooLarge;
-      return false;
-    case Failure::kTimedOut:
-      status_ = kHttpStatusBadResponse;
-      lastError_ = kHttpTextTimedOut;
-      return false;
+    case Failure::kTargetFile: return unusable("Create target file failed!");
+    case Failure::kShortBody: return unusable(kHttpTextShortBody);
+    case Failure::kTooLarge: return unusable(kHttpTextTooLarge);
+    case Failure::kTimedOut: return unusable(kHttpTextTimedOut);
+    case Failure::kBadLength: return unusable(kHttpTextBadLength);
+    case Failure::kBadTransferEncoding: return unusable(kHttpTextBadTransferEncoding);
+    case Failure::kBadChunks: return unusable(kHttpTextBadChunks);
   }
   status_ = transport.GetStatus();
+  FindHeaderValue(responseHeaders_, "Content-Type:", contentType_);
   receivedLength_ = static_cast<int>(transport.GetResponseLength());
   if (!file) DeliverBody(transport.TakeResponseBody(), target);
   return true;

@@ -42,8 +42,9 @@ class HttpRequest : public HttpClient {
   // answers the number of headers. Own client: HttpClient::AddHeader. An unsafe name or value
   // is refused either way.
   int AddHeader(const char* name, const char* value) override;
-  // XMLHTTP: makes the transport and answers whether that worked. Own client: connects and
-  // answers true whatever happened (a failed connection shows in Send as status 485).
+  // XMLHTTP: makes the transport and answers whether that worked. Own client: answers true;
+  // Send opens the connection within its own timeout (for timeout 0 on the worker, so a busy
+  // dialog can cancel it), and a failed connection shows as status 485.
   bool Open();
   // Own client: Request, answering the body length. XMLHTTP: the URL as stored (path is not
   // used); timeout 0 starts it and answers 1 at once, with done set on the event loop once the

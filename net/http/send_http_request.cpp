@@ -167,6 +167,9 @@ int SendHttpRequest(ControlServices* control, const char* url, CString& localPat
   }
   // A whole answer takes the target's name; after anything else there is no file to move.
   if (!RenameFile(part, target)) {
+    FileStatus arrived;
+    if (error && GetLinkStatus(part, arrived))
+      *error = CString("The answer cannot be put in place of " + target + ".");
     DeleteFile(part);
     return 0;
   }

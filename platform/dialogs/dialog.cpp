@@ -92,12 +92,13 @@ bool CDialog::CreateFromTemplate(bool modal) {
 INT_PTR CDialog::DoModal() {
   if (!CreateFromTemplate(true)) return -1;
   HWND window = m_hWnd;
+  HWND owner = parent_ ? parent_->m_hWnd : nullptr;
   if (!ended_) {
     ShowWindow(SW_SHOW);
     ModalRequest request;
     request.kind = "dialog";
     request.caption = GetWindowText().str();
-    request.owner = parent_ ? parent_->m_hWnd : nullptr;
+    request.owner = owner;
     request.templateId = template_.id;
     request.dialog = this;
     int answer = 0;
@@ -115,7 +116,8 @@ INT_PTR CDialog::DoModal() {
   }
   int result = result_;
   ::DestroyWindow(window);
-  if (parent_ && IsWindow(parent_->m_hWnd)) ::SetActiveWindow(parent_->m_hWnd);
+  // The owner's object may be gone with its window; its handle tells.
+  if (IsWindow(owner)) ::SetActiveWindow(owner);
   return result;
 }
 
@@ -143,6 +145,8 @@ void CDialog::EndDialog(int result) {
 
 LRESULT CDialog::WindowProc(UINT message, WPARAM wp, LPARAM lp) {
   if (message == WM_INITDIALOG) return OnInitDialog();
+  // A window destroyed under a modal run (its owner went) ends the run.
+  if (message == WM_DESTROY && !ended_) EndDialog(-1);
   return CWnd::WindowProc(message, wp, lp);
 }
 

@@ -61,17 +61,17 @@ void DialogWidget::reject() {
 
 void DialogWidget::keyPressEvent(QKeyEvent* event) {
   bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-  if (enter && event->modifiers() == Qt::NoModifier) {
-    // Without a default push button (or a focused one) Enter is IDOK.
-    bool hasDefault = false;
-    for (QPushButton* button : findChildren<QPushButton*>())
-      if (button->isVisible() && button->isEnabled() &&
-          (button->isDefault() || (button->autoDefault() && button->hasFocus())))
-        hasDefault = true;
-    if (!hasDefault) {
+  auto* focused = qobject_cast<QPushButton*>(focusWidget());
+  if (enter && event->modifiers() == Qt::NoModifier && !(focused && focused->autoDefault())) {
+    // Enter presses the default push button; a disabled one is not pressed. Without a default
+    // button Enter is IDOK.
+    UINT id = DefaultId(Window());
+    HWND button = id ? GetDlgItem(Window(), static_cast<int>(id)) : nullptr;
+    if (!button)
       SendCommand(Window(), IDOK);
-      return;
-    }
+    else if (IsWindowEnabled(button))
+      SendCommand(Window(), static_cast<int>(id));
+    return;
   }
   QDialog::keyPressEvent(event);
 }

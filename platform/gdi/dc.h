@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -104,6 +105,8 @@ class CDC {
   // Text is UTF-8; (x, y) is the top-left of the text's cell.
   BOOL TextOut(int x, int y, std::string_view text);
   CSize GetTextExtent(std::string_view text) const;
+  // The text's advance with the selected font in 64ths of a pixel, not rounded (FontSource).
+  std::int64_t GetTextAdvance(std::string_view text) const;
   BOOL GetTextExtentPoint32(std::string_view text, SIZE* size) const;
   BOOL GetTextMetrics(TEXTMETRIC* metrics) const;
   // Lines broken at line feeds (unless DT_SINGLELINE) and, with DT_WORDBREAK, between words that

@@ -138,6 +138,12 @@ CSize CDC::GetTextExtent(std::string_view text) const {
   return CSize(source.GetTextWidth(font, text, rtl), source.GetMetrics(font).tmHeight);
 }
 
+std::int64_t CDC::GetTextAdvance(std::string_view text) const {
+  if (!impl_->valid || text.empty()) return 0;
+  return GetFontSource().GetTextAdvance(impl_->state.font, text,
+                                        (impl_->state.textAlign & TA_RTLREADING) != 0);
+}
+
 BOOL CDC::GetTextExtentPoint32(std::string_view text, SIZE* size) const {
   if (!size || !impl_->valid) return FALSE;
   *size = GetTextExtent(text);

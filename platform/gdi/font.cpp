@@ -11,7 +11,8 @@ bool operator==(const LOGFONT& a, const LOGFONT& b) {
          a.lfStrikeOut == b.lfStrikeOut && a.lfCharSet == b.lfCharSet &&
          a.lfOutPrecision == b.lfOutPrecision && a.lfClipPrecision == b.lfClipPrecision &&
          a.lfQuality == b.lfQuality && a.lfPitchAndFamily == b.lfPitchAndFamily &&
-         std::strncmp(a.lfFaceName, b.lfFaceName, LF_FACESIZE) == 0;
+         std::strncmp(a.lfFaceName, b.lfFaceName, LF_FACESIZE) == 0 &&
+         a.lfWeightChosen == b.lfWeightChosen;
 }
 
 BOOL CFont::CreateFont(int height, int width, int escapement, int orientation, int weight,

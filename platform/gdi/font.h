@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/windows_types.h"
 
 constexpr int LF_FACESIZE = 32;
@@ -20,9 +22,20 @@ struct LOGFONT {
   BYTE lfQuality = 0;
   BYTE lfPitchAndFamily = 0;
   char lfFaceName[LF_FACESIZE] = {};
+  // Set when a light weight (below FW_NORMAL) is what the author chose. Without it such a weight
+  // means no particular weight and draws the regular face: the requests were written for fonts
+  // that had no light face (a dialog's Arial of weight 100 was drawn regular).
+  BOOL lfWeightChosen = FALSE;
 };
 
 bool operator==(const LOGFONT& a, const LOGFONT& b);
+
+// Text advances are measured in 64ths of a pixel and rounded to pixels once, from a whole sum:
+// the advances of a text's pieces add up to the text's, where widths in pixels would not.
+constexpr int kAdvanceUnits = 64;
+constexpr LONG AdvanceToPixels(std::int64_t advance) {
+  return static_cast<LONG>((advance + kAdvanceUnits / 2) >> 6);
+}
 
 // What a font measures: heights in pixels, the height being ascent plus descent.
 struct TEXTMETRIC {

@@ -1,18 +1,18 @@
 #include "platform/gdi/qt_font_source.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QString>
 #include <algorithm>
-#include <cstdlib>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
-#include <functional>
-#include <limits>
-#include <map>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
+#include "platform/gdi/gdi_constants.h"
+#include "platform/gdi/internal/lru_map.h"
 #include "platform/gdi/internal/qt_font.h"
 #include "platform/text_encoding.h"
 
@@ -20,12 +20,23 @@ namespace {
 
 constexpr int kDefaultPixelHeight = 16;
 
+}  // namespace
+
+int DrawnWeight(const LOGFONT& request) {
+  if (request.lfWeight <= FW_DONTCARE) return FW_NORMAL;
+  // fontconfig has thin and extra-light faces that the requests' fonts had not: a light weight
+  // nobody chose would pick them, and their missing glyphs find no fallback.
+  if (request.lfWeight < FW_NORMAL && !request.lfWeightChosen) return FW_NORMAL;
+  return std::min<int>(request.lfWeight, 900);
+}
+
+namespace {
+
 QFont BaseFont(const LOGFONT& request, int pixelSize) {
   QFont font;
   if (request.lfFaceName[0]) font.setFamily(QString::fromUtf8(request.lfFaceName));
   font.setPixelSize(pixelSize > 0 ? pixelSize : 1);
-  int weight = request.lfWeight <= 0 ? 400 : request.lfWeight > 900 ? 900 : request.lfWeight;
-  font.setWeight(static_cast<QFont::Weight>(weight));
+  font.setWeight(static_cast<QFont::Weight>(DrawnWeight(request)));
   font.setItalic(request.lfItalic != 0);
   font.setUnderline(request.lfUnderline != 0);
   font.setStrikeOut(request.lfStrikeOut != 0);
@@ -52,83 +63,80 @@ QFont MakeQFont(const LOGFONT& request) {
 
 namespace {
 
-// The strings a document repeats (words, list items, cells, the text a line break measures again)
-// are shaped once per font: a width is a function of the font and the text alone.
+// The strings a document repeats (words, list items, cells) are shaped once per font while they
+// are in use: an advance is a function of the font and the text alone. Text runs keep their own
+// measures, so this serves the first measure of each word and what is measured without a run.
 constexpr size_t kLongestCachedText = 256;
-constexpr size_t kCachedWidths = 65536;
+constexpr size_t kCachedAdvances = 65536;
 constexpr size_t kCachedFonts = 256;
 
 // Qt sums advances in 26.6 fixed point, which overflows past 2^25 pixels (a few megabytes of
 // text on one line): a long text is measured in pieces cut on character boundaries.
-int MeasureInPieces(const QFontMetrics& metrics, std::string_view text) {
+std::int64_t MeasureInPieces(const QFontMetricsF& metrics, std::string_view text) {
   constexpr size_t kPieceBytes = 4096;
-  long long width = 0;
+  std::int64_t advance = 0;
   while (!text.empty()) {
     std::string_view piece = text.size() > kPieceBytes ? CutUtf8(text, kPieceBytes) : text;
     if (piece.empty()) piece = text.substr(0, 1);
-    width += metrics.horizontalAdvance(
-        QString::fromUtf8(piece.data(), static_cast<qsizetype>(piece.size())));
+    // Qt's own 64ths, exact in a double.
+    advance += std::llround(metrics.horizontalAdvance(QString::fromUtf8(
+                                piece.data(), static_cast<qsizetype>(piece.size()))) *
+                            kAdvanceUnits);
     text.remove_prefix(piece.size());
   }
-  return static_cast<int>(std::min<long long>(width, std::numeric_limits<int>::max()));
+  return advance;
 }
-
-struct TextHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
-};
 
 }  // namespace
 
 struct QtFontSource::Cache {
   struct Face {
-    explicit Face(const LOGFONT& request) : metrics(MakeQFont(request)), text(Metrics(request)) {}
+    Face(const LOGFONT& request, std::uint32_t id)
+        : metrics(MakeQFont(request)), text(Metrics(request)), id(id) {}
     TEXTMETRIC Metrics(const LOGFONT& request) const;
-    QFontMetrics metrics;
+    QFontMetricsF metrics;
     TEXTMETRIC text;
-    std::unordered_map<std::string, int, TextHash, std::equal_to<>> widths;
+    std::uint32_t id;  // never given twice: advances of a face that went can never match
   };
 
-  std::map<std::string, Face> faces;
+  LruMap<Face> faces{kCachedFonts};
+  // Keyed by the face's id followed by the text.
+  LruMap<std::int64_t> advances{kCachedAdvances};
+  std::string key;  // reused for every lookup
+  std::uint32_t nextId = 0;
+  size_t shaped = 0;
   // The font asked for last: runs of one font ask for it many times over.
   LOGFONT lastRequest{};
   Face* last = nullptr;
-  size_t widthCount = 0;
 
   Face& For(const LOGFONT& request) {
-    if (last && std::memcmp(&lastRequest, &request, sizeof(LOGFONT)) == 0) return *last;
-    std::string key(reinterpret_cast<const char*>(&request), sizeof(LOGFONT));
-    auto found = faces.find(key);
-    if (found == faces.end()) {
-      if (faces.size() > kCachedFonts) {
-        faces.clear();
-        widthCount = 0;
-      }
-      found = faces.try_emplace(std::move(key), request).first;
-    }
-    std::memcpy(&lastRequest, &request, sizeof(LOGFONT));
-    last = &found->second;
+    if (last && lastRequest == request) return *last;
+    std::string_view bytes(reinterpret_cast<const char*>(&request), sizeof(LOGFONT));
+    Face* face = faces.Find(bytes);
+    if (!face) face = &faces.Insert(bytes, Face(request, nextId++));
+    lastRequest = request;
+    last = face;
     return *last;
   }
 
-  int Width(const LOGFONT& request, std::string_view text) {
+  std::int64_t Advance(const LOGFONT& request, std::string_view text) {
     Face& face = For(request);
-    if (text.size() > kLongestCachedText) return MeasureInPieces(face.metrics, text);
-    auto found = face.widths.find(text);
-    if (found != face.widths.end()) return found->second;
-    const int width = MeasureInPieces(face.metrics, text);
-    if (widthCount >= kCachedWidths) {
-      for (auto& [key, other] : faces) other.widths.clear();
-      widthCount = 0;
+    if (text.size() > kLongestCachedText) {
+      ++shaped;
+      return MeasureInPieces(face.metrics, text);
     }
-    face.widths.emplace(text, width);
-    ++widthCount;
-    return width;
+    key.assign(reinterpret_cast<const char*>(&face.id), sizeof face.id);
+    key.append(text);
+    if (const std::int64_t* known = advances.Find(key)) return *known;
+    ++shaped;
+    const std::int64_t advance = MeasureInPieces(face.metrics, text);
+    advances.Insert(key, advance);
+    return advance;
   }
 };
 
 TEXTMETRIC QtFontSource::Cache::Face::Metrics(const LOGFONT& request) const {
-  const QFontMetrics& fm = metrics;
+  const QFontMetrics fm(MakeQFont(request));
   TEXTMETRIC tm;
   tm.tmAscent = fm.ascent();
   tm.tmDescent = fm.descent();
@@ -138,7 +146,7 @@ TEXTMETRIC QtFontSource::Cache::Face::Metrics(const LOGFONT& request) const {
   tm.tmExternalLeading = fm.leading() > 0 ? fm.leading() : 0;
   tm.tmAveCharWidth = fm.averageCharWidth();
   tm.tmMaxCharWidth = fm.maxWidth();
-  tm.tmWeight = request.lfWeight ? request.lfWeight : 400;
+  tm.tmWeight = DrawnWeight(request);
   tm.tmItalic = request.lfItalic;
   tm.tmUnderlined = request.lfUnderline;
   tm.tmStruckOut = request.lfStrikeOut;
@@ -151,7 +159,13 @@ QtFontSource::~QtFontSource() = default;
 
 TEXTMETRIC QtFontSource::GetMetrics(const LOGFONT& request) { return cache_->For(request).text; }
 
-int QtFontSource::GetTextWidth(const LOGFONT& request, std::string_view text, bool) {
-  if (text.empty()) return 0;
-  return cache_->Width(request, text);
+int QtFontSource::GetTextWidth(const LOGFONT& request, std::string_view text, bool rightToLeft) {
+  return AdvanceToPixels(GetTextAdvance(request, text, rightToLeft));
 }
+
+std::int64_t QtFontSource::GetTextAdvance(const LOGFONT& request, std::string_view text, bool) {
+  if (text.empty()) return 0;
+  return cache_->Advance(request, text);
+}
+
+size_t QtFontSource::ShapedCount() const { return cache_->shaped; }

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 
 #include "platform/gdi/font_source.h"
@@ -11,6 +13,9 @@ class QtFontSource : public FontSource {
 
   TEXTMETRIC GetMetrics(const LOGFONT& font) override;
   int GetTextWidth(const LOGFONT& font, std::string_view text, bool rightToLeft) override;
+  std::int64_t GetTextAdvance(const LOGFONT& font, std::string_view text, bool rightToLeft) override;
+  // How many texts were shaped so far: asked again while kept, a text is not shaped again.
+  size_t ShapedCount() const;
 
  private:
   struct Cache;

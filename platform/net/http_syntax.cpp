@@ -28,3 +28,42 @@ bool IsIdentityHeader(std::string_view name) {
   return AsciiEqualsNoCase(name, "Cookie") || AsciiEqualsNoCase(name, "Authorization") ||
          (name.size() >= 2 && AsciiEqualsNoCase(name.substr(0, 2), "X-"));
 }
+
+namespace {
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+// Digits only, at most 18 of them (so the value fits 64 bits).
+bool ParseLength(std::string_view text, std::int64_t& value) {
+  if (text.empty() || text.size() > 18) return false;
+  value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  return true;
+}
+
+}  // namespace
+
+void BodyFraming::TakeHeaderLine(std::string_view line) {
+  std::size_t colon = line.find(':');
+  if (colon == std::string_view::npos || fault_ != Fault::kNone) return;
+  std::string_view name = TrimBlanks(line.substr(0, colon));
+  std::string_view value = TrimBlanks(line.substr(colon + 1));
+  if (AsciiEqualsNoCase(name, "Content-Length")) {
+    std::int64_t length = 0;
+    // Two lengths that differ leave the body's end in doubt: that is no answer to read.
+    if (!ParseLength(value, length) || (contentLength_ >= 0 && contentLength_ != length))
+      fault_ = Fault::kBadLength;
+    contentLength_ = length;
+  } else if (AsciiEqualsNoCase(name, "Transfer-Encoding")) {
+    // Any other coding (or a second one) would hand on bytes that are not the body.
+    if (!AsciiEqualsNoCase(value, "chunked") || chunked_) fault_ = Fault::kBadTransferEncoding;
+    chunked_ = true;
+  }
+}

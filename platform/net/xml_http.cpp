@@ -81,6 +81,9 @@ struct XmlHttpTransport::Exchange {
   curl_off_t lastProgress = 0;
   std::chrono::steady_clock::time_point lastArrival;
   bool answerStarted = false;  // the head of the answer to keep has arrived
+  std::string head;            // the head arriving now
+  std::string keptHead;        // the head of the answer kept
+  BodyFraming framing;         // what the head arriving now says of its body's end
   bool targetFailed = false;
   bool tooLarge = false;
   FileWriter file;
@@ -115,11 +118,21 @@ struct XmlHttpTransport::Exchange {
   static size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     auto* exchange = static_cast<Exchange*>(user);
     std::string_view line(data, size * count);
-    if (AsciiStartsWithNoCase(line, "HTTP/")) exchange->sawLocation = false;
+    if (AsciiStartsWithNoCase(line, "HTTP/")) {
+      exchange->sawLocation = false;
+      exchange->head.clear();
+      exchange->framing = BodyFraming();
+    }
+    exchange->head.append(line);
     if (AsciiStartsWithNoCase(line, "Location:") &&
         line.substr(9).find_first_not_of(" \t\r\n") != std::string_view::npos)
       exchange->sawLocation = true;
-    if ((line == "\r\n" || line == "\n") && !exchange->EndOfHead()) return 0;
+    if (line == "\r\n" || line == "\n") return exchange->EndOfHead() ? size * count : 0;
+    if (!AsciiStartsWithNoCase(line, "HTTP/")) {
+      std::string_view header = line.substr(0, line.find_first_of("\r\n"));
+      exchange->framing.TakeHeaderLine(header);
+      if (exchange->framing.fault() != BodyFraming::Fault::kNone) return 0;
+    }
     return size * count;
   }
 
@@ -143,6 +156,7 @@ struct XmlHttpTransport::Exchange {
 
   bool StartAnswer() {
     answerStarted = true;
+    keptHead = head;
     readyState = 2;
     if (!responseFile.empty() && !file.Create(responseFile)) {
       targetFailed = true;
@@ -240,6 +254,9 @@ struct XmlHttpTransport::Exchange {
     }
 
     following = answerStarted = targetFailed = tooLarge = idleExpired = sawLocation = false;
+    head.clear();
+    keptHead.clear();
+    framing = BodyFraming();
     body.clear();
     received = 0;
     lastProgress = 0;
@@ -281,6 +298,13 @@ struct XmlHttpTransport::Exchange {
     }
     if (result == CURLE_OK) {
       failure = file.Close() ? Failure::kNone : Failure::kTargetFile;
+    } else if (framing.fault() == BodyFraming::Fault::kBadLength) {
+      failure = Failure::kBadLength;
+    } else if (framing.fault() == BodyFraming::Fault::kBadTransferEncoding) {
+      failure = Failure::kBadTransferEncoding;
+    } else if (result == CURLE_RECV_ERROR && answerStarted && framing.chunked() &&
+               !idleExpired) {
+      failure = Failure::kBadChunks;
     } else if (targetFailed) {
       failure = Failure::kTargetFile;
     } else if (tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
@@ -409,6 +433,7 @@ void XmlHttpTransport::Abort() { exchange_->Stop(); }
 
 int XmlHttpTransport::GetReadyState() const { return exchange_->readyState; }
 int XmlHttpTransport::GetStatus() const { return exchange_->status; }
+const std::string& XmlHttpTransport::GetResponseHead() const { return exchange_->keptHead; }
 const std::string& XmlHttpTransport::GetResponseBody() const { return exchange_->body; }
 std::string XmlHttpTransport::TakeResponseBody() { return std::move(exchange_->body); }
 std::int64_t XmlHttpTransport::GetResponseLength() const { return exchange_->received; }

@@ -10,6 +10,8 @@
 // runs synchronously or is driven from the calling thread's event loop, and the status and body
 // of its answer.
 //
+// Interim answers (1xx) are passed over. Where a body ends is read by BodyFraming
+// (platform/net/http_syntax.h), as the own client reads it, so both refuse the same answers.
 // Redirects (301, 302, 303, 307, 308 to "http:" or "https:") are followed up to kMaxRedirects
 // times; an answer after that is kept as it is. A redirect to another host or port drops Cookie,
 // Authorization and every "X-" header; 303, and 301 or 302 after a POST, continue as GET.
@@ -32,6 +34,9 @@ class XmlHttpTransport {
     kShortBody,   // the server closed before the body its Content-Length announced
     kTooLarge,    // the answer is larger than kMaxResponseBytes
     kTimedOut,    // the answer stopped arriving
+    kBadLength,   // Content-Length is no number, or two lines of it differ
+    kBadTransferEncoding,  // a transfer coding other than chunked
+    kBadChunks,   // the chunked framing of the body cannot be read
   };
 
   XmlHttpTransport();
@@ -69,6 +74,8 @@ class XmlHttpTransport {
 
   int GetReadyState() const;  // 0 before Open, 1 opened, 2 and 3 on the way, 4 done
   int GetStatus() const;      // of the answer kept; 0 when none
+  // The head of the answer kept, its status line through its blank line; empty when none.
+  const std::string& GetResponseHead() const;
   // The body in memory; empty while a response file is set.
   const std::string& GetResponseBody() const;
   std::string TakeResponseBody();

@@ -10,11 +10,7 @@ std::mutex sourceMutex;
 std::function<DWORD()> tickSource;
 std::function<SYSTEMTIME()> timeSource;
 
-SYSTEMTIME SystemLocalTime() {
-  using namespace std::chrono;
-  auto now = system_clock::now();
-  std::time_t seconds = system_clock::to_time_t(now);
-  auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+SYSTEMTIME LocalTimeOf(std::time_t seconds, long long ms) {
   std::tm local{};
   ::localtime_r(&seconds, &local);
   SYSTEMTIME t{};
@@ -27,6 +23,13 @@ SYSTEMTIME SystemLocalTime() {
   t.wSecond = static_cast<WORD>(local.tm_sec);
   t.wMilliseconds = static_cast<WORD>(ms < 0 ? 0 : ms);
   return t;
+}
+
+SYSTEMTIME SystemLocalTime() {
+  using namespace std::chrono;
+  auto now = system_clock::now();
+  auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+  return LocalTimeOf(system_clock::to_time_t(now), ms);
 }
 
 }  // namespace
@@ -61,4 +64,8 @@ void SetTickCountSource(std::function<DWORD()> source) {
 void SetLocalTimeSource(std::function<SYSTEMTIME()> source) {
   std::lock_guard<std::mutex> lock(sourceMutex);
   timeSource = std::move(source);
+}
+
+SYSTEMTIME SecondsToLocalTime(std::int64_t seconds) {
+  return LocalTimeOf(static_cast<std::time_t>(seconds), 0);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 
 #include "platform/windows_types.h"
@@ -19,6 +20,10 @@ struct SYSTEMTIME {
 // Milliseconds since an arbitrary start, wrapping at 2^32.
 DWORD GetTickCount();
 void GetLocalTime(SYSTEMTIME* time);
+
+// A file time (seconds since 1970, UTC) in the local time zone; not the clock, so no test source
+// replaces it.
+SYSTEMTIME SecondsToLocalTime(std::int64_t seconds);
 
 // A null function puts back the system's clock.
 void SetTickCountSource(std::function<DWORD()> source);

@@ -31,9 +31,7 @@ FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
   return *this;
 }
 
-FileHandle FileHandle::OpenForReading(const std::string& path) {
-  // Non-blocking so that opening a FIFO cannot stall; only regular files are kept.
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+FileHandle FileHandle::RegularOnly(int fd) {
   struct stat st {};
   if (!Stat(fd, st) || !S_ISREG(st.st_mode)) {
     CloseDescriptor(fd);
@@ -41,6 +39,11 @@ FileHandle FileHandle::OpenForReading(const std::string& path) {
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return FileHandle(fd);
+}
+
+FileHandle FileHandle::OpenForReading(const std::string& path) {
+  // Non-blocking so that opening a FIFO cannot stall.
+  return RegularOnly(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
 }
 
 FileHandle FileHandle::OpenForWriting(const std::string& path, bool truncate) {
@@ -163,6 +166,11 @@ EntryKind FolderHandle::KindOf(const std::string& name) const {
   if (S_ISDIR(st.st_mode)) return EntryKind::Folder;
   if (S_ISREG(st.st_mode)) return EntryKind::File;
   return EntryKind::Other;
+}
+
+FileHandle FolderHandle::OpenFileForReading(const std::string& name) const {
+  return FileHandle::RegularOnly(
+      ::openat(fd_, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
 }
 
 FileHandle FolderHandle::CreateNewFile(const std::string& name) const {

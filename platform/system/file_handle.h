@@ -51,6 +51,9 @@ class FileHandle {
  private:
   friend class FolderHandle;
   explicit FileHandle(int fd) : fd_(fd) {}
+  // The descriptor (opened non-blocking) as a blocking handle when it is a regular file; else
+  // it is closed and the handle invalid.
+  static FileHandle RegularOnly(int fd);
   int fd_ = -1;
 };
 
@@ -75,6 +78,8 @@ class FolderHandle {
   FolderHandle OpenChild(const std::string& name, bool create) const;
   // What the name is, a link reported as the link itself.
   EntryKind KindOf(const std::string& name) const;
+  // The regular file of that name for reading; invalid for a link, a folder or anything else.
+  FileHandle OpenFileForReading(const std::string& name) const;
   // A new file of that name for writing; invalid when anything of that name exists.
   FileHandle CreateNewFile(const std::string& name) const;
   // Renames within this folder; an existing file of the new name is replaced.

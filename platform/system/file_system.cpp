@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <random>
 
@@ -18,6 +20,7 @@ void Fill(const struct stat& st, FileStatus& status) {
   status.isRegular = S_ISREG(st.st_mode);
   status.modifiedTime = static_cast<std::int64_t>(st.st_mtim.tv_sec);
   status.size = S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
+  status.permissions = static_cast<unsigned>(st.st_mode & 0777);
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -71,6 +74,12 @@ bool ListDirectory(const std::string& path, std::vector<DirectoryEntry>& entries
 }
 
 bool ReadWholeFile(const std::string& path, std::string& bytes) {
+  std::uint64_t size = 0;
+  return ReadFileStart(path, SIZE_MAX, bytes, size);
+}
+
+bool ReadFileStart(const std::string& path, std::size_t maxBytes, std::string& bytes,
+                   std::uint64_t& fileSize) {
   // Non-blocking open so that a FIFO cannot stall us; only regular files are read, since a
   // device such as /dev/zero would never end.
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -80,11 +89,12 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
     ::close(fd);
     return false;
   }
+  fileSize = static_cast<std::uint64_t>(st.st_size);
   std::string data;
-  data.reserve(static_cast<std::size_t>(st.st_size));
+  data.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(fileSize, maxBytes)));
   char chunk[65536];
-  for (;;) {
-    ssize_t n = ::read(fd, chunk, sizeof chunk);
+  while (data.size() < maxBytes) {
+    ssize_t n = ::read(fd, chunk, std::min(sizeof chunk, maxBytes - data.size()));
     if (n < 0) {
       if (errno == EINTR) continue;
       ::close(fd);
@@ -94,6 +104,8 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
     data.append(chunk, static_cast<std::size_t>(n));
   }
   ::close(fd);
+  // A file that grew while it was read is as large as what was read.
+  fileSize = std::max<std::uint64_t>(fileSize, data.size());
   bytes = std::move(data);
   return true;
 }

@@ -12,6 +12,7 @@ struct FileStatus {
   bool isRegular = false;
   std::uint64_t size = 0;
   std::int64_t modifiedTime = 0;  // seconds since 1970 (UTC)
+  unsigned permissions = 0;       // the read, write and execute bits of owner, group, others
 };
 
 // stat: follows symbolic links. False when nothing is there.
@@ -31,6 +32,10 @@ bool ListDirectory(const std::string& path, std::vector<DirectoryEntry>& entries
 // The whole of a regular file as bytes; false when it cannot be opened or read, and for
 // folders, devices and pipes.
 bool ReadWholeFile(const std::string& path, std::string& bytes);
+// The first maxBytes of a regular file (all of it when it is no longer) and its size in
+// fileSize; false as for ReadWholeFile.
+bool ReadFileStart(const std::string& path, std::size_t maxBytes, std::string& bytes,
+                   std::uint64_t& fileSize);
 // Writes through a temporary name and a rename, so a reader never sees half a file.
 bool WriteWholeFileAtomic(const std::string& path, std::string_view bytes);
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 
 namespace {
 
@@ -48,4 +49,25 @@ std::string GetHomeFolder() {
   if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/')
     return WithoutTrailingSlash(pw->pw_dir);
   return {};
+}
+
+std::string GetUserFolder(std::string_view kind) {
+  const char* fallback = kind == "DESKTOP" ? "/Desktop" : kind == "DOCUMENTS" ? "/Documents" : nullptr;
+  if (!fallback) return {};
+  const std::string home = GetHomeFolder();
+  const std::string key = "XDG_" + std::string(kind) + "_DIR=";
+  std::ifstream file(GetConfigFolder() + "/user-dirs.dirs");
+  for (std::string line; std::getline(file, line);) {
+    if (line.compare(0, key.size(), key) != 0) continue;
+    std::string value = line.substr(key.size());
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+      value = value.substr(1, value.size() - 2);
+    if (value.compare(0, 6, "$HOME/") == 0) {
+      if (home.empty()) break;
+      value = home + value.substr(5);
+    }
+    if (!value.empty() && value[0] == '/') return WithoutTrailingSlash(value);
+    break;
+  }
+  return home.empty() ? std::string() : home + fallback;
 }

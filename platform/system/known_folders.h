@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 // The folders the system names through the environment, without a trailing "/".
 
@@ -11,3 +12,7 @@ std::string GetInternetCacheFolder();
 std::string GetConfigFolder();
 // $HOME, else the user database's home folder; empty when neither is known.
 std::string GetHomeFolder();
+// The user's desktop ("DESKTOP") or documents ("DOCUMENTS") folder: its XDG_<kind>_DIR line in
+// user-dirs.dirs of the config folder ("$HOME/" expanded; only an absolute result counts), else
+// $HOME/Desktop or $HOME/Documents. Empty for another kind or without a home folder.
+std::string GetUserFolder(std::string_view kind);

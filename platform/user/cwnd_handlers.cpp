@@ -1,4 +1,6 @@
 // CWnd's message dispatch: from a message to its handler, and the handlers' default behaviour.
+#include <vector>
+
 #include "platform/user/wnd.h"
 
 namespace {
@@ -8,13 +10,28 @@ CWnd* WindowOf(std::uintptr_t handle) { return CWnd::FromHandle(reinterpret_cast
 UINT RepeatOf(LPARAM lp) { return LOWORD(static_cast<std::uintptr_t>(lp)); }
 UINT FlagsOf(LPARAM lp) { return HIWORD(static_cast<std::uintptr_t>(lp)); }
 
+// A message being handled by a window object.
+struct MessageFrame {
+  const CWnd* object;  // null once the object is deleted (a handler may delete it)
+  UINT message;
+  WPARAM wp;
+  LPARAM lp;
+};
+
+// The messages being handled on this thread, innermost last. They live outside the objects, so
+// a handler whose object deletes itself (PostNcDestroy) leaves nothing behind to touch.
+thread_local std::vector<MessageFrame> handling;
+
 }  // namespace
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wp, LPARAM lp) {
-  current_.push_back({message, wp, lp});
+  handling.push_back({this, message, wp, lp});
+  const std::size_t frame = handling.size() - 1;
   LRESULT result = 0;
-  if (!DispatchToHandler(message, wp, lp, result)) result = DefWindowProc(message, wp, lp);
-  current_.pop_back();
+  // After a handler, this object may be gone: only its frame says whether it still lives.
+  if (!DispatchToHandler(message, wp, lp, result) && handling[frame].object)
+    result = DefWindowProc(message, wp, lp);
+  handling.resize(frame);
   return result;
 }
 
@@ -23,9 +40,14 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wp, LPARAM lp) {
 }
 
 LRESULT CWnd::Default() {
-  if (current_.empty()) return 0;
-  CurrentMessage m = current_.back();
-  return DefWindowProc(m.message, m.wp, m.lp);
+  for (auto frame = handling.rbegin(); frame != handling.rend(); ++frame)
+    if (frame->object == this) return DefWindowProc(frame->message, frame->wp, frame->lp);
+  return 0;
+}
+
+void CWnd::ForgetHandledMessages() {
+  for (MessageFrame& frame : handling)
+    if (frame.object == this) frame.object = nullptr;
 }
 
 bool CWnd::DispatchToHandler(UINT message, WPARAM wp, LPARAM lp, LRESULT& result) {

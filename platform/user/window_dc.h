@@ -17,8 +17,8 @@ class CClientDC : public CWindowDC {
   explicit CClientDC(HWND window);
 };
 
-// Drawing in a WM_PAINT handler: takes the invalid area (clipped to it) and validates it, erasing
-// first through WM_ERASEBKGND when that was asked.
+// Drawing in a WM_PAINT handler: takes the invalid region, clips drawing to it (not to its
+// bounds) and validates it, erasing first through WM_ERASEBKGND when that was asked.
 class CPaintDC : public CWindowDC {
  public:
   explicit CPaintDC(CWnd* window);

@@ -1,6 +1,4 @@
 #pragma once
-#include <memory>
-#include <vector>
 
 #include "platform/cstring.h"
 #include "platform/gdi/geometry.h"
@@ -320,11 +318,8 @@ class CWnd {
   // Dispatches to the handlers; false when the message has none.
   bool DispatchToHandler(UINT message, WPARAM wp, LPARAM lp, LRESULT& result);
 
+  // Marks the messages this object is handling as having lost their object.
+  void ForgetHandledMessages();
+
   WNDPROC superProc_ = nullptr;
-  struct CurrentMessage {
-    UINT message;
-    WPARAM wp;
-    LPARAM lp;
-  };
-  std::vector<CurrentMessage> current_;
 };

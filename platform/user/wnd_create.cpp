@@ -188,6 +188,7 @@ BOOL IsWindow(HWND window) { return FindWindowRecord(window) != nullptr; }
 CWnd::CWnd() = default;
 
 CWnd::~CWnd() {
+  ForgetHandledMessages();
   WindowRecord* record = FindWindowRecord(m_hWnd);
   if (record && record->object == this) ::DestroyWindow(m_hWnd);
 }

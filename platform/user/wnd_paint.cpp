@@ -3,7 +3,9 @@
 #include <QPaintEvent>
 #include <QScrollBar>
 
+#include "platform/gdi/gdi_constants.h"
 #include "platform/gdi/internal/qt_handles.h"
+#include "platform/gdi/region.h"
 #include "platform/user/internal/window_record.h"
 #include "platform/user/window_dc.h"
 
@@ -124,9 +126,18 @@ CPaintDC::CPaintDC(HWND window) : CWindowDC(SurfaceOf(window)) {
   m_ps.rcPaint = RECT{bounds.left(), bounds.top(), bounds.left() + bounds.width(),
                       bounds.top() + bounds.height()};
   m_ps.fErase = record->eraseNeeded;
+  // Drawing reaches only the invalid region, not all of its bounds: what is still valid there
+  // stays as it was.
+  CRgn clip;
+  clip.CreateRectRgn(0, 0, 0, 0);
+  for (const QRect& r : record->invalid) {
+    CRgn part;
+    part.CreateRectRgn(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
+    clip.CombineRgn(&clip, &part, RGN_OR);
+  }
   record->invalid = QRegion();
   record->eraseNeeded = false;
-  IntersectClipRect(&m_ps.rcPaint);
+  SelectClipRgn(&clip);
   if (m_ps.fErase && SendMessage(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(this), 0))
     m_ps.fErase = FALSE;
 }

@@ -11,8 +11,12 @@ namespace qnxml {
 // libxml2 compares each attribute of a start tag with every other one (and each namespace
 // declaration likewise), so a tag of a megabyte of attributes costs seconds.
 constexpr std::size_t kMaxAttributesPerTag = 512;
-// The deepest nesting the parser accepts (libxml2's own limit without XML_PARSE_HUGE).
-constexpr int kMaxElementDepth = 257;
+// The deepest nesting of elements a document may have. Generated pages and forwarded mail nest
+// past libxml2's default of 256; every walk of the engine over a tree is a loop, so depth costs
+// no stack. libxml2's own limit is set just above it (it counts from 0).
+constexpr int kMaxElementDepth = 4096;
+// The sentence a document nested deeper is refused with.
+constexpr const char* kTooDeep = "The elements of the document nest more than 4096 levels deep.";
 
 // False when a start tag of the text carries more than kMaxAttributesPerTag attributes and
 // namespace declarations: one linear scan counting the "=" outside quoted values of each tag,

@@ -4,6 +4,7 @@
 #include <libxml/tree.h>
 
 #include <cstdint>
+#include <string>
 
 #include "platform/system/file_handle.h"
 #include "platform/text_encoding.h"
@@ -110,6 +111,12 @@ std::string XmlDocument::getProperty(std::string_view name) const {
 
 bool XmlDocument::loadXML(std::string_view utf8) {
   if (!state_) return false;
+  // libxml2 would report the character as out of range; the caller's text may have been cut there
+  // on its way, so the reason says what was found.
+  size_t nul = utf8.find('\0');
+  if (nul != std::string_view::npos)
+    return Refuse(*state_, "The text holds a NUL character (at byte " + std::to_string(nul) +
+                               "), which XML does not allow.");
   return Install(*state_, qnxml::ParseSafely(utf8, "UTF-8", state_->error));
 }
 

@@ -25,8 +25,9 @@ struct XmlParseError {
 // Every load is synchronous and from memory or a local file. Parsing never reaches the network,
 // loads no DTD and substitutes no external entity: a reference to an external entity is refused
 // with a parse error, internal entities stay references in the tree (their replacement text shows
-// in `text`). Refused with a parse error: documents past 64 MiB; elements nested deeper than 257
-// levels, the content of entity references counted where they stand; entity references that
+// in `text`). Refused with a parse error: documents past 64 MiB; elements nested deeper than 4096
+// levels (the reason says so), the content of entity references counted where they stand;
+// entity references that
 // add more than 1 MiB plus the document's own size in text; a start tag (in the document or in
 // an entity's replacement text) with more than 512 attributes and namespace declarations
 // together, found by a linear scan before the parser's own check, which costs the square of
@@ -56,7 +57,8 @@ class XmlDocument {
   bool setProperty(std::string_view name, std::string_view value);
   std::string getProperty(std::string_view name) const;
 
-  // Text as characters: UTF-8, whatever encoding an XML declaration in it names.
+  // Text as characters: UTF-8, whatever encoding an XML declaration in it names. Text holding a
+  // NUL character is refused whole.
   bool loadXML(std::string_view utf8);
   bool loadXML(std::u16string_view text);
   // Encoded bytes, as read from a file: UTF-16LE after FF FE, UTF-8 after EF BB BF, otherwise

@@ -8,6 +8,10 @@
 
 #include "platform/text_encoding.h"
 
+namespace {
+constexpr const char* kReplacementCharacter = "\xEF\xBF\xBD";  // U+FFFD
+}  // namespace
+
 std::string EscapeXmlAttributeValue(std::string_view value) {
   std::string out;
   out.reserve(value.size());
@@ -20,7 +24,10 @@ std::string EscapeXmlAttributeValue(std::string_view value) {
       case '\t': out += "&#9;"; break;
       case '\n': out += "&#10;"; break;
       case '\r': out += "&#13;"; break;
-      default: out += c;
+      default:
+        // The other C0 controls have no place in XML, not even as references.
+        if (static_cast<unsigned char>(c) < 0x20) out += kReplacementCharacter;
+        else out += c;
     }
   }
   return out;

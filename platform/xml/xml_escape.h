@@ -5,7 +5,8 @@
 // The XML layer's escaping, shared by every writer of markup.
 
 // An attribute value as it stands between double quotes: & < > " escaped, and tab, LF and CR
-// written as references so that a parser reads them back as they were.
+// written as references so that a parser reads them back as they were. The other C0 control
+// characters, which XML cannot hold, are each written as U+FFFD, the replacement character.
 std::string EscapeXmlAttributeValue(std::string_view value);
 
 // The code point of an XHTML 1.0 character entity ("nbsp" 160, "apos" 39, "diams" 9830), the

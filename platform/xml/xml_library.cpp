@@ -163,6 +163,8 @@ int RefuseAccess(xsltSecurityPrefsPtr, xsltTransformContextPtr context, const ch
 
 void InitializeProcess() {
   xmlInitParser();
+  // Read by every parser as its nesting limit; the refusal is worded in ParseSafely.
+  xmlParserMaxDepth = kMaxElementDepth;
   xmlSetExternalEntityLoader(RefuseEveryLoad);
   xsltSetGenericErrorFunc(nullptr, OnGenericError);
   xsltSecurityPrefsPtr prefs = xsltNewSecurityPrefs();
@@ -208,6 +210,12 @@ void FillSourceLine(std::string_view text, XmlParseError& error) {
     offset += length > 0 ? static_cast<size_t>(length) : 1;
   }
   error.filepos = static_cast<long>(start + offset);
+}
+
+// libxml2 stops at its nesting limit with an internal error of its own words.
+bool IsDepthRefusal(const ErrorCapture& capture) {
+  return capture.hasParseError && capture.parseError.errorCode == XML_ERR_INTERNAL_ERROR &&
+         capture.parseError.reason.rfind("Excessive depth in document", 0) == 0;
 }
 
 bool IsBlank(const xmlChar* text) {
@@ -303,14 +311,21 @@ xmlDocPtr ParseSafely(std::string_view bytes, const char* encoding, XmlParseErro
   xmlDocPtr doc = xmlCtxtReadMemory(parser, bytes.data(), static_cast<int>(bytes.size()), nullptr,
                                     encoding, options);
   bool sound = doc && parser->wellFormed && parser->nsWellFormed && !capture.refused;
+  const bool tooDeep = !sound && IsDepthRefusal(capture);
   xmlFreeParserCtxt(parser);
-  if (sound && NestingDepth(doc) > kMaxElementDepth) {
-    // The parser counts the levels inside an entity apart from those around its reference.
+  // The parser counts the levels inside an entity apart from those around its reference, and
+  // lets one level past its limit through.
+  if (tooDeep || (sound && NestingDepth(doc) > kMaxElementDepth)) {
     sound = false;
+    const long line = capture.parseError.line, column = capture.parseError.linepos;
     capture.hasParseError = true;
     capture.parseError = XmlParseError();
     capture.parseError.errorCode = XML_ERR_USER_STOP;
-    capture.parseError.reason = "The elements of the document nest deeper than the parser allows.";
+    capture.parseError.reason = kTooDeep;
+    if (tooDeep) {
+      capture.parseError.line = line;
+      capture.parseError.linepos = column;
+    }
   }
   if (sound) return doc;
   if (doc) xmlFreeDoc(doc);

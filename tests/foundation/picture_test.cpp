@@ -6,9 +6,11 @@
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
+#include <sys/resource.h>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -324,6 +326,42 @@ TEST(Picture, EveryFormatKeepsToThePixelMemoryBudget) {
   Picture back;
   EXPECT_EQ(Load(back, BlankPng(512, 513)), 1);
   EXPECT_EQ(back.GetWidth(), 512);
+}
+
+long PeakResidentKilobytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// A picture file is read no further than a picture within the pixel budget reaches: a 1.5 GB
+// file is refused unread, and one whose header claims too many pixels once its header is read.
+// The files are sparse: they take no room on the disk.
+TEST(Picture, AFileIsReadOnlyAsFarAsThePixelBudgetReaches) {
+  struct Case {
+    const char* what;
+    Bytes start;
+    std::uintmax_t size;
+  } cases[] = {
+      {"1.5 GB starting with a small png", SolidPng(4, 4, {1, 2, 3, 255}), 1536ull << 20},
+      {"200 MB whose png header claims 100000 x 100000", ForgedPngHeader(100000, 100000), 200ull << 20},
+      {"200 MB whose gif image claims 65535 x 65535",
+       Patched(Patched(kGif, 6, {0xFF, 0xFF, 0xFF, 0xFF}), 30, {0xFF, 0xFF, 0xFF, 0xFF}), 200ull << 20},
+  };
+  const std::string path = testing::TempDir() + "picture_test_large.bin";
+  for (const Case& c : cases) {
+    {
+      std::ofstream out(path, std::ios::binary | std::ios::trunc);
+      out.write(reinterpret_cast<const char*>(c.start.data()), static_cast<std::streamsize>(c.start.size()));
+    }
+    std::filesystem::resize_file(path, c.size);
+    const long before = PeakResidentKilobytes();
+    Picture p;
+    EXPECT_EQ(p.LoadFromFile(path.c_str(), nullptr), 0) << c.what;
+    EXPECT_EQ(p.GetWidth(), 0) << c.what;
+    EXPECT_LT(PeakResidentKilobytes() - before, 32 * 1024) << c.what;
+  }
+  std::remove(path.c_str());
 }
 
 TEST(Picture, PixelSizeFollowsTheContextResolution) {

@@ -39,6 +39,17 @@ struct Canvas {
   }
 };
 
+// The metrics of the fixed test fonts (ascent 12, descent 4, 8 wide on average), for font
+// sources of a test's own that measure texts their way.
+inline TEXTMETRIC TestFontMetrics() {
+  TEXTMETRIC m;
+  m.tmHeight = 16;
+  m.tmAscent = 12;
+  m.tmDescent = 4;
+  m.tmAveCharWidth = 8;
+  return m;
+}
+
 // Every glyph 8 wide, ascent 12, descent 4 while it lives.
 struct FixedFonts {
   explicit FixedFonts(int advance = 8, int ascent = 12, int descent = 4) {

@@ -39,6 +39,8 @@ TEST(CleanUpMarkupText, NamedEntitiesBecomeDecimalReferences) {
             "<!-- &bogus; &nbsp; -->&#160;<![CDATA[a&&b; &x; &nbsp;]]><!-- &x;");
   EXPECT_EQ(ReplaceNamedEntities("<script><![CDATA[s = '&nbsp;';]]></script>&nbsp;"),
             "<script><![CDATA[s = '&nbsp;';]]></script>&#160;");
+  EXPECT_EQ(ReplaceHardSpaceReferences("a&nbsp;b&copy;<!-- &nbsp; --><![CDATA[&nbsp;]]>&nbsp;"),
+            "a&#160;b&copy;<!-- &nbsp; --><![CDATA[&nbsp;]]>&#160;");
   EXPECT_EQ(DecodeCharacterReferences("&#106;&#x61;&#118a&nbsp;&#0;&#xD800;&bogus;"),
             "jav" "a\xC2\xA0&#0;&#xD800;&bogus;");
 }
@@ -82,6 +84,12 @@ TEST_F(CleanUpMarkupTest, WrapsParsesAndWritesBack) {
            // a body start tag with attributes is the body: no second body around it
            {"<body class=\"x\"><p>a</p></body>", 0, "<html><body class=\"x\"><p>a</p></body></html>", 1},
            {"<BODY\tclass=\"x\" >a</BODY >", 0, "<html><body class=\"x\">a</body></html>", 1},
+           // any XML blank may follow the tag names
+           {"<HTML><BODY\r\n  class=\"k\">x</BODY></HTML>", 0, "<html><body class=\"k\">x</body></html>", 1},
+           {"<HTML\n><BODY\n>x</BODY\r\n></HTML\t>", 0, "<html><body>x</body></html>", 1},
+           // a byte-order mark before a fragment or a page is no content
+           {"\xEF\xBB\xBF<p>x</p>", 0, "<p>x</p>", 1},
+           {"\xEF\xBB\xBF<html><body><p>x</p></body></html>", 0, "<html><body><p>x</p></body></html>", 1},
            // the html start tag is found wherever it stands
            {"<HTML><BODY>x</BODY></HTML>", 0, "<html><body>x</body></html>", 1},
            // html attributes come back escaped
@@ -103,6 +111,27 @@ TEST_F(CleanUpMarkupTest, OnlyBodyAndHtmlTagsAreRewritten) {
   auto [text, parsed] = Clean("<HTML><HEAD><TITLE>t</TITLE></HEAD><BODY>x</BODY></HTML>", 0);
   EXPECT_TRUE(parsed);
   EXPECT_EQ(text, "<html><HEAD><TITLE>t</TITLE></HEAD><body>x</body></html>");
+  // The author's words and attribute values keep their case, and so do comments and CDATA
+  // sections, whatever tags they hold.
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"<html><body><p>Use CSS / HTML / JS</p><a href=\"/HTML/guide.htm\">g</a></body></html>",
+       "<html><body><p>Use CSS / HTML / JS</p><a href=\"/HTML/guide.htm\">g</a></body></html>"},
+      {"<HTML><BODY><p>a / HTML&gt; b <a title=\"/ Body \">c</a></p></BODY></HTML>",
+       "<html><body><p>a / HTML&gt; b <a title=\"/ Body \">c</a></p></body></html>"},
+      {"<!-- <HTML> <BODY> --><p>x</p>", "<!-- <HTML> <BODY> --><p>x</p>"},
+      {"<p>x<script><![CDATA[s = '</HTML>';]]></script></p>",
+       "<p>x<script><![CDATA[s = '</HTML>';]]></script></p>"},
+      {"<BODY><script>//<![CDATA[\nt = '</HTML></BODY>';\n//]]></script><!-- <BODY> --></BODY>",
+       "<html><body><script>//<![CDATA[\r\nt = '</HTML></BODY>';\r\n//]]></script><!-- <BODY> --></body></html>"},
+  };
+  for (const Case& c : cases) {
+    auto [cleaned, ok] = Clean(c.in, 0);
+    EXPECT_TRUE(ok) << c.in;
+    EXPECT_EQ(cleaned, c.out) << c.in;
+  }
 }
 
 TEST_F(CleanUpMarkupTest, OptionsAndTheControlsListsDecide) {
@@ -145,6 +174,14 @@ TEST_F(CleanUpMarkupTest, BadInputIsRefusedOrRepairedNeverLost) {
   CString kept("<p>&unknown; x</p>");
   EXPECT_TRUE(window.document.CleanUpMarkup(kept, 0));
   EXPECT_EQ(kept.str(), "<p> x</p>");
+  // A NUL byte refuses the text with a reason; nothing after it is cut away unseen.
+  CString nul(std::string("<p>before</p>\0<p>after</p>", 27));
+  EXPECT_FALSE(window.document.CleanUpMarkup(nul, 0));
+  EXPECT_NE(window.document.loadError.str().find("NUL character"), std::string::npos);
+  EXPECT_NE(nul.str().find("after"), std::string::npos);
+  CString fine("<p>x</p>");
+  EXPECT_TRUE(window.document.CleanUpMarkup(fine, 0));
+  EXPECT_EQ(window.document.loadError, "");
   CString big(hugeAttribute);
   EXPECT_TRUE(window.document.CleanUpMarkup(big, 0));
   EXPECT_EQ(big.str(), hugeAttribute);

@@ -5,6 +5,7 @@
 #include "layout/css/css_loader.h"
 #include "layout/css/style_rule.h"
 #include "layout/tree/tree_walk.h"
+#include "layout/tree/writer_flags.h"
 #include "tests/support/element_fixture.h"
 #include "tests/support/scratch_folder.h"
 
@@ -61,6 +62,31 @@ TEST_F(DocumentLoadTest, AFailedLoadKeepsThePageItWouldHaveReplaced) {
     EXPECT_EQ(CString(doc.headMarkup.GetBuffer()), head) << bad;
     EXPECT_EQ(doc.htmlStartTag, start) << bad;
   }
+}
+
+TEST_F(DocumentLoadTest, AFailedLoadRestoresTheDirectionCaretAndViewOfThePage) {
+  ASSERT_TRUE(Load("<html dir=\"rtl\"><body><p>x</p></body></html>"));
+  ASSERT_TRUE(doc.rtlPage);
+  Element* caret = doc.root->firstChild->firstChild;
+  doc.cursorElement = doc.hoverElement = caret;
+  doc.scrollPos = POINT{0, 4};
+  doc.selectionActive = TRUE;
+  for (const char* bad : {"<html><body><p>y</body></html>", "<html dir=\"ltr\"><p>no body</p></html><!--<body></body>-->",
+                          "<p>not <b>closed</p>"}) {
+    EXPECT_FALSE(Load(bad)) << bad;
+    EXPECT_FALSE(doc.loadError.IsEmpty()) << bad;
+    EXPECT_TRUE(doc.rtlPage) << bad;
+    EXPECT_TRUE(doc.hadBodyTag) << bad;
+    EXPECT_EQ(doc.cursorElement, caret) << bad;
+    EXPECT_EQ(doc.hoverElement, caret) << bad;
+    EXPECT_EQ(doc.scrollPos.y, 4) << bad;
+    EXPECT_TRUE(doc.selectionActive) << bad;
+  }
+  // The next restyle keeps the kept page right to left.
+  doc.root->StyleChanged(1);
+  EXPECT_TRUE(doc.root->firstChild->style.rtl);
+  EXPECT_TRUE(Load("<p>y</p>"));
+  EXPECT_EQ(doc.loadError, "");
 }
 
 TEST_F(DocumentLoadTest, AFirstLoadThatFailsLeavesAnEmptyBodyWithItsRun) {
@@ -136,6 +162,66 @@ TEST_F(DocumentLoadTest, MarkupIsReadAsUtf8AndSafely) {
                          "\">]><html><body><p>&s;</p></body></html>";
   EXPECT_FALSE(Load(external.c_str()));
   EXPECT_EQ(Body().find("SECRET"), std::string::npos);
+}
+
+TEST_F(DocumentLoadTest, HeadElementsStandingInTheHtmlElementAreKeptInTheHead) {
+  ASSERT_TRUE(Load("<html><title>T</title><meta name=\"k\" content=\"v\"/><body><p>x</p></body></html>"));
+  EXPECT_STREQ(doc.headMarkup.GetBuffer(), "<head><title>T</title><meta name=\"k\" content=\"v\"/></head>");
+  EXPECT_EQ(doc.headStartTag, "<head>");
+  // Beside a head, they join it; a style among them gives the page its rules.
+  ASSERT_TRUE(Load("<html><head><title>T</title></head><style>p{color:red}</style><body><p>x</p></body></html>"));
+  EXPECT_STREQ(doc.headMarkup.GetBuffer(), "<head><title>T</title></head>");
+  EXPECT_EQ(doc.styleMarkup, "<style>p{color:red}</style>");
+  EXPECT_EQ(doc.root->firstChild->style.color, 0x0000FF);
+}
+
+TEST_F(DocumentLoadTest, HardSpacesAreReadInMarkupOnlyAndStyleInAnyCase) {
+  ASSERT_TRUE(Load("<html><body><script>//<![CDATA[\nvar s = '&nbsp;';\n//]]></script>"
+                   "<!-- a&nbsp;b --><p STYLE=\"color: red\">a&nbsp;b</p></body></html>"));
+  const Element* script = doc.root->FindChildOfKind(tag_code::kScript);
+  ASSERT_NE(script, nullptr);
+  EXPECT_NE(std::string(script->text.GetBuffer()).find("var s = '&nbsp;';"), std::string::npos) << script->text.GetBuffer();
+  const Element* comment = doc.root->FindChildOfKind(tag_code::kComment);
+  ASSERT_NE(comment, nullptr);
+  EXPECT_STREQ(comment->text.GetBuffer(), "a&nbsp;b ");
+  const Element* p = doc.root->FindChildOfKind(tag_code::kP);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(Tree(p), "p[\"a\xC2\xA0" "b\"]");
+  EXPECT_EQ(p->style.color, 0x0000FF);
+  // Restyled, it keeps the colour.
+  doc.root->StyleChanged(1);
+  EXPECT_EQ(p->style.color, 0x0000FF);
+}
+
+TEST_F(DocumentLoadTest, ABomIsNoContentAndANulRefusesTheText) {
+  ASSERT_TRUE(Load("\xEF\xBB\xBF<p>x</p>"));
+  EXPECT_EQ(Body(), "body[p[\"x\"]]");
+  EXPECT_FALSE(doc.LoadDocument(CString(std::string("<p>before</p>\0<p>after</p>", 27))));
+  EXPECT_NE(doc.loadError.str().find("NUL character"), std::string::npos) << doc.loadError.str();
+  EXPECT_EQ(Body(), "body[p[\"x\"]]");
+}
+
+TEST_F(DocumentLoadTest, DocumentsNestUpTo4096LevelsDeep) {
+  auto nested = [](int levels) {
+    std::string text = "<html><body>";
+    for (int i = 2; i < levels; ++i) text += i % 2 ? "<div>" : "<blockquote>";
+    text += "x";
+    for (int i = levels - 1; i >= 2; --i) text += i % 2 ? "</div>" : "</blockquote>";
+    return text + "</body></html>";
+  };
+  for (int levels : {300, 4096}) {
+    CString text(nested(levels));
+    ASSERT_TRUE(doc.CleanUpMarkup(text, 0)) << levels;
+    ASSERT_TRUE(doc.LoadDocument(text)) << levels << doc.loadError.str();
+    CString out;
+    window.GetDocumentMarkup(out, writer_flags::kSnapshot);
+    EXPECT_EQ(out, text) << levels;
+  }
+  CString tooDeep(nested(4097));
+  EXPECT_FALSE(doc.CleanUpMarkup(tooDeep, 0));
+  EXPECT_EQ(doc.loadError, "The elements of the document nest more than 4096 levels deep.");
+  EXPECT_FALSE(doc.LoadDocument(tooDeep));
+  EXPECT_EQ(doc.loadError, "The elements of the document nest more than 4096 levels deep.");
 }
 
 TEST_F(DocumentLoadTest, LoadingEmptiesTheImageCacheAndResetsTheView) {

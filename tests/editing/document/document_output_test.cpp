@@ -173,15 +173,42 @@ TEST_F(DocumentOutput, RawMarkupThatDoesNotParseIsKeptNotLost) {
   EXPECT_EQ(out, "<html><body><p>a</p><script>if (a < b) x();</script></body></html>");
 }
 
+TEST_F(DocumentOutput, WhatXmlCannotHoldIsNeverWrittenRaw) {
+  Load("<p>x</p><p><del>a</del><ins>b</ins></p>");
+  doc.root->firstChild->SetAttribute("title", "t\x02u");
+  EXPECT_EQ(Output(kSnapshot), "<p title=\"t\xEF\xBF\xBDu\">x</p><p>ab</p>");
+  // The raw element markup, which merges alike neighbours, keeps del and ins apart.
+  CString raw;
+  doc.GenerateXHTML(raw, kSnapshot, FALSE);
+  EXPECT_WELL_FORMED(raw.str());
+  EXPECT_NE(raw.str().find("<del>a</del><ins>b</ins>"), std::string::npos) << raw.str();
+}
+
+TEST_F(DocumentOutput, AHeadOfATitleAloneIsWritten) {
+  Load("<html><title>T</title><body><p>x</p></body></html>");
+  EXPECT_EQ(Output(kSnapshot), "<html><head><title>T</title></head><body><p>x</p></body></html>");
+  CString text("<HTML><TITLE>T</TITLE><BODY><p>x</p></BODY></HTML>");
+  ASSERT_TRUE(doc.CleanUpMarkup(text, 0));
+  Load(text);
+  EXPECT_EQ(Output(kSnapshot), "<html><head><TITLE>T</TITLE></head><body><p>x</p></body></html>");
+  Load("<html><HEAD><TITLE>T</TITLE></HEAD><body><p>x</p></body></html>");
+  EXPECT_EQ(Output(kSnapshot), "<html><HEAD><TITLE>T</TITLE></HEAD><body><p>x</p></body></html>");
+  EXPECT_EQ(Output(kIndent | kNoGeneratorComment),
+            "<html>\r\n\t<HEAD>\r\n\t\t<TITLE>T</TITLE>\r\n\t</HEAD>\r\n\t<body>\r\n\t\t<p>x</p>\r\n\t</body>\r\n</html>");
+  Load("<html><HEAD/><body><p>x</p></body></html>");
+  EXPECT_EQ(Output(kSnapshot), "<html><HEAD></HEAD><body><p>x</p></body></html>");
+}
+
 TEST_F(DocumentOutput, ChangesAreNoticedWhateverTheClockSays) {
   Load("<html><head><title>T</title></head><body><p>x</p></body></html>");
   // The baseline is what the next output writes, head included.
-  EXPECT_EQ(doc.undoBaseline, "<html><head><title>T</title></head><body><p>x</p></body></html>");
-  EXPECT_EQ(window.contentSnapshot, doc.undoBaseline);
+  EXPECT_EQ(doc.GetUndoBaseline(), "<html><head><title>T</title></head><body><p>x</p></body></html>");
+  EXPECT_EQ(doc.GetContentSnapshot(), doc.GetUndoBaseline());
   const std::string before = Output(kCompact);
   now.wSecond = 30;
   EXPECT_NE(Output(kCompact), before);
   EXPECT_FALSE(window.HasContentChanged());
+  doc.WillModify();
   doc.root->firstChild->firstChild->text = "y";
   EXPECT_TRUE(window.HasContentChanged());
 }

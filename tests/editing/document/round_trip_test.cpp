@@ -159,6 +159,19 @@ class OutputRoundTrip : public ::testing::Test, public TestDocument {
     return window.document.CleanUpMarkup(text, 0) && window.LoadDocument(text);
   }
 
+  // The document's own indented output loaded as it stands, without the clean-up, and written
+  // again: the same text (a line break after a body-level script adds no paragraph).
+  void RunIndentedDirect(const std::string& where) {
+    constexpr int kIndented = writer_flags::kIndent | writer_flags::kNoGeneratorComment;
+    CString first, second;
+    window.GetDocumentMarkup(first, kIndented);
+    const std::string tree = Tree(window.document.root);
+    EXPECT_TRUE(window.LoadDocument(first)) << where;
+    window.GetDocumentMarkup(second, kIndented);
+    EXPECT_EQ(second, first) << where;
+    EXPECT_EQ(Tree(window.document.root), tree) << where;
+  }
+
   bool Run(const std::string& input, const std::string& where) {
     if (!Load(input)) return false;
     for (int flags : kOutputFlags) {
@@ -179,7 +192,10 @@ class OutputRoundTrip : public ::testing::Test, public TestDocument {
 TEST_F(OutputRoundTrip, FixtureDocuments) {
   const fs::path folder = fs::path(QN_TEST_DATA_DIR) / "round_trip";
   for (const auto& entry : fs::directory_iterator(folder)) {
-    EXPECT_TRUE(Run(ReadAll(entry.path()), entry.path().filename().string()));
+    const std::string where = entry.path().filename().string();
+    EXPECT_TRUE(Run(ReadAll(entry.path()), where));
+    ASSERT_TRUE(Load(ReadAll(entry.path()))) << where;
+    RunIndentedDirect(where);
   }
 }
 

@@ -135,4 +135,35 @@ TEST_F(InlineSplitTest, LikeNeighboursMergeOnlyWhenTheyArePiecesOfOneElement) {
   EXPECT_FALSE(p->MergeAdjacentChildren());
 }
 
+// A piece is its element continued on the next line, however deep it is nested: it keeps the
+// element's areas, nothing of the text is lost, and a second layout gives the same page.
+TEST_F(InlineSplitTest, APieceIsItsElementContinuedWhereverItIsNested) {
+  std::string open, close, words;
+  for (int i = 0; i < 40; ++i) {
+    open += "<span>w" + std::to_string(i % 10) + " ";
+    words += "w" + std::to_string(i % 10) + " ";
+    close += "</span>";
+  }
+  Lay("<p>" + open + close + "</p>", 100);  // a page 80 wide: three words a line
+  Element* p = At({0});
+  std::string joined;
+  int spans = 0, lines = 0;
+  DWORD mark = 0;
+  const RECT area = Find(tag_code::kSpan)->containingArea;
+  for (Element* e = p; e; e = NextInSubtree(e, p)) {
+    if (e->tagCode == tag_code::kText) joined += e->text.GetBuffer();
+    if (e->tagCode != tag_code::kSpan) continue;
+    ++spans;
+    EXPECT_EQ(e->containingArea.right - e->containingArea.left, area.right - area.left) << spans;
+    if (e->parent == p && e->lineMark != mark) ++lines;
+    mark = e->parent == p ? e->lineMark : mark;
+  }
+  EXPECT_EQ(joined, words);
+  EXPECT_EQ(lines, 14);
+  EXPECT_GT(spans, 40);
+  const std::string dump = DumpLayout(body);
+  Relayout();
+  EXPECT_EQ(DumpLayout(body), dump);
+}
+
 }  // namespace

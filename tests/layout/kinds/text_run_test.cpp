@@ -11,16 +11,10 @@ namespace {
 // "W" 14 wide, "i" 2, every other character 8; notes the longest text it measured.
 class ProportionalFontSource : public FontSource {
  public:
-  TEXTMETRIC GetMetrics(const LOGFONT&) override {
-    TEXTMETRIC m;
-    m.tmHeight = 16;
-    m.tmAscent = 12;
-    m.tmDescent = 4;
-    m.tmAveCharWidth = 8;
-    return m;
-  }
+  TEXTMETRIC GetMetrics(const LOGFONT&) override { return TestFontMetrics(); }
   int GetTextWidth(const LOGFONT&, std::string_view text, bool) override {
     longest = std::max(longest, text.size());
+    measured += text.size();
     int width = 0;
     for (char c : text) {
       if ((static_cast<unsigned char>(c) & 0xC0) == 0x80) continue;
@@ -29,6 +23,7 @@ class ProportionalFontSource : public FontSource {
     return width;
   }
   size_t longest = 0;
+  size_t measured = 0;  // bytes
 };
 
 class TextRunTest : public LayoutTest {
@@ -343,6 +338,48 @@ TEST_F(TextRunTest, TheMinimumWidthIsTheWidestPieceBetweenBreaks) {
   SIZE again{0, 0};
   run->GetMinSize(again);  // from the cache
   EXPECT_EQ(again.cx, 40);
+}
+
+// Each run is shaped once per change of its text or font: a layout that breaks the same lines
+// again (the pieces joined first) measures nothing, and neither do the caret and the selection.
+TEST_F(TextRunTest, ASecondLayoutMeasuresNothing) {
+  auto source = std::make_shared<ProportionalFontSource>();
+  SetFontSource(source);
+  std::string page;
+  for (int i = 0; i < 20; ++i) {
+    page += "<p>Words Wide and thin, <b>bold ones that wrap</b> over <i>lines <a href=\"x\">of "
+            "links</a></i> in paragraph " + std::to_string(i) + " and more words here</p>"
+            "<ul><li>item " + std::to_string(i) + "</li></ul>";
+  }
+  Lay(page, 150);
+  source->measured = 0;
+  Relayout();
+  EXPECT_EQ(source->measured, 0u);
+  auto* run = static_cast<Text*>(Find(tag_code::kText, 3));
+  ASSERT_GT(run->text.GetLength(), 3);
+  run->WidthBetween(0, run->Advances().PieceEnd(0));
+  POINT point;
+  LONG height = 0, index = 0;
+  POINT origin{0, 0};
+  run->ToDocumentPoint(origin);
+  run->CaretFromPoint(origin.x, origin.y + 2, point, height, index);
+  EXPECT_EQ(source->measured, 0u);
+}
+
+// A paragraph far longer than its narrow box is broken into a few words a line measuring each
+// character about once: what one line leaves over is never carried, and measured, again and again.
+TEST_F(TextRunTest, ALongParagraphInANarrowBoxMeasuresEachCharacterOnce) {
+  auto source = std::make_shared<ProportionalFontSource>();
+  SetFontSource(source);
+  std::string words;
+  for (int i = 0; i < 20000; ++i) words += "word ";
+  Lay("<div style=\"width: 150px\"><p>" + words + "</p></div>");
+  EXPECT_LT(source->measured, 2 * words.size());
+  std::string joined;
+  for (Element* e = Find(tag_code::kText); e; e = e->nextSibling)
+    joined.append(e->text.GetBuffer(), static_cast<size_t>(e->text.GetLength()));
+  EXPECT_EQ(joined, words);
+  EXPECT_GT(At({0, 0})->box.bottom, 6000 * 16);  // three words a line
 }
 
 }  // namespace

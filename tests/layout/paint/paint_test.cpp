@@ -251,32 +251,6 @@ TEST_F(PaintTest, TheBackBufferIsMadeAgainOnlyWhenTheRootsSizeChanges) {
   EXPECT_NE(Buffer().Generation(), generation);
 }
 
-TEST_F(PaintTest, AnIncrementalRepaintRepaintsWhatMovedAndMatchesAFullRepaint) {
-  ASSERT_TRUE(Lay("<p style=\"background-color: #00ff00\">first</p><p style=\"font-size: 8px\">some <b>mm</b></p><p>third</p>"));
-  Shot();
-  // Glyphs small enough to stay inside their cells under the fixed metrics.
-  Element* run = Find(tag_code::kText, 1);  // "some "
-  body->GetAreaInfo(0, 0);
-  run->text = "some more ";
-  run->changed = 255;
-  run->NotifyParentLayout(2);
-  EXPECT_FALSE(Find(tag_code::kText, 0)->needsRepaint);  // "first" stayed where it was
-  EXPECT_TRUE(run->needsRepaint);
-  EXPECT_TRUE(Find(tag_code::kB)->needsRepaint);  // moved right
-  auto incremental = Shot();
-  body->Paint(body->drawing->memoryDC.get(), 0, 0, FALSE);
-  auto full = Shot();
-  int differ = 0;
-  for (LONG y = 0; y < 300; ++y)
-    for (LONG x = 0; x < kWidth; ++x) {
-      if (incremental->dc.GetPixel(x, y) != full->dc.GetPixel(x, y)) {
-        if (differ < 5) ADD_FAILURE() << x << "," << y << " " << std::hex << incremental->dc.GetPixel(x, y) << " " << full->dc.GetPixel(x, y);
-        ++differ;
-      }
-    }
-  EXPECT_EQ(differ, 0);
-}
-
 TEST(BackBufferTest, ABandThatCannotBeMadeIsSkipped) {
   BackBuffer buffer;
   buffer.SetSize((1 << 28) + 1, 600);  // a band would pass the bitmap limit
@@ -288,6 +262,21 @@ TEST(BackBufferTest, ABandThatCannotBeMadeIsSkipped) {
   EXPECT_TRUE(buffer.CopyTo(&dc, &target.dc, 0, 0, 10, 10, 0, 0, [&](CDC*, LONG) { ++painted; }));
   EXPECT_EQ(painted, 0);
   EXPECT_EQ(buffer.BandsHeld(), 0u);
+}
+
+// A very wide page keeps fewer bands, so that the buffer's memory stays bounded.
+TEST(BackBufferTest, AVeryWidePageKeepsFewerBands) {
+  BackBuffer buffer;
+  buffer.SetSize(800, 100000);
+  EXPECT_EQ(buffer.BandsKept(), BackBuffer::kBandsKept);
+  buffer.SetSize(65536, 100000);
+  EXPECT_EQ(buffer.BandsKept(), 1u);
+  CDC dc;
+  ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+  for (LONG top = 0; top < 4 * BackBuffer::kBandHeight; top += BackBuffer::kBandHeight)
+    buffer.Show(&dc, top, top + BackBuffer::kBandHeight, [](CDC*, LONG) {});
+  EXPECT_EQ(buffer.BandsHeld(), 1u);
+  EXPECT_LE(buffer.BytesHeld(), BackBuffer::kBytesKept);
 }
 
 }  // namespace

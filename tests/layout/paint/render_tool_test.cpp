@@ -3,6 +3,8 @@
 
 #include <QColor>
 #include <QImage>
+#include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -66,13 +68,24 @@ TEST(RenderTool, AStyleSheetGivenReplacesTheBuiltInOne) {
 TEST(RenderTool, ADocumentItCannotReadOrLoadExitsWithOneAndSaysWhy) {
   ScratchFolder folder;
   std::string broken = folder.Write("broken.html", "<html><body><p>x</p></body>");
+  // The text after a NUL byte is not lost by a cut: the whole file is refused.
+  std::string nul = folder.Write("nul.html", std::string("<p>before</p>\0<p>after</p>", 27));
+  std::string zeros = folder.Write("zeros.html", std::string(64, '\0'));
+  std::string deep;
+  for (int i = 0; i < 5000; ++i) deep += "<div>";
+  for (int i = 0; i < 5000; ++i) deep += "</div>";
+  std::string tooDeep = folder.Write("deep.html", deep);
   struct Case {
     std::vector<std::string> arguments;
     std::string message;
   } cases[] = {
       {{folder / "missing.html"}, "quillnote-render: cannot read " + (folder / "missing.html")},
       {{folder.path()}, "quillnote-render: cannot read " + folder.path()},
-      {{broken}, "quillnote-render: " + broken + " is not a document the editor can load"},
+      {{broken}, "quillnote-render: " + broken + " is not a document the editor can load: "},
+      {{nul}, "quillnote-render: " + nul + " is not a document the editor can load: The text holds a NUL"},
+      {{zeros}, "quillnote-render: " + zeros + " is not a document the editor can load: The text holds a NUL"},
+      {{tooDeep}, "quillnote-render: " + tooDeep + " is not a document the editor can load: "
+                  "The elements of the document nest more than 4096 levels deep."},
       {{"--png", folder / "no/such/folder.png", kSample},
        "quillnote-render: cannot write " + (folder / "no/such/folder.png")},
   };
@@ -82,6 +95,27 @@ TEST(RenderTool, ADocumentItCannotReadOrLoadExitsWithOneAndSaysWhy) {
     EXPECT_NE(result.errors.find(c.message), std::string::npos) << result.errors;
     EXPECT_EQ(result.output, "") << c.message;
   }
+}
+
+// Pages of thousands of millions of pixels are refused at once with their size; a very wide one
+// within the budget is written.
+TEST(RenderTool, APageLargerThanThePictureBudgetIsRefusedWithItsSize) {
+  ScratchFolder folder;
+  for (const char* markup : {"<img src=\"a.png\" width=\"2147483647\" height=\"2147483647\"/>",
+                             "<hr style=\"border: 999999999px solid red\"/>"}) {
+    std::string page = folder.Write("big.html", std::string("<html><body>") + markup + "</body></html>");
+    ProgramResult result = Render({"--png", folder / "big.png", page});
+    EXPECT_EQ(result.exitCode, 1) << markup;
+    EXPECT_TRUE(std::regex_search(result.errors, std::regex("the page is [0-9]+ x [0-9]+ pixels, larger than a "
+                                                            "picture is written for")))
+        << result.errors;
+    EXPECT_FALSE(std::filesystem::exists(folder / "big.png")) << markup;
+  }
+  std::string wide = folder.Write("wide.html", "<html><body><hr style=\"width: 20000px\"/></body></html>");
+  ProgramResult result = Render({"--png", folder / "wide.png", wide});
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  QImage picture(QString::fromStdString(folder / "wide.png"));
+  EXPECT_GE(picture.width(), 20000);
 }
 
 TEST(RenderTool, AWrongCommandLineExitsWithTwoAndShowsTheUsage) {

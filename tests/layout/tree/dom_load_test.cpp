@@ -41,6 +41,14 @@ TEST_F(DomLoadTest, WhitespaceBecomesRunsWhereTheCaretNeedsThem) {
       {"<table><tr><td><blockquote>q</blockquote></td></tr></table>",
        "body[table[tr[td[p[\"\xC2\xA0\"] blockquote[p[\"q\"]]]]]]"},
       {"<table><tr><td><p>q</p></td></tr></table>", "body[table[tr[td[p[\"q\"]]]]]"},
+      // The line breaks of indented markup give no paragraph of their own: not at the start of
+      // a cell, not after a script between blocks.
+      {"<table><tr><td>\r\n\t<p>q</p>\r\n</td><td>\n<b>x</b></td></tr></table>",
+       "body[table[tr[td[p[\"q\"]] td[b[\"x\"]]]]]"},
+      {"<table><tr><td>\n<!--c-->\n</td></tr></table>", "body[table[tr[td[_comment_ \"\xC2\xA0\"]]]]"},
+      {"<p>a</p><script>x()</script>\r\n\t<noscript>n</noscript>\r\n\t<p>b</p>\r\n",
+       "body[p[\"a\"] script noscript p[\"b\"]]"},
+      {"<p>a</p><script>x()</script> <b>c</b>", "body[p[\"a\"] script p[\" \" b[\"c\"]]]"},
   };
   for (const Case& c : cases) EXPECT_EQ(Load(c.markup), c.tree) << c.markup;
 }

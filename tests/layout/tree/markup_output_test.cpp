@@ -63,6 +63,9 @@ TEST_F(MarkupOutput, EachKindWritesItsGoldenMarkup) {
       // Merging: alike inline neighbours become one; a class, a comment or a line break never.
       {"<p><b>x</b><b>y</b><b class=\"c\">z</b></p>", kMerge, "<p><b>xy</b><b class=\"c\">z</b></p>"},
       {"<p><b>x</b><b>y</b></p>", 0, "<p><b>x</b><b>y</b></p>"},
+      // Tags the factory does not know share one code: only the same name merges.
+      {"<p><del>x</del><ins>y</ins><ins>z</ins><del>w</del></p>", kMerge,
+       "<p><del>x</del><ins>yz</ins><del>w</del></p>"},
       {"<p>a<!--one--><!--two--><br/><br/></p>", kMerge,
        "<p>a<!-- one --><!-- two --><br /><br /></p>"},
       {"<p>a<b>b</b></p>", kTagsOnly, "<p></p>"},
@@ -79,6 +82,13 @@ TEST_F(MarkupOutput, EachKindWritesItsGoldenMarkup) {
     ASSERT_TRUE(e);
     EXPECT_EQ(Written(e, c.flags), c.expected) << c.markup;
   }
+}
+
+TEST_F(MarkupOutput, ControlCharactersInAttributeValuesAreWrittenAsReplacementCharacters) {
+  Element* p = First("<p>x</p>");
+  ASSERT_TRUE(p);
+  p->SetAttribute("title", "t\x02u\x1F\tv\x7F");
+  EXPECT_EQ(Written(p, 0), "<p title=\"t\xEF\xBF\xBDu\xEF\xBF\xBD&#9;v\x7F\">x</p>");
 }
 
 TEST_F(MarkupOutput, IndentingPutsTabsPerLevelAndCrLfLineEnds) {

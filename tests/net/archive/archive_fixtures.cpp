@@ -141,3 +141,15 @@ std::string TarEntry(const std::string& name, const std::string& data, char type
   entry.resize((entry.size() + 511) / 512 * 512, '\0');
   return entry;
 }
+
+std::string MakeGzip(const std::string& name, const std::string& data,
+                     std::optional<std::uint32_t> claimedSize) {
+  std::string gz = {'\x1F', '\x8B', 8, static_cast<char>(name.empty() ? 0 : 8), 0, 0, 0, 0, 0, 3};
+  if (!name.empty()) gz += name + '\0';
+  gz += RawDeflate(data);
+  std::uint32_t crc = Crc32(data);
+  std::uint32_t size = claimedSize.value_or(static_cast<std::uint32_t>(data.size()));
+  for (int i = 0; i < 4; ++i) gz += static_cast<char>(crc >> (8 * i));
+  for (int i = 0; i < 4; ++i) gz += static_cast<char>(size >> (8 * i));
+  return gz;
+}

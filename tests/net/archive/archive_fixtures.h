@@ -45,3 +45,8 @@ std::string TarHeader(const std::string& name, std::uint64_t size, char typeflag
                       std::int64_t mtime = 0);
 // Header, data and padding.
 std::string TarEntry(const std::string& name, const std::string& data, char typeflag = '0');
+
+// A one-member gzip with the stored name, or none for an empty name; claimedSize, when given,
+// stands in ISIZE instead of the data's size.
+std::string MakeGzip(const std::string& name, const std::string& data,
+                     std::optional<std::uint32_t> claimedSize = std::nullopt);

@@ -9,20 +9,6 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// A one-member gzip with the stored name, or none for an empty name.
-std::string MakeGzip(const std::string& name, const std::string& data) {
-  std::string gz = {'\x1F', '\x8B', 8, static_cast<char>(name.empty() ? 0 : 8), 0, 0, 0, 0, 0, 3};
-  if (!name.empty()) gz += name + '\0';
-  gz += RawDeflate(data);
-  std::uint32_t crc = Crc32(data), size = static_cast<std::uint32_t>(data.size());
-  for (int i = 0; i < 4; ++i) gz += static_cast<char>(crc >> (8 * i));
-  for (int i = 0; i < 4; ++i) gz += static_cast<char>(size >> (8 * i));
-  return gz;
-}
-
-}  // namespace
 
 TEST(GzipWriter, AFileGoesInUnderItsName) {
   ScratchFolder dir;
@@ -137,4 +123,26 @@ TEST(GzipReader, ABombIsStoppedAtTheLimit) {
   EXPECT_EQ(archive.ExtractGzip(path.c_str(), (dir / "out").c_str()), 0);
   EXPECT_EQ(archive.status().code, 263);
   EXPECT_TRUE(TreeOf(dir / "out").empty());
+}
+
+TEST(GzipReader, InflatingStopsAtTheSizeTheGzipClaims) {
+  const std::string zeros(8 << 20, '\0');
+  std::string tar = TarEntry("docs/a.txt", std::string(100000, 'a'));
+  struct Case {
+    const char* what;
+    std::string gz;
+    std::uint64_t claimed;
+  } cases[] = {
+      {"file", MakeGzip("zeros.bin", zeros, 1024), 1024},
+      {"tar", MakeGzip("docs.tar", tar, 2048), 2048},
+  };
+  for (const Case& c : cases) {
+    ScratchFolder dir;
+    std::string path = dir.Write("in.gz", c.gz);
+    Archive archive;
+    EXPECT_EQ(archive.ExtractGzip(path.c_str(), (dir / "out").c_str()), 0) << c.what;
+    EXPECT_EQ(archive.status().code, 273) << c.what;
+    EXPECT_LE(archive.bytesWritten(), c.claimed) << c.what;
+    EXPECT_TRUE(TreeOf(dir / "out").empty()) << c.what;
+  }
 }

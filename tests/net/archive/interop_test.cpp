@@ -27,6 +27,7 @@ void MakeSource(const ScratchFolder& dir) {
   dir.Write("src/docs/empty.txt", "");
   dir.MakeFolder("src/docs/hollow");
   dir.Write("src/docs/" + kUtf8Name, "umlaut");
+  fs::permissions(dir.Write("src/docs/run.sh", "#!/bin/sh\n"), fs::perms(0750));
 }
 
 // Compares every file below two folders, and that both hold the same paths.
@@ -69,9 +70,14 @@ TEST(ArchiveInterop, OurZipPassesTheirChecks) {
   ASSERT_EQ(python.exitCode, 0) << python.output;
   EXPECT_NE(python.output.find("docs/" + kUtf8Name), std::string::npos) << python.output;
   ExpectSameTree(dir / "src", dir / "python");
+  // The system's unzip reads the names as written (a non-ASCII one included) and the modes.
   ProgramResult unzipped = RunProgram({"unzip", "-q", zip, "-d", dir / "unzip"});
   EXPECT_EQ(unzipped.exitCode, 0) << unzipped.output;
-  EXPECT_EQ(FileBytes(dir / "unzip/docs/sub/noise.bin"), FileBytes(dir / "src/docs/sub/noise.bin"));
+  ExpectSameTree(dir / "src", dir / "unzip");
+  EXPECT_EQ(fs::status(dir / "unzip/docs/run.sh").permissions() & fs::perms::mask,
+            fs::perms(0750));
+  ProgramResult listed = RunProgram({"zipinfo", zip});
+  EXPECT_NE(listed.output.find("unx"), std::string::npos) << listed.output;
 }
 
 TEST(ArchiveInterop, WeExtractTheirZips) {
@@ -169,4 +175,46 @@ TEST(ArchiveInterop, WeExtractTheirTarsAndGzips) {
             1)
       << status.text;
   ExpectSameTree(src, dir / "out-gz");
+}
+
+TEST(ArchiveInterop, TheirTarOfDotOfIncrementsAndOfHardLinksUnpacksWhole) {
+  ScratchFolder dir;
+  MakeSource(dir);
+  std::string src = dir / "src";
+  fs::create_hard_link(dir / "src/docs/text.txt", dir / "src/docs/again.txt");
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;  // after "tar -cf NAME"
+    std::string tree;                    // below src, what the target must equal
+  } cases[] = {
+      {"dot.tar", {"-C", src + "/docs", "."}, "docs"},
+      {"incremental.tar", {"-G", "-C", src, "docs"}, ""},
+      {"pax.tar", {"--format=pax", "-C", src, "docs"}, ""},
+  };
+  for (const Case& c : cases) {
+    std::string tar = dir / c.name;
+    std::vector<std::string> command = {"tar", "-cf", tar};
+    command.insert(command.end(), c.arguments.begin(), c.arguments.end());
+    ProgramResult made = RunProgram(command);
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    ArchiveStatus status;
+    std::string target = dir / (std::string("out-") + c.name);
+    EXPECT_EQ(ExtractArchive(tar.c_str(), target.c_str(), kArchiveTar, &status), 1)
+        << c.name << ": " << status.text;
+    ExpectSameTree(c.tree.empty() ? src : src + "/" + c.tree, target);
+  }
+
+  // A sparse file cannot be written from a tar's map and pieces: the answer says so.
+  ScratchFolder sparseDir;
+  std::string holes = sparseDir / "in/holes.bin";
+  sparseDir.Write("in/holes.bin", "start");
+  fs::resize_file(holes, 1 << 20);
+  for (const char* format : {"--format=gnu", "--format=pax"}) {
+    std::string tar = sparseDir / "sparse.tar";
+    ASSERT_EQ(RunProgram({"tar", "-S", format, "-cf", tar, "-C", sparseDir / "in", "."}).exitCode, 0);
+    ArchiveStatus status;
+    EXPECT_EQ(ExtractArchive(tar.c_str(), (sparseDir / "out").c_str(), kArchiveTar, &status), 0)
+        << format;
+    EXPECT_EQ(status.code, kArchiveUnextractable) << format << ": " << status.text;
+  }
 }

@@ -145,7 +145,7 @@ TEST(TarReader, WritesOnlyFilesAndFoldersInsideTheTarget) {
   ScratchFolder dir;
   dir.Write("out/docs/old.txt", "kept");
   std::string tar;
-  for (const char* name : {"../x", "/etc/x", "a/../../x", "..\\x", "c:x", "a/./x"})
+  for (const char* name : {"../x", "/etc/x", "a/../../x", "..\\x", "c:x", "a/../x"})
     tar += TarEntry(name, "evil");
   tar += TarEntry("link", "", '2') + TarEntry("hard", "", '1') + TarEntry("char", "", '3') +
          TarEntry("block", "", '4') + TarEntry("fifo", "", '6') + TarEntry("global", "x=1\n", 'g');
@@ -191,4 +191,104 @@ TEST(TarReader, DamagedArchivesAnswerZeroAndKeepOnlyWholeEntries) {
   ArchiveStatus status;
   EXPECT_EQ(ExtractTar(dir, "", &status), 0);
   EXPECT_EQ(status.code, 271);
+}
+
+namespace {
+
+// The header with bytes put at an offset (magic, prefix, link name), its checksum made again.
+std::string Patched(std::string header, std::size_t at, const std::string& bytes) {
+  header.replace(at, bytes.size(), bytes);
+  std::memset(&header[148], ' ', 8);
+  std::snprintf(&header[148], 8, "%06o", TarChecksum(reinterpret_cast<unsigned char*>(header.data())));
+  return header;
+}
+
+std::string PaxEntry(const std::string& records) {
+  return TarEntry("PaxHeaders/x", records, 'x');
+}
+
+// "LEN key=value\n" with LEN counting the whole record.
+std::string PaxRecord(const std::string& key, const std::string& value) {
+  std::string body = " " + key + "=" + value + "\n";
+  std::size_t length = body.size() + 1;
+  while (std::to_string(length).size() + body.size() != length) ++length;
+  return std::to_string(length) + body;
+}
+
+}  // namespace
+
+TEST(TarReader, DotComponentsAreDropped) {
+  // What tar -C dir -cf x.tar . writes.
+  ScratchFolder dir;
+  std::string tar = TarEntry("./", "", '5') + TarEntry("./a.txt", "a") + TarEntry("./docs/", "", '5') +
+                    TarEntry("./docs/./b.txt", "b");
+  ASSERT_EQ(ExtractTar(dir, tar), 1);
+  EXPECT_EQ(TreeOf(dir / "out"), (std::vector<std::string>{"a.txt", "docs", "docs/b.txt"}));
+}
+
+TEST(TarReader, OnlyAPosixHeaderHasANamePrefix) {
+  struct Case {
+    const char* what;
+    std::string magic;  // magic and version, 8 bytes from offset 257
+    std::string name;
+  } cases[] = {
+      {"POSIX ustar", std::string("ustar\0" "00", 8), "times/a.txt"},
+      // GNU keeps the access and change times where ustar has its prefix (tar -G).
+      {"GNU", std::string("ustar  \0", 8), "a.txt"},
+      {"old Unix", std::string(8, '\0'), "a.txt"},
+  };
+  for (const Case& c : cases) {
+    ScratchFolder dir;
+    std::string header = Patched(Patched(TarHeader("a.txt", 1), 257, c.magic), 345, "times");
+    ASSERT_EQ(ExtractTar(dir, header + std::string("x") + std::string(511, '\0')), 1) << c.what;
+    EXPECT_EQ(FileBytes(dir / ("out/" + c.name)), "x") << c.what;
+  }
+}
+
+TEST(TarReader, AHardLinkBecomesACopyOfTheFileExtractedBeforeIt) {
+  std::string link = Patched(TarHeader("docs/b.txt", 0, '1'), 157, "docs/a.txt");
+  std::string longLink = TarEntry("././@LongLink", "docs/a.txt", 'K') +
+                         Patched(TarHeader("docs/c.txt", 0, '1'), 157, "cut");
+  std::string paxLink = PaxEntry(PaxRecord("linkpath", "docs/b.txt")) +
+                        Patched(TarHeader("d.txt", 0, '1'), 157, "cut");
+  std::string tar = TarEntry("docs/a.txt", "shared bytes") + link + longLink + paxLink;
+  for (bool gzipped : {false, true}) {
+    ScratchFolder dir;
+    int result;
+    if (gzipped) {
+      std::string path = dir.Write("in.gz", MakeGzip("in.tar", tar));
+      result = ExtractArchive(path.c_str(), (dir / "out").c_str(), kArchiveGzip);
+    } else {
+      result = ExtractTar(dir, tar);
+    }
+    ASSERT_EQ(result, 1) << gzipped;
+    EXPECT_EQ(TreeOf(dir / "out"), (std::vector<std::string>{"d.txt", "docs", "docs/a.txt",
+                                                             "docs/b.txt", "docs/c.txt"}));
+    for (const char* name : {"docs/a.txt", "docs/b.txt", "docs/c.txt", "d.txt"})
+      EXPECT_EQ(FileBytes(dir / ("out/" + std::string(name))), "shared bytes") << name;
+  }
+}
+
+TEST(TarReader, WhatCannotBeExtractedAnswersZeroWithItsReason) {
+  struct Case {
+    const char* what;
+    std::string entry;
+    int code;
+  } cases[] = {
+      {"GNU sparse file", TarEntry("sparse.bin", std::string(600, 's'), 'S'), 274},
+      {"pax sparse file",
+       PaxEntry(PaxRecord("GNU.sparse.major", "1") + PaxRecord("GNU.sparse.name", "sparse.bin")) +
+           TarEntry("GNUSparseFile.0/sparse.bin", "map and data"),
+       274},
+      {"volume continuation", TarEntry("part.bin", "rest", 'M'), 274},
+      {"hard link to nothing extracted", Patched(TarHeader("b.txt", 0, '1'), 157, "missing.txt"),
+       275},
+  };
+  for (const Case& c : cases) {
+    ScratchFolder dir;
+    ArchiveStatus status;
+    EXPECT_EQ(ExtractTar(dir, TarEntry("first.txt", "1") + c.entry, &status), 0) << c.what;
+    EXPECT_EQ(status.code, c.code) << c.what;
+    EXPECT_NE(status.text.find('['), std::string::npos) << status.text;
+  }
 }

@@ -55,7 +55,7 @@ TEST(ZipReader, NamesThatCouldLeadOutsideAreSkipped) {
   ScratchFolder dir;
   std::vector<ZipFixtureEntry> entries;
   for (const char* name : {"../x.txt", "/x.txt", "\\x.txt", "c:x.txt", "a/../../x.txt",
-                           "a\\..\\..\\x.txt", "./x.txt", "bad\x01name", "..", "a/./x"})
+                           "a\\..\\..\\x.txt", "bad\x01name", "..", "a/../x"})
     entries.push_back({name, "evil"});
   entries.push_back({std::string("nul\0x", 5), "evil"});
   entries.push_back({"kept.txt", "good"});
@@ -63,6 +63,12 @@ TEST(ZipReader, NamesThatCouldLeadOutsideAreSkipped) {
   EXPECT_EQ(TreeOf(dir / "deep"), (std::vector<std::string>{"out", "out/kept.txt"}));
   EXPECT_EQ(TreeOf(dir.path()), (std::vector<std::string>{"deep", "deep/out", "deep/out/kept.txt",
                                                           "in.zip"}));
+}
+
+TEST(ZipReader, DotComponentsAreDropped) {
+  ScratchFolder dir;
+  ASSERT_EQ(Extract(dir, MakeZip({{"./", ""}, {"./x.txt", "x"}, {"a/./y.txt", "y"}}), "out"), 1);
+  EXPECT_EQ(TreeOf(dir / "out"), (std::vector<std::string>{"a", "a/y.txt", "x.txt"}));
 }
 
 TEST(ZipReader, KeepsWhatTheTargetHeld) {

@@ -18,7 +18,7 @@ namespace {
 
 // One central directory record as the byte-level checks read it.
 struct CentralRecord {
-  std::uint16_t flags, method;
+  std::uint16_t madeBy, flags, method;
   std::uint32_t crc, compressedSize, size;
   std::uint16_t internal;
   std::uint32_t external, offset;
@@ -33,7 +33,7 @@ std::vector<CentralRecord> CentralRecords(const std::string& zip) {
   for (unsigned i = 0; i < Le16(zip, end + 10); ++i) {
     EXPECT_EQ(Le32(zip, at), 0x02014B50u);
     std::uint16_t nameLength = Le16(zip, at + 28);
-    records.push_back({Le16(zip, at + 8), Le16(zip, at + 10), Le32(zip, at + 16),
+    records.push_back({Le16(zip, at + 4), Le16(zip, at + 8), Le16(zip, at + 10), Le32(zip, at + 16),
                        Le32(zip, at + 20), Le32(zip, at + 24), Le16(zip, at + 36),
                        Le32(zip, at + 38), Le32(zip, at + 42), zip.substr(at + 46, nameLength)});
     at += 46 + nameLength;
@@ -59,8 +59,11 @@ TEST(ZipWriter, FolderEntriesHaveTheHeadersOfTheirKind) {
   const std::time_t modified = 1719835201;  // odd seconds: DOS times count in steps of two
   timespec times[2] = {{modified, 0}, {modified, 0}};
   ASSERT_EQ(::utimensat(AT_FDCWD, jpgPath.c_str(), times, 0), 0);
-  dir.Write("photos/b.txt", "");
+  std::string empty = dir.Write("photos/b.txt", "");
   dir.MakeFolder("photos/sub");
+  ASSERT_EQ(::chmod(jpgPath.c_str(), 0640), 0);
+  ASSERT_EQ(::chmod(empty.c_str(), 0755), 0);
+  ASSERT_EQ(::chmod((dir / "photos/sub").c_str(), 0750), 0);
   std::string zipPath = dir / "out.zip";
   ASSERT_EQ(CreateArchive((dir / "photos").c_str(), zipPath.c_str(), kArchiveZip), 1);
 
@@ -74,19 +77,22 @@ TEST(ZipWriter, FolderEntriesHaveTheHeadersOfTheirKind) {
   EXPECT_EQ(a.size, jpg.size());
   EXPECT_EQ(a.compressedSize, RawDeflate(jpg).size());
   EXPECT_EQ(a.internal, 1);
-  EXPECT_EQ(a.external, 0x81B60020u);
+  // Made by Unix (3), with the file's type and mode above the DOS archive bit.
+  EXPECT_EQ(a.madeBy, 0x0314);
+  EXPECT_EQ(a.external, (0100640u << 16) | 0x20);
   // Empty entries are stored: other readers refuse a deflated entry without data.
   const CentralRecord& b = records[1];
   EXPECT_EQ(b.name, "photos/b.txt");
   EXPECT_EQ(b.method, 0);
   EXPECT_EQ(b.size | b.compressedSize | b.crc, 0u);
   EXPECT_EQ(b.internal, 1);
-  EXPECT_EQ(b.external, 0x81B60020u);
+  EXPECT_EQ(b.external, (0100755u << 16) | 0x20);
   const CentralRecord& sub = records[2];
   EXPECT_EQ(sub.name, "photos/sub/");
   EXPECT_EQ(sub.size | sub.compressedSize, 0u);
   EXPECT_EQ(sub.internal, 0);
-  EXPECT_EQ(sub.external, 0x41FF0010u);
+  EXPECT_EQ(sub.madeBy, 0x0314);
+  EXPECT_EQ(sub.external, (040750u << 16) | 0x10);
 
   // The local header of a.jpg: signature, version 20, flags 0, the sizes, no extra field, and
   // the raw deflate data right behind the name.

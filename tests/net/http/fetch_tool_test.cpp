@@ -1,7 +1,14 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/system/file_system.h"
@@ -22,6 +29,32 @@ std::string FileText(const std::string& path) {
 
 bool Holds(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
+}
+
+// What the name itself is (a link is not followed).
+bool IsKind(const std::string& path, mode_t kind) {
+  struct stat st {};
+  return lstat(path.c_str(), &st) == 0 && (st.st_mode & S_IFMT) == kind;
+}
+
+// Everything written into a FIFO until its writer closes it, or nothing when no writer comes
+// within a few seconds.
+void ReadFifo(const std::string& path, std::string& bytes) {
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  char buffer[4096];
+  bool written = false;
+  for (int turn = 0; fd >= 0 && turn < 50; ++turn) {
+    pollfd entry{fd, POLLIN, 0};
+    if (poll(&entry, 1, 100) <= 0) continue;
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      bytes.append(buffer, static_cast<std::size_t>(n));
+      written = true;
+    } else if (written || (entry.revents & POLLHUP)) {
+      break;
+    }
+  }
+  if (fd >= 0) close(fd);
 }
 
 class FetchToolTest : public ::testing::Test {
@@ -118,4 +151,50 @@ TEST_F(FetchToolTest, TheCacheServesASecondFetchAndTheProxyGetsTheWholeUrl) {
   EXPECT_EQ(second.exitCode, 0) << second.output;
   EXPECT_EQ(second.output, "status cached\n" + cache + "/" + Md5Of(url.c_str()) + "\n");
   EXPECT_EQ(server.requests().size(), 1u);
+}
+
+TEST_F(FetchToolTest, OutThatIsNoRegularFileIsWrittenInPlaceOrRefused) {
+  // A FIFO takes the body in place and stays a FIFO.
+  std::string fifo = dir / "pipe";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::string piped;
+  std::thread reader([&] { ReadFifo(fifo, piped); });
+  server.Add(ScriptedHttpServer::Reply(200, "through the pipe"));
+  ProgramResult fetched = Fetch({"--transport", "own", server.url("/p"), fifo});
+  reader.join();
+  EXPECT_EQ(fetched.exitCode, 0) << fetched.output;
+  EXPECT_EQ(piped, "through the pipe");
+  EXPECT_TRUE(IsKind(fifo, S_IFIFO));
+
+  // So does a device node (one like /dev/null, made here: the real one is never at stake).
+  std::string device = dir / "null";
+  if (mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+    server.Add(ScriptedHttpServer::Reply(200, "into nothing"));
+    fetched = Fetch({"--transport", "curl", server.url("/n"), device});
+    EXPECT_EQ(fetched.exitCode, 0) << fetched.output;
+    EXPECT_TRUE(IsKind(device, S_IFCHR));
+  }
+
+  // A link is written through, and stays a link.
+  std::string real = dir.Write("real.txt", "old");
+  std::string link = dir / "link.txt";
+  ASSERT_EQ(symlink(real.c_str(), link.c_str()), 0);
+  server.Add(ScriptedHttpServer::Reply(200, "new"));
+  fetched = Fetch({"--transport", "own", server.url("/l"), link});
+  EXPECT_EQ(fetched.exitCode, 0) << fetched.output;
+  EXPECT_EQ(FileText(real), "new");
+  EXPECT_TRUE(IsKind(link, S_IFLNK));
+
+  // A folder cannot take a body: the message says so, and nothing is fetched.
+  std::string folder = dir / "folder";
+  dir.MakeFolder("folder");
+  std::size_t asked = server.requests().size();
+  ProgramResult refused = Fetch({server.url("/f"), folder});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_TRUE(Holds(refused.output, folder + " is a folder")) << refused.output;
+  EXPECT_TRUE(IsKind(folder, S_IFDIR));
+  EXPECT_EQ(server.requests().size(), asked);
+  // No temp download stays behind after writing in place.
+  EXPECT_FALSE(std::filesystem::exists(dir / "Quillnote/Temp") &&
+               !std::filesystem::is_empty(dir / "Quillnote/Temp"));
 }

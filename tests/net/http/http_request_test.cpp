@@ -135,6 +135,94 @@ TEST_F(HttpRequestTest, BothTransportsFillTheSameFields) {
   }
 }
 
+TEST_F(HttpRequestTest, BothTransportsReadEveryAnswerAlike) {
+  const std::string ok = "HTTP/1.0 200 OK\r\n";
+  const std::string chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int status;  // what the own client, and so both, give
+    std::string body, error;
+    Answer::Ending ending = Answer::Ending::kClose;
+  } cases[] = {
+      {"length", ok + "Content-Type: text/css\r\nContent-Length: 5\r\n\r\nhello", 200, "hello",
+       ""},
+      {"to the close", ok + "Content-Type: text/plain\r\n\r\nall of it", 200, "all of it", ""},
+      {"length, kept open", ok + "Content-Length: 5\r\n\r\nhello", 200, "hello", "",
+       Answer::Ending::kStall},
+      {"two equal lengths", ok + "Content-Length: 5\r\nContent-Length: 5\r\n\r\nhello", 200,
+       "hello", ""},
+      {"two lengths that differ", ok + "Content-Length: 3\r\nContent-Length: 5\r\n\r\nhello",
+       kHttpStatusBadResponse, "", kHttpTextBadLength},
+      {"a length that is no number", ok + "Content-Length: 5x\r\n\r\nhello",
+       kHttpStatusBadResponse, "", kHttpTextBadLength},
+      {"chunked", chunked + "\r\n5\r\nhello\r\n7;ext=1\r\n, world\r\n0\r\nX-Trailer: t\r\n\r\n",
+       200, "hello, world", ""},
+      {"chunked, kept open", chunked + "\r\n5\r\nhello\r\n0\r\n\r\n", 200, "hello", "",
+       Answer::Ending::kStall},
+      {"chunked beside a length", chunked + "Content-Length: 2\r\n\r\n5\r\nhello\r\n0\r\n\r\n",
+       200, "hello", ""},
+      {"chunk longer than its size", chunked + "\r\n5\r\nhelloXX\r\n0\r\n\r\n",
+       kHttpStatusBadResponse, "", kHttpTextBadChunks},
+      {"chunk size that is no number", chunked + "\r\nzz\r\nhello\r\n0\r\n\r\n",
+       kHttpStatusBadResponse, "", kHttpTextBadChunks},
+      {"chunks cut short", chunked + "\r\n5\r\nhello\r\n", kHttpStatusBadResponse, "",
+       kHttpTextShortBody},
+      {"another transfer coding", ok + "Transfer-Encoding: gzip\r\n\r\nhello",
+       kHttpStatusBadResponse, "", kHttpTextBadTransferEncoding},
+      {"interim answers first",
+       "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 103 Early Hints\r\nLink: </a.css>\r\n\r\n" + ok +
+           "Content-Type: text/html\r\nContent-Length: 2\r\n\r\nok",
+       200, "ok", ""},
+      {"no content, kept open", "HTTP/1.0 204 No Content\r\n\r\n", 204, "", "",
+       Answer::Ending::kStall},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fields seen[2];
+    std::string head[2], statusLine[2], contentType[2];
+    for (bool xmlHttp : {false, true}) {
+      Answer answer;
+      answer.bytes = c.bytes;
+      answer.ending = c.ending;
+      server.Add(answer);
+      HttpRequest request(server.url("/page").c_str());
+      request.SetUseXMLHTTP(xmlHttp);
+      auto start = Clock::now();
+      seen[xmlHttp] = Exchange(request, "", 3000);
+      // A whole answer ends the exchange at once, whether or not the server closes.
+      EXPECT_LT(MsSince(start), 800) << (xmlHttp ? "curl" : "own");
+      head[xmlHttp] = request.GetResponseHeaders();
+      statusLine[xmlHttp] = request.GetStatusLine();
+      contentType[xmlHttp] = request.GetContentType();
+    }
+    EXPECT_EQ(seen[0].status, c.status);
+    EXPECT_EQ(seen[0].body, c.body);
+    EXPECT_EQ(seen[0].error, c.error);
+    EXPECT_EQ(seen[1].status, seen[0].status);
+    EXPECT_EQ(seen[1].body, seen[0].body);
+    EXPECT_EQ(seen[1].error, seen[0].error);
+    if (c.error.empty()) {
+      EXPECT_EQ(head[1], head[0]);
+      EXPECT_EQ(statusLine[1], statusLine[0]);
+      EXPECT_EQ(contentType[1], contentType[0]);
+    }
+  }
+}
+
+TEST_F(HttpRequestTest, ALongLocationIsFollowedWhole) {
+  const std::string path = "/far/" + std::string(1500, 'p') + "?q=" + std::string(300, 'q');
+  for (bool xmlHttp : {false, true}) {
+    server.Add(ScriptedHttpServer::Reply(302, "", "Location: " + path + "\r\n"));
+    server.Add(ScriptedHttpServer::Reply(200, "arrived"));
+    HttpRequest request(server.url("/near").c_str());
+    request.SetUseXMLHTTP(xmlHttp);
+    EXPECT_EQ(Exchange(request).body, "arrived");
+    std::string line = FirstLine(server.lastRequest());
+    EXPECT_EQ(line.substr(0, line.rfind(' ')), "GET " + path) << line.substr(0, 80);
+  }
+}
+
 TEST_F(HttpRequestTest, XmlHttpFailuresHaveTheirTexts) {
   SetXmlHttpFactory([] { return std::unique_ptr<XmlHttpTransport>(); });
   HttpRequest missing(server.url("/").c_str());

@@ -25,6 +25,7 @@
 #include "platform/system/file_system.h"
 #include "platform/system/thread_id.h"
 #include "platform/user/wnd.h"
+#include "tests/support/black_hole_listener.h"
 #include "tests/support/md5_of.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/scripted_http_server.h"
@@ -366,6 +367,41 @@ TEST_F(SendHttpRequestTest, TheTimeoutIsTheIdleLimitInSeconds) {
   }
 }
 
+TEST_F(SendHttpRequestTest, AHostThatSwallowsConnectionsHoldsNoOneLongerThanTheirLimit) {
+  BlackHoleListener hole;
+  const std::string url = "http://127.0.0.1:" + std::to_string(hole.port()) + "/x";
+  for (bool xmlHttp : {false, true}) {
+    SCOPED_TRACE(xmlHttp ? "XMLHTTP" : "own client");
+    // Synchronous: the connect is bounded by the request's own timeout.
+    Call call;
+    call.control = Transport(xmlHttp);
+    call.timeoutSeconds = 1;
+    auto start = Clock::now();
+    Fetched out = Send(url, call);
+    EXPECT_EQ(out.result, 0);
+    if (!xmlHttp) EXPECT_EQ(out.status, kHttpStatusNoConnection);
+    EXPECT_LT(MsSince(start), 2500);
+    EXPECT_TRUE(Files().empty());
+
+    // With the busy dialog: it shows while the connect still waits, and its Cancel stops it.
+    long long shownAfter = -1;
+    SetModalHook([&](const ModalRequest&) {
+      shownAfter = MsSince(start);
+      return IDCANCEL;
+    });
+    CProgressDlg progress;
+    call.progress = &progress;
+    start = Clock::now();
+    out = Send(url, call);
+    SetModalHook(nullptr);
+    EXPECT_EQ(out.result, -1);
+    EXPECT_GE(shownAfter, 0);
+    EXPECT_LT(shownAfter, 1500);
+    EXPECT_LT(MsSince(start), 2500);
+    EXPECT_TRUE(Files().empty());
+  }
+}
+
 TEST_F(SendHttpRequestTest, TheBusyDialogShowsOnlyForSlowAnswersAndItsCancelAnswersMinusOne) {
   std::vector<UINT> asked;
   auto answering = [&](int answer) {
@@ -403,8 +439,7 @@ TEST_F(SendHttpRequestTest, TheBusyDialogShowsOnlyForSlowAnswersAndItsCancelAnsw
     EXPECT_TRUE(Files().empty()) << where;
 
     // Left to run, the dialog ends by itself once the request is done. Meanwhile the body
-    // arrives under a name of its own beside the target (the own client writes the first bytes
-    // after a receive turn of up to a second).
+    // arrives under a name of its own beside the target.
     asked.clear();
     std::vector<std::string> during;
     SetModalHook([&](const ModalRequest& request) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QTimer>
+#include <functional>
+
 #include "platform/controls/button.h"
 #include "platform/controls/control_styles.h"
 #include "platform/controls/edit.h"
@@ -157,4 +160,61 @@ TEST(Dialog, DefaultButtonMovesWithSetDefId) {
     EXPECT_EQ(static_cast<CButton*>(d.GetDlgItem(IDCANCEL))->GetButtonStyle(), BS_DEFPUSHBUTTON);
     EXPECT_EQ(static_cast<CButton*>(d.GetDlgItem(IDOK))->GetButtonStyle(), BS_PUSHBUTTON);
   }, IDCANCEL);
+}
+
+TEST(Dialog, EnterPressesTheDefaultButtonOnlyWhenItIsEnabled) {
+  struct Case {
+    const char* name;
+    std::function<void(CDialog&)> prepare;
+    INT_PTR result;  // 0: Enter leaves the dialog open
+  };
+  const Case cases[] = {
+      {"enabled default", [](CDialog&) {}, IDOK},
+      {"disabled default", [](CDialog& d) { d.GetDlgItem(IDOK)->EnableWindow(FALSE); }, 0},
+      {"moved default", [](CDialog& d) { d.SetDefID(IDCANCEL); }, IDCANCEL},
+      {"moved default, disabled",
+       [](CDialog& d) {
+         d.SetDefID(IDCANCEL);
+         d.GetDlgItem(IDCANCEL)->EnableWindow(FALSE);
+       },
+       0},
+      {"no default button", [](CDialog& d) { d.SetDefID(0); }, IDOK},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FormDialog dialog;
+    INT_PTR result = RunModalWith(dialog, [&](CDialog& d) {
+      c.prepare(d);
+      PressKeyOn(d.GetDlgItem(10)->m_hWnd, Qt::Key_Return);
+      if (!d.IsEnded()) d.EndDialog(0);
+    }, IDCANCEL);
+    EXPECT_EQ(result, c.result);
+  }
+}
+
+TEST(Dialog, AModalRunEndsWithMinusOneWhenItsOwnerIsDestroyed) {
+  auto* owner = new LoggingWnd;
+  ASSERT_TRUE(owner->CreateEx(0, nullptr, "host", WS_OVERLAPPED | WS_VISIBLE,
+                              CRect(0, 0, 300, 200), nullptr, 0));
+  FormDialog dialog;
+  dialog.SetParentWindow(owner);
+  // The host closes its window, and frees its object, while the dialog waits.
+  QTimer close;
+  close.setSingleShot(true);
+  QObject::connect(&close, &QTimer::timeout, [&] { delete owner; });
+  // Should the run not end, this ends it, so that the test fails instead of hanging.
+  bool rescued = false;
+  QTimer rescue;
+  rescue.setSingleShot(true);
+  QObject::connect(&rescue, &QTimer::timeout, [&] {
+    rescued = true;
+    dialog.EndDialog(-2);
+  });
+  INT_PTR result = RunModalWith(dialog, [&](CDialog&) {
+    close.start(50);
+    rescue.start(5000);
+  }, kModalRunLoop);
+  EXPECT_EQ(result, -1);
+  EXPECT_FALSE(rescued);
+  EXPECT_EQ(dialog.m_hWnd, nullptr);
 }

@@ -2,7 +2,9 @@
 
 #include <QFontMetrics>
 #include <QString>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/gdi/font.h"
 #include "platform/gdi/internal/qt_font.h"
@@ -46,4 +48,64 @@ TEST(QtFontSource, CachedWidthsAndMetricsAreTheFontsOwn) {
   EXPECT_EQ(source.GetTextWidth(big, longText, false), Measured(big, longText));
   EXPECT_EQ(source.GetTextWidth(big, longText, false), Measured(big, longText));
   EXPECT_EQ(source.GetTextWidth(big, "", false), 0);
+}
+
+namespace {
+
+// The text cut after every space, hyphen and the like, as text runs cut it.
+std::vector<std::string> Pieces(const std::string& text) {
+  std::vector<std::string> pieces(1);
+  for (char c : text) {
+    pieces.back() += c;
+    if (c == ' ' || c == '-' || c == '!' || c == '?' || c == ')') pieces.emplace_back();
+  }
+  if (pieces.back().empty()) pieces.pop_back();
+  return pieces;
+}
+
+}  // namespace
+
+// The unrounded advances of the pieces between break opportunities add up to the width of the
+// whole text as Qt measures it, in every script and font: a run measured piece by piece lays out
+// as one measured whole.
+TEST(QtFontSource, PieceAdvancesAddUpToTheWholeText) {
+  const std::string texts[] = {
+      "The quick brown fox jumps over the lazy dog; fi ffl AV To (well-known) words!",
+      "Καλημέρα κόσμε, ένα κείμενο με τόνους και διαλυτικά ϊ ΰ",
+      "Съешь же ещё этих мягких французских булок, да выпей чаю",
+      "שלום עולם, זוהי פסקה הנכתבת מימין לשמאל עם English באמצע",
+      "مرحبا بالعالم. هذه فقرة تكتب من اليمين إلى اليسار مع كلمات متصلة",
+      "mixed עברית and العربية with 123 numbers (and) punctuation?!",
+  };
+  QtFontSource source;
+  for (const LOGFONT& font : {Font(-16, 400, 0), Font(-13, 700, 1), Font(-23, 400, 0)}) {
+    for (const std::string& text : texts) {
+      std::int64_t sum = 0;
+      std::string prefix;
+      for (const std::string& piece : Pieces(text)) {
+        sum += source.GetTextAdvance(font, piece, false);
+        prefix += piece;
+        EXPECT_EQ(AdvanceToPixels(sum), Measured(font, prefix)) << prefix;
+      }
+      EXPECT_EQ(source.GetTextWidth(font, text, false), Measured(font, text)) << text;
+    }
+  }
+}
+
+// A full cache lets the text used longest ago go, one at a time: a word a document keeps asking
+// for is never shaped again, however many others pass through.
+TEST(QtFontSource, AFullCacheLetsTheLeastRecentlyUsedTextGo) {
+  QtFontSource source;
+  const LOGFONT font = Font(-12, 400, 0);
+  const int hot = source.GetTextWidth(font, "often", false);
+  const size_t shaped = source.ShapedCount();
+  for (int i = 0; i < 100000; ++i) {
+    source.GetTextWidth(font, "w" + std::to_string(i), false);
+    if (i % 1000 == 0) EXPECT_EQ(source.GetTextWidth(font, "often", false), hot);
+  }
+  EXPECT_EQ(source.ShapedCount(), shaped + 100000);  // "often" was kept all along
+  source.GetTextWidth(font, "w99999", false);        // used last: still kept
+  EXPECT_EQ(source.ShapedCount(), shaped + 100000);
+  source.GetTextWidth(font, "w0", false);  // used longest ago: gone
+  EXPECT_EQ(source.ShapedCount(), shaped + 100001);
 }

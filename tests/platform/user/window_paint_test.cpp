@@ -73,6 +73,26 @@ TEST(WindowPaint, InvalidThenUpdateWindowPaintsOnceAndThePixelsReachTheScreen) {
   EXPECT_EQ(ShownPixel(f.child.m_hWnd, 15, 15), 0xFF0000u);
 }
 
+TEST(WindowPaint, PaintingReachesTheInvalidRegionNotItsBounds) {
+  Frame f;
+  f.child.UpdateWindow();
+  f.child.painted.clear();
+  f.child.memory.FillSolidRect(0, 0, 400, 300, kRed);
+  RECT first{10, 10, 30, 20}, second{100, 80, 120, 100};
+  f.child.InvalidateRect(&first, FALSE);
+  f.child.InvalidateRect(&second, FALSE);
+  f.child.UpdateWindow();
+  ASSERT_EQ(f.child.painted.size(), 1u);
+  EXPECT_EQ(f.child.painted[0].left, 10);  // rcPaint is still the bounds
+  EXPECT_EQ(f.child.painted[0].bottom, 100);
+  CClientDC dc(&f.child);
+  EXPECT_EQ(dc.GetPixel(15, 15), kRed);
+  EXPECT_EQ(dc.GetPixel(110, 90), kRed);
+  // Inside the bounds but in neither rectangle: still valid, so untouched.
+  EXPECT_EQ(dc.GetPixel(60, 50), 0xFFFFFFu);
+  EXPECT_EQ(dc.GetPixel(110, 15), 0xFFFFFFu);
+}
+
 TEST(WindowPaint, AClientContextDrawsOutsidePaintAndTheWidgetShowsIt) {
   Frame f;
   PumpWaitingMessages();

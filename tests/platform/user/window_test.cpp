@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <thread>
 
 #include "platform/user/wnd.h"
 #include "tests/support/window_input.h"
@@ -232,4 +236,74 @@ TEST(Window, CenterWindowUsesWholePixelHalves) {
   box.GetWindowRect(&r);
   EXPECT_EQ(r.left, 101 + 301 / 2 - 51 / 2);
   EXPECT_EQ(r.top, 51 + 201 / 2 - 31 / 2);
+}
+
+namespace {
+
+// A window that owns itself and deletes itself once its window is gone. Its storage is never
+// given back: deleting fills it with a mark, so any later write to the object shows.
+class SelfOwnedWnd : public CWnd {
+ public:
+  static constexpr unsigned char kFreed = 0xA5;
+  static void* operator new(std::size_t size) {
+    EXPECT_LE(size, sizeof storage);
+    return storage;
+  }
+  static void operator delete(void* p, std::size_t size) { std::memset(p, kFreed, size); }
+  static bool StorageUntouchedSinceDelete() {
+    return std::all_of(std::begin(storage), std::begin(storage) + sizeof(SelfOwnedWnd),
+                       [](unsigned char c) { return c == kFreed; });
+  }
+
+  bool destroyOnTimer = false;
+  bool destroyOnCommand = false;
+
+ protected:
+  void OnTimer(UINT_PTR) override {
+    if (destroyOnTimer) DestroyWindow();
+  }
+  BOOL OnCommand(WPARAM, LPARAM) override {
+    if (destroyOnCommand) DestroyWindow();
+    return FALSE;  // not handled: the default procedure would run next
+  }
+  void PostNcDestroy() override { delete this; }
+
+ private:
+  alignas(std::max_align_t) static inline unsigned char storage[512];
+};
+
+}  // namespace
+
+TEST(Window, NothingTouchesAnObjectThatDeletedItselfInPostNcDestroy) {
+  struct Case {
+    const char* name;
+    std::function<void(SelfOwnedWnd&)> close;
+  };
+  const Case cases[] = {
+      {"WM_CLOSE sent", [](SelfOwnedWnd& w) { w.SendMessage(WM_CLOSE); }},
+      {"WM_CLOSE posted", [](SelfOwnedWnd& w) { w.PostMessage(WM_CLOSE); }},
+      {"DestroyWindow from OnTimer",
+       [](SelfOwnedWnd& w) {
+         w.destroyOnTimer = true;
+         w.SetTimer(1, 10);
+       }},
+      {"DestroyWindow from an unhandled command",
+       [](SelfOwnedWnd& w) {
+         w.destroyOnCommand = true;
+         w.SendMessage(WM_COMMAND, 5);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* window = new SelfOwnedWnd;
+    ASSERT_TRUE(window->CreateEx(0, nullptr, "self", WS_OVERLAPPED, CRect(0, 0, 50, 50), nullptr, 0));
+    HWND handle = window->m_hWnd;
+    c.close(*window);
+    for (int turn = 0; turn < 200 && IsWindow(handle); ++turn) {
+      PumpWaitingMessages();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_FALSE(IsWindow(handle));
+    EXPECT_TRUE(SelfOwnedWnd::StorageUntouchedSinceDelete());
+  }
 }

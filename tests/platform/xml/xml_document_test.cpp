@@ -38,16 +38,16 @@ std::string ManyAttributes(int n, bool namespaces = false) {
   return text + "/>";
 }
 
-// Three entities of 100 levels each, nested in one another: each within the parser's limit,
-// 300 levels where they stand.
+// Three entities of 1500 levels each, nested in one another: each within the parser's limit,
+// 4500 levels where they stand.
 std::string DeepThroughEntities() {
   std::string text = "<!DOCTYPE r [";
   std::string inner = "<z/>";
   for (int e = 0; e < 3; ++e) {
     std::string content;
-    for (int i = 0; i < 100; ++i) content += "<x>";
+    for (int i = 0; i < 1500; ++i) content += "<x>";
     content += inner;
-    for (int i = 0; i < 100; ++i) content += "</x>";
+    for (int i = 0; i < 1500; ++i) content += "</x>";
     text += "<!ENTITY e" + std::to_string(e) + " \"" + content + "\">";
     inner = "&e" + std::to_string(e) + ";";
   }
@@ -58,6 +58,13 @@ std::string Utf16Le(const std::string& ascii) {
   std::string out = "\xFF\xFE";
   for (char c : ascii) out += std::string{c, '\0'};
   return out;
+}
+
+std::string Nested(int levels) {
+  std::string text;
+  for (int i = 0; i < levels; ++i) text += "<a>";
+  for (int i = 0; i < levels; ++i) text += "</a>";
+  return text;
 }
 
 std::string TempPath(const char* name) {
@@ -86,9 +93,7 @@ TEST(XmlDocument, ParseErrorGivesReasonLinePositionAndSourceLine) {
 }
 
 TEST(XmlDocument, BadInputIsRefusedWithAParseError) {
-  std::string deep;
-  for (int i = 0; i < 300; ++i) deep += "<a>";
-  for (int i = 0; i < 300; ++i) deep += "</a>";
+  const std::string deep = Nested(5000);
   LoopbackListener server;
   ASSERT_TRUE(server.ok());
   const struct { const char* what; std::string text; } cases[] = {
@@ -123,18 +128,18 @@ TEST(XmlDocument, BadInputIsRefusedWithAParseError) {
     EXPECT_FALSE(doc.documentElement()) << c.what;
   }
   XmlDocument doc = XmlDocument::Create();
-  // At the bounds: 512 attributes, and 257 levels, counted through entities too.
+  // At the bounds: 512 attributes, and 4096 levels, counted through entities too.
   EXPECT_TRUE(doc.loadXML(ManyAttributes(512)));
   EXPECT_TRUE(doc.loadXML(ManyAttributes(512, true)));
   EXPECT_TRUE(doc.loadXML("<r><!-- " + ManyAttributes(600) + " --><![CDATA[" + ManyAttributes(600) +
                           "]]><b c='" + std::string(600, '=') + "'/></r>"));
   std::string levels = "<!DOCTYPE r [<!ENTITY e \"";
-  for (int i = 0; i < 200; ++i) levels += "<x>";
-  for (int i = 0; i < 200; ++i) levels += "</x>";
+  for (int i = 0; i < 2000; ++i) levels += "<x>";
+  for (int i = 0; i < 2000; ++i) levels += "</x>";
   levels += "\">]>";
-  for (int i = 0; i < 57; ++i) levels += "<a>";
+  for (int i = 0; i < 2096; ++i) levels += "<a>";
   levels += "&e;";
-  for (int i = 0; i < 57; ++i) levels += "</a>";
+  for (int i = 0; i < 2096; ++i) levels += "</a>";
   EXPECT_TRUE(doc.loadXML(levels));
   EXPECT_FALSE(doc.loadXML(levels.replace(levels.find("&e;"), 3, "<a>&e;</a>")));
   // The external DTD subset of an XHTML page is never read.
@@ -146,6 +151,24 @@ TEST(XmlDocument, BadInputIsRefusedWithAParseError) {
   // A declared but unused external entity loads nothing, and the document stands.
   EXPECT_TRUE(doc.loadXML("<!DOCTYPE a [<!ENTITY e SYSTEM \"file:///etc/hostname\">]><a>x</a>"));
   EXPECT_EQ(doc.documentElement().text(), "x");
+}
+
+TEST(XmlDocument, DocumentsNestUpTo4096LevelsAndDeeperOnesAreRefusedAsTooDeep) {
+  XmlDocument doc = XmlDocument::Create();
+  EXPECT_TRUE(doc.loadXML(Nested(300)));
+  EXPECT_TRUE(doc.loadXML(Nested(4096)));
+  for (int levels : {4097, 4098, 100000}) {
+    EXPECT_FALSE(doc.loadXML(Nested(levels))) << levels;
+    EXPECT_EQ(doc.parseError().reason, "The elements of the document nest more than 4096 levels deep.") << levels;
+  }
+}
+
+TEST(XmlDocument, TextHoldingANulCharacterIsRefusedWhole) {
+  XmlDocument doc = XmlDocument::Create();
+  EXPECT_FALSE(doc.loadXML(std::string("<a>x\0y</a>", 10)));
+  EXPECT_EQ(doc.parseError().reason, "The text holds a NUL character (at byte 4), which XML does not allow.");
+  EXPECT_FALSE(doc.documentElement());
+  EXPECT_FALSE(doc.loadXML(std::u16string(u"<a>\0</a>", 8)));
 }
 
 TEST(XmlDocument, MissingSemicolonIsReportedInTheWordsCallersLookFor) {

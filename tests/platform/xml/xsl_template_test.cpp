@@ -176,3 +176,17 @@ TEST(XslTemplate, InternalEntitiesCountAsWhatTheyStandFor) {
   EXPECT_NE(output.find("<r v=\"NCC\">NC and x<i>C</i>y</r>"), std::string::npos) << output;
   EXPECT_NE(source.xml().find("&n; and &m;"), std::string::npos);  // the source keeps them
 }
+
+TEST(XslTemplate, TheDeepestDocumentALoadTakesIsCopiedAndTransformed) {
+  std::string deep;
+  for (int i = 0; i < 4095; ++i) deep += "<a>";
+  deep += "x";
+  for (int i = 0; i < 4095; ++i) deep += "</a>";
+  // The identity recursion of the built-in rules, and a copy of the whole tree.
+  Outcome text = Transform("<xsl:output method=\"text\"/>", "<r>" + deep + "</r>");
+  EXPECT_TRUE(text.ok) << text.error;
+  EXPECT_EQ(text.output, "x");
+  Outcome copy = Transform("<xsl:template match=\"/\"><xsl:copy-of select=\".\"/></xsl:template>",
+                           "<r>" + deep + "</r>");
+  EXPECT_TRUE(copy.ok) << copy.error;
+}
