@@ -33,8 +33,10 @@ class FloatListRebuild {
 // what the band of the enclosing block passed (a float or a table cell, whose children see only
 // the floats inside it, starts afresh). Invariant, while the band is open and in step with the
 // list: every float before `next_` on the list lies before the block in document order or in
-// one of its finished lines; those not in `pending_` end at or above `passedBottom_` in the
-// block's box and have not moved in it since; `pending_` holds the others, in list order.
+// one of its finished lines (or, in a float's or a cell's band, outside it); those not in
+// `pending_` reach no lower than `passedBottom_` in the block's box (the bottom of their margin
+// rectangle, or one below its top when that is lower) and have not moved in it since;
+// `pending_` holds the others, in list order.
 class FloatBand {
  public:
   FloatBand(Element& block, BOOL positionOnly);
