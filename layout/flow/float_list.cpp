@@ -236,6 +236,8 @@ bool FloatsNear(Element& root, Element& child, LONG y, LONG height,
   for (size_t i = band->next_; i < list.size(); ++i) {
     Element* f = list[i];
     if (band->scope_ && !f->IsDescendantOf(band->scope_)) continue;
+    // The floats inside a child that is not inline never move it, and all after them follow it.
+    if (f != &child && !child.isInline && f->IsDescendantOf(&child)) break;
     if (f != &child && !BandAccess::Before(*band, *f, child, childAbove)) break;
     out.push_back(f);
   }
@@ -246,6 +248,10 @@ void FloatsInside(Element& e, std::vector<Element*>& out) {
   out.clear();
   Element* root = e.root ? e.root : &e;
   const auto& list = root->floatList;
+  if (&e == root) {
+    out = list;
+    return;
+  }
   const FloatBand* band = BandAccess::Of(e);
   for (size_t i = band && band->startKnown_ ? band->start_ : 0; i < list.size(); ++i) {
     if (list[i]->IsDescendantOf(&e)) out.push_back(list[i]);
