@@ -1,6 +1,10 @@
 #include "platform/text_encoding.h"
 
 #include <QString>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -111,6 +115,90 @@ std::string Utf16ToUtf8(std::u16string_view text) {
     AppendUtf8(out, cp);
   }
   return out;
+}
+
+bool IsWordCodePoint(char32_t c) {
+  if (c > 0x10FFFF) return false;
+  const QChar::Category category = QChar::category(c);
+  return QChar::isLetterOrNumber(c) || category == QChar::Mark_NonSpacing ||
+         category == QChar::Mark_SpacingCombining || category == QChar::Mark_Enclosing;
+}
+
+bool IsSpaceCodePoint(char32_t c) { return c <= 0x10FFFF && QChar::isSpace(c); }
+
+namespace {
+
+// A cluster is rarely longer than a few code points; the window reaches this far on each side.
+constexpr size_t kClusterWindow = 64;
+
+// The start of the character that holds the byte offset (a stray byte is a character).
+size_t CharacterStart(std::string_view text, size_t offset) {
+  size_t start = offset;
+  while (start > 0 && offset - start < 3 &&
+         (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+    --start;
+  size_t length = 1;
+  CodePointAt(text, start, &length);
+  return start + length > offset ? start : offset;
+}
+
+// The window around the offset as UTF-16, with the byte offset of each UTF-16 unit's
+// character (and of the window's end after the last).
+struct ClusterWindow {
+  QString units;
+  std::vector<size_t> byteOf;
+  size_t Offset(qsizetype unit) const { return byteOf[static_cast<size_t>(unit)]; }
+  qsizetype UnitAt(size_t byte) const {
+    for (size_t i = 0; i < byteOf.size(); ++i)
+      if (byteOf[i] >= byte) return static_cast<qsizetype>(i);
+    return units.size();
+  }
+};
+
+ClusterWindow MakeWindow(std::string_view text, size_t offset) {
+  ClusterWindow w;
+  size_t begin = offset > kClusterWindow ? CharacterStart(text, offset - kClusterWindow) : 0;
+  size_t end = std::min(text.size(), offset + kClusterWindow);
+  end = end < text.size() ? CharacterStart(text, end) : end;
+  for (size_t i = begin; i < end;) {
+    size_t length = 1;
+    char32_t c = CodePointAt(text, i, &length);
+    if (length == 1 && static_cast<unsigned char>(text[i]) >= 0x80) c = 0xFFFD;
+    const char32_t units[2] = {c, 0};
+    const QString piece = QString::fromUcs4(units, 1);
+    for (qsizetype k = 0; k < piece.size(); ++k) w.byteOf.push_back(i);
+    w.units += piece;
+    i += length;
+  }
+  w.byteOf.push_back(end);
+  return w;
+}
+
+}  // namespace
+
+size_t NextGraphemeBoundary(std::string_view text, size_t offset) {
+  if (offset >= text.size()) return text.size();
+  offset = CharacterStart(text, offset);
+  ClusterWindow w = MakeWindow(text, offset);
+  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, w.units);
+  finder.setPosition(w.UnitAt(offset));
+  qsizetype next = finder.toNextBoundary();
+  if (next < 0 || static_cast<size_t>(next) >= w.byteOf.size()) return w.byteOf.back();
+  size_t result = w.Offset(next);
+  return result > offset ? result : offset + std::max<size_t>(1, Utf8SequenceLength(text.substr(offset)));
+}
+
+size_t PreviousGraphemeBoundary(std::string_view text, size_t offset) {
+  if (offset == 0) return 0;
+  offset = std::min(offset, text.size());
+  if (offset < text.size()) offset = CharacterStart(text, offset);
+  ClusterWindow w = MakeWindow(text, offset);
+  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, w.units);
+  finder.setPosition(w.UnitAt(offset));
+  qsizetype previous = finder.toPreviousBoundary();
+  if (previous < 0) return w.byteOf.front();
+  size_t result = w.Offset(previous);
+  return result < offset ? result : CharacterStart(text, offset - 1);
 }
 
 std::string Utf8ToLower(std::string_view text) { return FromQString(ToQString(text).toLower()); }

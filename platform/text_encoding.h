@@ -35,6 +35,16 @@ bool IsRightToLeftCodePoint(char32_t c);
 // Whether the UTF-8 text holds such a character. Bytes outside a valid sequence are passed over.
 bool HasRightToLeftChars(std::string_view text);
 
+// Word characters of word moves: the letters, marks and digits of every script.
+bool IsWordCodePoint(char32_t c);
+// White space of every script, the no-break space included.
+bool IsSpaceCodePoint(char32_t c);
+// The grapheme cluster boundary after (before) the byte offset: where one user-perceived
+// character ends (starts). The text's length (0) at its end (start). Only bytes near the offset
+// are read, so the cost does not grow with the text.
+size_t NextGraphemeBoundary(std::string_view text, size_t offset);
+size_t PreviousGraphemeBoundary(std::string_view text, size_t offset);
+
 // Full Unicode lower case and case folding (the length in bytes may change).
 std::string Utf8ToLower(std::string_view text);
 std::string Utf8FoldCase(std::string_view text);

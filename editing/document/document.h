@@ -1,8 +1,12 @@
 #pragma once
+#include <vector>
+
 #include "editing/document/subdocument_state.h"
 #include "editing/document/undo_stack.h"
 #include "foundation/str_buf.h"
+#include "layout/hit/key_input.h"
 #include "layout/paint/pattern_brush_cache.h"
+#include "layout/tree/element_arena.h"
 #include "layout/tree/element_registry.h"
 #include "layout/tree/image_cache.h"
 #include "platform/collections.h"
@@ -32,6 +36,8 @@ class DOCUMENT {
   RECT clientRect;
   RECT contentRect;
   RECT viewRect;                     // the rectangle the document is laid out into
+  // The memory of the elements made for this document; given back at once with the last of them.
+  ElementArena elementArena;
   Element* root = nullptr;           // the body element, owned
   Element* hoverElement = nullptr;   // under the mouse
   Element* cursorElement = nullptr;  // the caret element
@@ -82,6 +88,8 @@ class DOCUMENT {
   DWORD undoBaselineKey = 0;
   POINT undoBaselineCaret;
   POINT undoBaselineScroll;
+  CString undoBaselineObject;  // the path of an object-like caret element, else empty
+  LONG undoBaselineObjectOffset = 0;
   CFont markerFont;
   ElementRegistry registry;
   BOOL contextMenuOpen = FALSE;
@@ -120,6 +128,8 @@ class DOCUMENT {
   // on (the content snapshot starts again); other loads (an undo step) keep the snapshot of the
   // content they replace. Nothing is written: the snapshots are made when first needed.
   BOOL LoadDocument(const CString& text, BOOL newContent = FALSE);
+  // Deletes the element tree; every pointer the document keeps into it is cleared.
+  void DeleteTree();
 
   // --- Changes (document_changes.cpp) ---
   // Every path that changes the content (the tree, an element's text, tag or attributes) calls
@@ -138,6 +148,9 @@ class DOCUMENT {
   // Lays the tree out and paints it into the back buffer: like neighbours (the pieces of split
   // lines) are joined first unless noMergeBeforeLayout is set. Mode 2 only repaints.
   void Reformat(int mode, CDC* dc);
+  // How long the last Reformat took, in seconds: the benchmarks tell a load's first layout from
+  // the rest of it.
+  double lastReformatSeconds = 0;
 
   // Copies the back buffer to the rectangle of the window's context from the scroll offsets
   // (lowered so that the view does not pass the content's right and bottom edges), painting
@@ -209,7 +222,114 @@ class DOCUMENT {
   // the service failed, or when it defines no subdocuments.
   void LoadSubdocuments();
 
+  // --- caret and keys (document_caret.cpp, document_keys.cpp, document_navigation.cpp) ---
+  // A key from the editing window: a character (8 Backspace, 13 Enter, a printable code point)
+  // or, with character 0, the forwarded virtual key (End, Home, the arrows, Insert, Delete,
+  // F7); Shift and Ctrl as GetKeyState tells them. Deletes a selection where the key asks it,
+  // moves the caret or hands the key to the caret element. 1 when handled.
+  virtual BOOL OnKeyDown(UINT character, UINT repeat, UINT virtualKey);
+  // An input method's commit (UTF-8): its printable characters typed as one edit.
+  BOOL OnTextInput(const CString& text);
+  // The element when it is a live element of this document, else null. Never reads through
+  // the pointer.
+  Element* IsValidElement(const Element* element) const;
+  // The caret element when it is live and still linked into the tree up to the root (an
+  // element taken out waits for its deletion live), else null.
+  Element* CaretInTree() const;
+  // caretHeight, caretColor and caretPoint from a live caret element.
+  void UpdateCaret();
+  // The caret to the element (null keeps it) at the offset (-1 keeps it), shown at once.
+  BOOL ChangeCursorElement(Element* element, LONG offset);
+  // A caret element that went is found again at the caret point. 1.
+  BOOL ValidateKeyCursor();
+  // Without a caret element: the first text run, else the last object-like element, else a
+  // new paragraph takes the caret. 1 when a paragraph was made.
+  BOOL ResetCursorAfterRemoval();
+  // Makes sure a caret element exists before typing. 0.
+  BOOL ActionBeforeInsertText();
+  // Text lying directly in the body at the caret goes into a new paragraph.
+  void AddPToFirstTextInBody(BOOL anyPosition);
+  // The caret at the point (document coordinates): mode 1 hit-tests the root, mode 0 asks the
+  // element under the mouse. 1 when the caret was placed.
+  BOOL SetCursorFromPoint(LONG x, LONG y, int mode);
+  void SetAnchorPoint(LONG x, LONG y);
+  // Destroys the deferred elements and shows the back buffer again.
+  void Refresh();
+
+  // --- insertion at the caret (document_insert.cpp) ---
+  void InsertText(const CString& text);
+  void EmulateReturnKey();
+  // 1 when there is a caret element; create makes one in a body of empty runs, warn tells the
+  // user where there is none.
+  BOOL CheckInsertPoint(BOOL create, BOOL warn);
+  BOOL PrepareInsertPoint();
+  // Inserts the XHTML fragment at the caret (block: it is block content) or beside the
+  // reference element; the inserted element or null.
+  Element* InsertElementAtCursor(const CString& markup, Element* reference, BOOL block,
+                                 BOOL after);
+  // The caret to the next (previous) cell of the cell's table in reading order, or out of the
+  // table past its last (first) cell.
+  void MoveCursorToNextCell(Element* cell, BOOL forward);
+  void MoveCursorToFirstCell(Element* table);
+  // Every row of a table of a right-to-left page or ancestor gets align="right".
+  void AlignCellsForRtl(Element* table);
+
+  // --- selection (document_selection.cpp) ---
+  // Selects between the two caret positions (elements and document points); ends in two cells
+  // of one table make a cell selection.
+  void ProcessSelection(Element* start, LONG startX, LONG startY, Element* end, LONG endX,
+                        LONG endY);
+  // Deletes what is selected and leaves the caret where the selection began. 1.
+  BOOL DeleteSelection(BOOL deleteKey);
+  // The caret to the selection's start (or end); the run (or element) that takes it, or null.
+  Element* SetPositionToFirstSel(BOOL start);
+  void ClearSelection();
+  // The nearest ancestor with the tag code around a selection that covers its whole text.
+  Element* GetWhollySelectedAncestor(LONG code);
+  // The children of the nearest block around the selection that hold selected elements; the
+  // number of them that are or hold blocks (1 when all are inline, 0 without a selection).
+  int GetSelectedSiblings(std::vector<Element*>& list);
+  void ReunionElements(std::vector<Element*>& list);
+  // Drops empty text runs from the head (mode 1), the tail (2) or both ends (0) of the list.
+  void TrimEmptyElement(std::vector<Element*>& list, int mode);
+  // The list and undo-blockquote buttons for the selection or the caret.
+  int UpdateListButtons();
+  void DisplayTabStyle();
+  int CheckToolbarButton(int kind, UINT command, BOOL state, BOOL byKind);
+  int EnableToolbarButton(int kind, UINT command, BOOL state, BOOL byKind);
+
+  // --- edit permission (document_permissions.cpp) ---
+  // Whether the action (edit_actions.h, bit 0x8000 for no message) may change the element (or
+  // the selection, or the caret element). 1 allowed, 0 refused after the lock message.
+  BOOL CheckEditAllowed(int action, Element* element, UINT first, UINT second,
+                        const CString* elementName);
+  // The selection (without one, the caret element) is locked.
+  BOOL IsEditLocked(BOOL forDelete);
+  BOOL IsSelectionLocked(BOOL forDelete);
+
+  // --- undo (document_undo.cpp) ---
+  // Pushes the baseline when the caret element or the markup changed since it (always with
+  // force) and takes the present as the new baseline. 1 when a snapshot was pushed.
+  BOOL SaveUndo(BOOL force);
+  // Loads the newest snapshot and puts the caret back. 1 while snapshots remain.
+  BOOL DoUndo();
+  // The caret as the undo baseline keeps it: the point relative to the view, one pixel up, and
+  // one pixel into its run at either end of it, so that the point falls into the same run again
+  // (at the edge between two runs or cells it would fall into the first); an object-like
+  // caret element by its path.
+  void TakeUndoBaselineCaret();
+
  private:
+  BOOL HandleKey(const KeyInput& key);
+  BOOL MoveHomeOrEnd(const KeyInput& key);
+  BOOL MoveByParagraph(const KeyInput& key);
+  BOOL MoveUpOrDown(const KeyInput& key);
+  // The caret copied, the anchors at it, shown at once. 1.
+  BOOL EndCaretMove();
+  BOOL DeleteSelectionForKey(const KeyInput& key);
+  void UnwrapCellParagraph();
+  CString Localized(const char* key, const char* defaultText) const;
+
   // Writes the snapshots still owed to the last load from the document as it stands.
   void WritePendingSnapshots(bool content, bool undo);
   // A load is about to replace the page: the counter moves, the snapshots start again.

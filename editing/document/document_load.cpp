@@ -128,11 +128,7 @@ void DOCUMENT::ResetLoadState() {
 }
 
 void DOCUMENT::ReplaceTree() {
-  delete root;
-  root = nullptr;
-  // No pointer into the old tree survives it, so none can name a new element that reuses the
-  // address.
-  dragElement = resizeElement = cellSelectionTable = nullptr;
+  DeleteTree();
   FreeStyleClass(1);
   imageCache.Clear();
   vScrollShown = FALSE;
@@ -144,7 +140,7 @@ void DOCUMENT::MakeBody() {
     CopyStyles(masterRules, activeRules, TRUE);
   root = CreateElement("body", activeRules, nullptr, owner);
   if (!root) return;
-  if (root->baseURL) *root->baseURL = baseURL;
+  if (root->Extra().baseURL) *root->Extra().baseURL = baseURL;
   root->contentArea = viewRect;
   root->containingArea = viewRect;
   root->SetBoxSpacing(10, 15, 10, 16);
@@ -221,13 +217,14 @@ BOOL DOCUMENT::LoadDocument(const CString& given, BOOL newContent) {
       XmlNode base;
       CString href;
       if (FindXmlChildNode(page.head, "base", base) && GetNodeAttribute("href", href, base) &&
-          !href.Trim().IsEmpty() && root->baseURL)
-        *root->baseURL = href;
+          !href.Trim().IsEmpty() && root->Extra().baseURL)
+        *root->Extra().baseURL = href;
     }
     if (rtlPage) {
-      root->style.direction.value = kDirectionRtl;
-      root->style.direction.set = 1;
-      root->style.rtl = 1;
+      StyleBlock& s = root->MutableStyle();
+      s.direction.value = kDirectionRtl;
+      s.direction.set = 1;
+      s.rtl = 1;
     }
     root->LoadFromNode(page.body, FALSE, FALSE);
     Guarded("DOCUMENT::LoadDocument-body", [&] {

@@ -9,6 +9,10 @@ struct UndoSnapshot {
   CString markup;
   POINT caret;   // relative to the view; negative values stored as 0
   POINT scroll;  // negative values stored as 0
+  // A caret on an object-like element (before or after an image, a table...) is found again
+  // by the element's path and offset: a point there falls into the content beside it.
+  CString objectPath;
+  LONG objectOffset = 0;
 };
 
 // The document's undo snapshots, oldest first. Invariant: at most kMaxSnapshots records; a push

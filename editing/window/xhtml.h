@@ -7,6 +7,7 @@
 
 class CDC;
 class ControlServices;
+class Localization;
 
 // The editing window. It embeds the document and points back to its control; the window itself
 // and its handlers arrive with the editing window's own operations.
@@ -22,6 +23,8 @@ class CXHTML {
   ControlServices* control = nullptr;
   // The control's Options word, read at every use.
   const DWORD* options = nullptr;
+  // The control's localisation table; null without one (the English defaults are shown).
+  const Localization* localization = nullptr;
 
   DWORD GetOptions() const { return options ? *options : 0; }
   // The cells the select-table, select-column and select-row commands marked; painting fills

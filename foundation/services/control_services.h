@@ -8,6 +8,7 @@ struct RequestInfo;
 struct SubdocumentState;
 
 // Bits of the Options word read below the control.
+constexpr DWORD kOptionNoImageDialog = 0x40;  // an uploaded image goes in without its dialog
 constexpr DWORD kOptionSoap12 = 0x400;  // SOAP 1.2 in place of SOAP 1.1
 
 // What code below the control asks of it: the settings it reads, the operations it calls and the

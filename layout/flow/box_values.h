@@ -35,16 +35,16 @@ inline bool IsCustomBlock(const Element* e) {
   return e->tagCode == tag_code::kCustom && !e->isInline;
 }
 inline bool FloatsRight(const Element* e) {
-  return e->IsFloat() && e->style.floatValue.value == kFloatRight;
+  return e->IsFloat() && e->Style().floatValue.value == kFloatRight;
 }
 inline bool FloatsLeft(const Element* e) { return e->IsFloat() && !FloatsRight(e); }
 // The element sets or takes over a horizontal or vertical alignment.
 inline bool HasAlignment(const Element* e) {
-  const StyleBlock& s = e->style;
+  const StyleBlock& s = e->Style();
   return s.textAlignSet || s.textAlignInherited || s.verticalAlignSet || s.verticalAlignInherited;
 }
 inline bool HasHorizontalAlignment(const Element* e) {
-  return e->style.textAlignSet || e->style.textAlignInherited;
+  return e->Style().textAlignSet || e->Style().textAlignInherited;
 }
 // Whole or first piece of a split inline element (its start is here).
 inline bool StartsHere(LONG wrapState) { return wrapState == 0 || wrapState == -1; }

@@ -14,7 +14,7 @@ Frame ResolveFrame(Element& e) {
   f.borders = Borders(e);
   f.offsets = e.isCell ? RECT{} : f.borders;
   f.paddings = Paddings(e);
-  const StyleBlock& s = e.style;
+  const StyleBlock& s = e.Style();
   if (s.widthSet && (s.widthUnit == kUnitPercent || s.widthUnit == kUnitEm)) {
     LONG width;
     if (s.widthUnit == kUnitPercent) {

@@ -62,7 +62,7 @@ bool Precedes(const Element* a, const Element* b) {
 void KeepOnFloatList(Element& e) {
   Element* root = e.root;
   if (!root) return;
-  auto& list = root->floatList;
+  auto& list = root->MutableExtra().floatList;
   if (e.IsFloat()) {
     if (e.inFloatList) return;
     // Layout reaches the floats in document order: the end is nearly always the place.
@@ -83,9 +83,11 @@ void KeepOnFloatList(Element& e) {
 FloatListRebuild::FloatListRebuild(Element& e) {
   if (e.root != &e || rebuilding) return;
   root_ = rebuilding = &e;
-  for (Element* f : e.floatList) f->inFloatList = FALSE;
-  e.floatList.clear();
   ForgetPassedFloats(e);
+  if (!e.HasExtra()) return;
+  auto& list = e.MutableExtra().floatList;
+  for (Element* f : list) f->inFloatList = false;
+  list.clear();
 }
 
 FloatListRebuild::~FloatListRebuild() {
@@ -101,7 +103,7 @@ FloatBand::FloatBand(Element& block, BOOL positionOnly)
   }
   if (outer && !(outer->open_ && outer->InStep() && block.IsDescendantOf(outer->block_)))
     outer = nullptr;
-  const auto& list = root_->floatList;
+  const auto& list = root_->Extra().floatList;
   if (&block == root_) {
     next_ = 0;
   } else if (block.IsFloat() || block.isCell) {
@@ -134,7 +136,7 @@ FloatBand::~FloatBand() {
 }
 
 bool FloatBand::InStep() const {
-  const auto& list = root_->floatList;
+  const auto& list = root_->Extra().floatList;
   return active_ && next_ <= list.size() && (next_ == 0 || list[next_ - 1] == lastPassed_) &&
          LastLineMark() >= floor_;  // the marks did not go round
 }
@@ -168,7 +170,7 @@ void FloatBand::LineDone(LONG nextTop) {
   pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
                                 [&](Element* f) { return passes(*f); }),
                  pending_.end());
-  const auto& list = root_->floatList;
+  const auto& list = root_->Extra().floatList;
   for (; next_ < list.size(); ++next_) {
     Element* f = list[next_];
     if (!scope_ || f->IsDescendantOf(scope_)) {
@@ -225,7 +227,7 @@ struct BandAccess {
 
 bool FloatsNear(Element& root, Element& child, LONG y, LONG height,
                 std::vector<Element*>& out) {
-  const auto& list = root.floatList;
+  const auto& list = root.Extra().floatList;
   FloatBand* band = BandAccess::For(root, child, std::min(y, y + height));
   if (!band) {
     out = list;
@@ -247,7 +249,7 @@ bool FloatsNear(Element& root, Element& child, LONG y, LONG height,
 void FloatsInside(Element& e, std::vector<Element*>& out) {
   out.clear();
   Element* root = e.root ? e.root : &e;
-  const auto& list = root->floatList;
+  const auto& list = root->Extra().floatList;
   if (&e == root) {
     out = list;
     return;

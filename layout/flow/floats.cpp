@@ -27,7 +27,7 @@ bool IsInside(const Element* e, const Element* ancestor) {
   return ancestor && e->IsDescendantOf(ancestor);
 }
 
-int ClearBits(const Element* e) { return e->style.clear.set ? e->style.clear.value : 0; }
+int ClearBits(const Element* e) { return e->Style().clear.set ? e->Style().clear.value : 0; }
 
 Element* NearestWithClear(Element* e, int bit) {
   for (; e; e = e->parent) {
@@ -80,7 +80,7 @@ void ShiftsAt(Element& e, Element* child, LONG x, LONG y, POINT& leftShift, POIN
   leftShift = POINT{};
   rightShift = POINT{};
   Element* root = e.root;
-  if (!child || !(e.isBlock || child->IsFloat()) || !root || root->floatList.empty()) return;
+  if (!child || !(e.isBlock || child->IsFloat()) || !root || root->Extra().floatList.empty()) return;
   if (child->isTablePart && child->tagCode != tag_code::kTable) return;
   Element* block = child->GetParentBlock();
   POINT start{x, y};
@@ -218,7 +218,7 @@ void Element::GetFloatWidthsInRect(const RECT& rect, LONG& left, LONG& right) {
       "Element::CalcValidPosition",
       [&] {
         if (!root) return;
-        for (Element* f : root->floatList) {
+        for (Element* f : root->Extra().floatList) {
           RECT m = flow::MarginRect(*f);
           if (!RectsOverlap(m, rect)) continue;
           (flow::FloatsRight(f) ? right : left) += flow::Width(m);
@@ -231,7 +231,7 @@ void Element::GrowToContainFloats() {
   Guarded(
       "Element::CalcValidPosition",
       [&] {
-        if (!root || root->floatList.empty()) return;
+        if (!root || root->Extra().floatList.empty()) return;
         RECT d = DocumentRect(*this);
         thread_local std::vector<Element*> inside;
         flow::FloatsInside(*this, inside);
@@ -261,7 +261,7 @@ void Element::GetMaxAreaWithFloat(RECT& area) {
         ToDocumentPoint(origin);
         std::vector<Element*> floats;
         if (cell) flow::FloatsInside(*cell, floats);
-        else floats = root->floatList;
+        else floats = root->Extra().floatList;
         for (Element* f : floats) {
           RECT g = DocumentRect(*f);
           OffsetRect(&g, -origin.x, -origin.y);
@@ -283,7 +283,7 @@ int AdjChildFloat(Element& e, LeadingFloats* leading) {
       "Element::AdjChildFloat", 0,
       [&] {
         Element* root = e.root;
-        if (!root || root->floatList.empty()) return 0;
+        if (!root || root->Extra().floatList.empty()) return 0;
         LeadingFloats found;
         if (!leading || !leading->known) {
           // In document order up to the first content: the floats before it go to the top.

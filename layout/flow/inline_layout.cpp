@@ -68,7 +68,7 @@ void LayOutInline(Element& e, CDC* dc, BOOL positionOnly, const Frame& frame) {
 
   // sub and sup move their content by half their font size and make the line that much taller.
   LONG shift = 0;
-  const LONG half = e.style.pixelFontSize / 2;
+  const LONG half = e.pixelFontSize / 2;
   if (e.tagCode == tag_code::kSub) {
     shift = half;
     lineHeight += half;

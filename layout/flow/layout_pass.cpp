@@ -7,6 +7,7 @@
 #include "layout/flow/float_list.h"
 #include "layout/flow/floats.h"
 #include "layout/flow/layout_guard.h"
+#include "layout/flow/layout_steps.h"
 #include "layout/paint/repaint.h"
 #include "layout/tree/element.h"
 #include "layout/tree/element_drawing.h"
@@ -123,7 +124,23 @@ void Element::LayoutWithDocumentDC() {
   CalcLayoutPass(dc);
 }
 
-void Element::UpdateLayout(BOOL propagate) {
+namespace flow {
+
+namespace {
+thread_local const Element* restackChild = nullptr;
+}  // namespace
+
+RestackAfter::RestackAfter(const Element* child) : previous_(restackChild) {
+  restackChild = child;
+}
+RestackAfter::~RestackAfter() { restackChild = previous_; }
+const Element* RestackAfter::Child() { return restackChild; }
+
+}  // namespace flow
+
+void Element::UpdateLayout(BOOL propagate) { UpdateLayoutFrom(nullptr, propagate); }
+
+void Element::UpdateLayoutFrom(const Element* changedChild, BOOL propagate) {
   CDC* dc = RootMemoryDC(*this);
   CDC* taken = nullptr;
   if (!dc && owner) dc = taken = owner->GetDC();
@@ -131,10 +148,15 @@ void Element::UpdateLayout(BOOL propagate) {
   // their float-overlapping siblings are laid out again once the ancestors above them are done.
   std::vector<Element*> passedUp;
   Element* e = this;
+  const Element* from = changedChild;  // the child of e the change came up from
   BOOL u = propagate;
   while (e) {
     RECT before = e->box;
-    e->CalcLayout(dc, TRUE, FALSE);
+    {
+      flow::RestackAfter hint(from);
+      e->CalcLayout(dc, TRUE, FALSE);
+    }
+    from = e;
     e->RaiseToSpecifiedSize();
     if (EqualRect(&before, &e->box)) break;
     if (u && InsideTable(*e)) {
@@ -154,7 +176,7 @@ void Element::UpdateLayout(BOOL propagate) {
   }
   for (auto it = passedUp.rbegin(); it != passedUp.rend(); ++it) {
     Element* level = *it;
-    if (!root || root->floatList.empty()) continue;
+    if (!root || root->Extra().floatList.empty()) continue;
     for (Element* s = level->nextSibling; s && s->isBlock && s->floatOverlap; s = s->nextSibling)
       s->CalcLayout(dc, TRUE, FALSE);
   }
@@ -191,16 +213,39 @@ int Element::OnChildChanged(int kind, Element* child) {
       child->GetAreaInfo();
       child->UpdateLayout(TRUE);
     }
-    if (EqualRect(&before, &r->box)) {
-      // What moved is painted again with everything under and over it, the floats included.
-      r->RepaintChanged();
-    } else if (CDC* dc = r->owner ? r->owner->GetDC() : nullptr) {
-      r->PrepareBackBuffer(dc);
-      r->Paint(RootMemoryDC(*r), 0, 0, FALSE);
-      r->owner->ReleaseDC(dc);
-    }
+    r->RepaintAfterUpdate(before);
   } else if (kind >= 4 && kind <= 7) {
     r->Relayout(nullptr);
   }
   return 1;
+}
+
+void Element::RepaintAfterUpdate(const RECT& rootBefore) {
+  if (EqualRect(&rootBefore, &box)) {
+    // What moved is painted again with everything under and over it, the floats included.
+    RepaintChanged();
+  } else if (CDC* dc = owner ? owner->GetDC() : nullptr) {
+    PrepareBackBuffer(dc);
+    Paint(RootMemoryDC(*this), 0, 0, FALSE);
+    owner->ReleaseDC(dc);
+  }
+}
+
+void Element::RelayoutChildren(Element* first, Element* last) {
+  Element* r = root ? root : this;
+  // Floats move what lies beside them anywhere below: those documents are laid out whole.
+  if (!r->Extra().floatList.empty() || !first || !last || first->parent != this ||
+      last->parent != this || !r->drawing || !r->drawing->memoryDC) {
+    r->Relayout(nullptr);
+    return;
+  }
+  const RECT before = r->box;
+  CDC* dc = RootMemoryDC(*r);
+  for (Element* c = first; c; c = c->nextSibling) {
+    c->PrepareDC(dc);
+    c->CalcLayoutPass(dc);
+    if (c == last) break;
+  }
+  UpdateLayoutFrom(last, TRUE);
+  r->RepaintAfterUpdate(before);
 }

@@ -24,6 +24,23 @@ void LayOutLines(Element& e, CDC* dc, BOOL positionOnly, const Frame& frame);
 // widths of the table's width.
 void LayOutTable(Element& table, CDC* dc, BOOL positionOnly, const Frame& frame);
 
+// While an update carries a change up from a child, the lines of its parent after it can only
+// move (the child's lines may flow otherwise; a block after them settles what follows):
+// LayOutLines then moves those lines as they stand instead of laying them out again. Set
+// around one level of the update; the innermost one holds.
+class RestackAfter {
+ public:
+  explicit RestackAfter(const Element* child);
+  ~RestackAfter();
+  RestackAfter(const RestackAfter&) = delete;
+  RestackAfter& operator=(const RestackAfter&) = delete;
+  // The child of the element being restacked, or null outside an update.
+  static const Element* Child();
+
+ private:
+  const Element* previous_;
+};
+
 // The wrap state of a child as its parent places it: a piece being made counts as a middle
 // piece; an inline element asks its pieces; anything else is whole.
 LONG WrapStateOf(Element& child);

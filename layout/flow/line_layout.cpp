@@ -29,7 +29,7 @@ constexpr LONG kMarkerMargin = 12;
 
 bool IsOwnLine(const Element* c) { return c->ownLine || IsCustomBlock(c); }
 
-bool HasTopMarginSet(const Element* c) { return c->style.margins[kSideTop].set != 0; }
+bool HasTopMarginSet(const Element* c) { return c->Style().margins[kSideTop].set != 0; }
 
 // The element's first content: nothing but empty text runs before it.
 bool IsFirstContent(const Element* c) {
@@ -61,7 +61,7 @@ bool InsideFloatingDiv(const Element& e) {
 bool CentredByAncestor(const Element& e) {
   const Element* a = e.parent;
   while (a && a->tagCode == tag_code::kDiv && !HasHorizontalAlignment(a)) a = a->parent;
-  return a && (a->style.alignment & kAlignHorizontal) == kAlignCenter;
+  return a && (a->Style().alignment & kAlignHorizontal) == kAlignCenter;
 }
 
 class LineBuilder {
@@ -77,18 +77,34 @@ class LineBuilder {
     StartPosition();
     // A p without an alignment of its own is centred, while it is laid out, inside a centred
     // ancestor.
-    const std::uint32_t savedAlignment = e_.style.alignment;
-    const int savedImplied = e_.style.textAlignInherited;
+    const std::uint32_t savedAlignment = e_.Style().alignment;
+    const int savedImplied = e_.Style().textAlignInherited;
     bool implied = false;
     if (e_.tagCode == tag_code::kP && !HasHorizontalAlignment(&e_) && CentredByAncestor(e_)) {
-      e_.style.alignment = (e_.style.alignment & ~kAlignHorizontal) | kAlignCenter;
-      e_.style.textAlignInherited = 1;
+      e_.ChangeStyle([](StyleBlock& s) {
+        s.alignment = (s.alignment & ~kAlignHorizontal) | kAlignCenter;
+        s.textAlignInherited = 1;
+      });
       implied = true;
     }
     height_ = lineTop_;
     indent_ = e_.textIndent;
+    // Restacking after a change that came up from one child: the lines before it and its own
+    // are laid out; once a line starting with a block after it is placed, the rest only move.
+    const Element* changed = positionOnly_ ? RestackAfter::Child() : nullptr;
+    const bool mayMoveRest = changed && changed->parent == &e_ && LinesOnlyMove();
+    const LONG savedLastLineAscent = e_.lastLineAscent;
+    bool passedChange = false;
     for (Element* start = e_.firstChild; start;) {
+      const bool settles = mayMoveRest && passedChange && start->isBlock && !start->IsFloat();
+      const LONG rawOldY = start->position.y - PaddingOffset().y;
       Element* next = LayOutLine(start);
+      if (settles && next && next != start && MoveRest(next, start->position.y - rawOldY)) {
+        e_.lastLineAscent = savedLastLineAscent;  // the last line is one that moved
+        break;
+      }
+      for (Element* c = start; c && c != next && !passedChange; c = c->nextSibling)
+        passedChange = c == changed;
 
       indent_ = 0;
       start = next;
@@ -96,8 +112,10 @@ class LineBuilder {
     band_.Close();
     Finish();
     if (implied) {
-      e_.style.alignment = savedAlignment;
-      e_.style.textAlignInherited = savedImplied;
+      e_.ChangeStyle([&](StyleBlock& s) {
+        s.alignment = savedAlignment;
+        s.textAlignInherited = savedImplied;
+      });
     }
   }
 
@@ -108,10 +126,55 @@ class LineBuilder {
     Element* ownLine = nullptr;  // an own-line child counted as the line's only content
   };
 
+  // What Finish adds to every child's position: the paddings (a cell places its content
+  // itself).
+  POINT PaddingOffset() const {
+    return e_.isCell ? POINT{} : POINT{f_.paddings.left, f_.paddings.top};
+  }
+
+  // Whether the lines after a settled one only move with it: nothing floats in the document,
+  // nothing aligns or reorders the lines as a whole.
+  bool LinesOnlyMove() const {
+    const Element* r = e_.root ? e_.root : &e_;
+    return r->Extra().floatList.empty() && !HasAlignment(&e_) && !e_.Style().rtl && !e_.isTablePart;
+  }
+
+  // The children from `from` on moved down by dy as they stand, line by line, with the extent
+  // of the content they give; false, nothing moved, when one would be laid out otherwise (a
+  // bidi override is reordered again by Finish). Nothing floats (LinesOnlyMove).
+  bool MoveRest(Element* from, LONG dy) {
+    const POINT pad = PaddingOffset();
+    const POINT move{-pad.x, dy - pad.y};
+    const LONG keptWidest = widest_, keptAvailable = available_, keptHeight = height_;
+    DWORD mark = 0;
+    LONG runX = 0;
+    for (Element* c = from; c; c = c->nextSibling) {
+      if (c->tagCode == tag_code::kBdo) {
+        for (Element* back = from; back != c; back = back->nextSibling) {
+          back->position.x -= move.x;
+          back->position.y -= move.y;
+        }
+        widest_ = keptWidest;
+        available_ = keptAvailable;
+        height_ = keptHeight;
+        return false;
+      }
+      c->position.x += move.x;
+      c->position.y += move.y;
+      if (c->lineMark != mark) runX = 0;
+      mark = c->lineMark;
+      runX += Width(c->box) + c->margins.left + c->margins.right;
+      widest_ = std::max(widest_, runX);
+      if (available_ > 0 && runX > available_) available_ = runX;
+      height_ = std::max(height_, c->position.y + Height(c->box));
+    }
+    return true;
+  }
+
   void StartPosition() {
     lineTop_ = std::max<LONG>(0, f_.offsets.top);
     Element* first = e_.firstChild;
-    if (e_.isBlock && first && first->isBlock && !first->markerLabel.IsEmpty())
+    if (e_.isBlock && first && first->isBlock && !first->Extra().markerLabel.IsEmpty())
       lineTop_ += kMarkerRoom;
     if (e_.isList && e_.parent) {
       using namespace tag_code;
@@ -218,8 +281,8 @@ class LineBuilder {
       gap_ = m->margins.bottom - c->margins.top;
     Element* prev = c->prevSibling;
     if (e_.isBlock && c->isBlock && c->margins.bottom < kMarkerMargin && prev && prev->isBlock &&
-        !prev->markerLabel.IsEmpty()) {
-      LONG endMarker = Height(prev->markerRects[1]);
+        !prev->Extra().markerLabel.IsEmpty()) {
+      LONG endMarker = Height(prev->Extra().markerRects[1]);
       if (endMarker > c->margins.bottom) gap_ += endMarker - c->margins.bottom;
     }
   }
@@ -455,7 +518,7 @@ class LineBuilder {
     e_.box.right += f_.offsets.right + f_.offsets.left;
     e_.box.bottom += f_.offsets.bottom;
     if (!e_.isCell) {
-      if (HasAlignment(&e_)) e_.AlignContent(e_.style.alignment);
+      if (HasAlignment(&e_)) e_.AlignContent(e_.Style().alignment);
       const RECT& p = f_.paddings;
       e_.box.right += p.left + p.right;
       e_.box.bottom += p.top + p.bottom;
@@ -478,7 +541,7 @@ class LineBuilder {
     }
     e_.ReorderBidiRuns();
     Element* last = e_.lastChild;
-    if (e_.isBlock && last && last->isBlock && !last->markerLabel.IsEmpty())
+    if (e_.isBlock && last && last->isBlock && !last->Extra().markerLabel.IsEmpty())
       e_.box.bottom += kMarkerRoom;
   }
 

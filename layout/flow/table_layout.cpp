@@ -18,7 +18,7 @@ class TableBuilder {
  public:
   TableBuilder(Element& table, CDC* dc, BOOL positionOnly, const Frame& frame)
       : table_(table), dc_(dc), positionOnly_(positionOnly), f_(frame) {
-    spacing_ = table.style.cellSpacingSet ? std::max<LONG>(0, table.style.cellSpacing) : 0;
+    spacing_ = table.Style().cellSpacingSet ? std::max<LONG>(0, table.Style().cellSpacing) : 0;
     width_ = table.specifiedBox.right > 0 ? table.specifiedBox.right : Width(table.contentArea);
     int columns = 0, rows = 0;
     static_cast<CTableElement&>(table).CountRowsColumns(columns, rows);
@@ -105,7 +105,7 @@ class TableBuilder {
     }
     for (Element* cell : cells) {
       cell->box.bottom = height;
-      if (HasAlignment(cell)) cell->AlignContent(cell->style.alignment);
+      if (HasAlignment(cell)) cell->AlignContent(cell->Style().alignment);
     }
     row.box = RECT{0, 0, x, height};
     return height;

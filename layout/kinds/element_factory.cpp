@@ -14,6 +14,7 @@
 #include "layout/kinds/table_kinds.h"
 #include "layout/kinds/text_run.h"
 #include "layout/tree/element.h"
+#include "layout/tree/element_arena.h"
 #include "layout/tree/element_names.h"
 #include "layout/tree/tag_codes.h"
 
@@ -136,6 +137,8 @@ Element* CreateElement(const CString& tagName, void* context, Element* root, CXH
   Element* element = nullptr;
   const TagEntry* entry = nullptr;
   try {
+    // A document's elements live in its arena.
+    ElementArena::Scope arena(owner ? &owner->document.elementArena : nullptr);
     if (tagName.IsEmpty()) {
       element = new Text(context);
     } else if ((entry = FindTag(tagName))) {
@@ -211,12 +214,14 @@ Element* CreateElement(const CString& tagName, void* context, Element* root, CXH
   ApplyDefaultTagStyle(tagName, element);
 
   if (element->tagCode == kBody) {
-    element->baseURL = std::make_unique<CString>();
+    element->MutableExtra().baseURL = std::make_unique<CString>();
     root = element;
   }
   element->root = root;
   element->owner = owner;
   element->SetTagName(tagName, TRUE);
+  // Elements of one kind start alike: they share the style they were made with.
+  element->ShareStyle();
   if (owner) owner->document.registry.Enter(element);
   return element;
 }

@@ -3,7 +3,6 @@
 CImgElement::CImgElement(void* context) : Element(context) {
   cursorKind = 0;
   splitWhenEmpty = FALSE;
-  resizingState = 0;
   selectionUnit = TRUE;
   selfClosing = TRUE;
 }

@@ -33,7 +33,7 @@ void ForEachCell(const Element* row, Visit&& visit) {
 
 }  // namespace
 
-int ColumnSpan(const Element* cell) { return cell->style.colSpan < 2 ? 1 : cell->style.colSpan; }
+int ColumnSpan(const Element* cell) { return cell->Style().colSpan < 2 ? 1 : cell->Style().colSpan; }
 
 CTableElement* GetEnclosingTable(const Element* element) {
   for (Element* a = element ? element->parent : nullptr; a; a = a->parent) {

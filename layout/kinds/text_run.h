@@ -3,8 +3,8 @@
 #include "layout/tree/element.h"
 
 // A run of character data: tag code 5, empty tag name, always a leaf. Caret offsets and the
-// selection range are byte offsets that always stand on UTF-8 character boundaries; the last
-// selected index is the start of the last selected character.
+// selection range are byte offsets that always stand on UTF-8 character boundaries; the selected
+// bytes are [selectionStart, selectionEnd), none when the two are equal.
 //
 // Measuring is cached: bit 0 of the text's changed mark or of the changed byte asks for a new
 // measure, bit 1 of the mark or bit 2 of the byte for a new minimum width. A measure shapes the
@@ -18,6 +18,7 @@ class Text : public Element {
   POINT selectionEndPoint;
   LONG averageCharWidth = 0;
   SIZE cachedMinSize;
+  RECT editRect;  // the box of the last measure, restored while nothing changed
 
   // The control's Options bit that makes the writer keep runs of spaces as hard spaces.
   static constexpr DWORD kOptionHardSpaces = 0x100;
@@ -74,6 +75,20 @@ class Text : public Element {
   BOOL CaretFromPoint(LONG x, LONG y, POINT& point, LONG& height, LONG& index) override;
   BOOL OnClick(LONG x, LONG y, POINT& point, LONG& height, BOOL& changed) override;
 
+  // --- keys (text_run_keys.cpp, text_run_enter.cpp, text_run_joins.cpp) ---
+  // Typing, Enter, Backspace, Delete and the caret moves Left and Right (by words with Ctrl).
+  // The offset is clamped into the text first. Relayout kinds: 2 after typing, 6 after a
+  // change of structure, none after a caret move.
+  BOOL OnKey(const KeyInput& key, BOOL relayout, POINT& caretPoint, LONG& caretHeight,
+             Element*& newCurrent, BOOL noRelayout) override;
+  // The join at the run's edge: direction 0 Backspace at its start, 1 Delete at its end. 0
+  // nothing joined (newCurrent may receive where the caret goes), 1 joined, 2 joined and the
+  // structure around lists or tables changed.
+  virtual int CutAndCombine(Element*& newCurrent, int direction);
+  // The word boundary after (forward) or before the byte index (-1: the caret offset); -1 when
+  // the run has none that way. Letters, marks and digits of every script make words.
+  LONG FindWordBoundary(BOOL forward, LONG index) const;
+
   // --- selection, splitting and merging (text_run_selection.cpp, text_run_split.cpp) ---
   int MarkSelection(DWORD startId, LONG startX, LONG, DWORD endId, LONG endX, LONG,
                     BOOL& inRange, BOOL backward, std::vector<Element*>* cells) override;
@@ -84,8 +99,8 @@ class Text : public Element {
   BOOL MergeWith(Element* other) override;
   // Splits at the caret: the new run after this one, or null without a parent.
   Element* BreakElement(DWORD childId, BOOL force) override;
-  // The run that holds the characters first to last (inclusive starts) after splitting.
-  Element* SplitRange(LONG first, LONG last);
+  // The run that holds the bytes [first, end) after splitting.
+  Element* SplitRange(LONG first, LONG end);
   // Gives a run split off after this one its share of the selection.
   void CarrySelection(Text* newRun, LONG oldLength);
 
@@ -139,6 +154,16 @@ class Text : public Element {
   BOOL PrependMeasured(std::string_view chars, std::optional<TextAdvances> measures);
 
   TextAdvances advances;
+  // Enter (text_run_enter.cpp): a new paragraph before or after the block, or the block split
+  // at the caret. kind receives the relayout still owed (0 none).
+  BOOL OnEnter(const KeyInput& key, BOOL relayout, POINT& caretPoint, LONG& caretHeight,
+               Element*& newCurrent, BOOL noRelayout, int& kind);
+  // Enter that splits the block (or item, or cell content) at the caret; with relayout the
+  // parts are laid out again.
+  void SplitBlockAtCaret(BOOL relayout);
+  // Ctrl+Left and Ctrl+Right: the caret to the word boundary, on through the runs after (before)
+  // it when this run has none; the run where the caret ends.
+  Element* MoveByWord(bool forward);
 };
 
 // The UTF-8 helpers every operation of the run steps with: one character is one sequence.

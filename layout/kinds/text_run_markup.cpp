@@ -6,23 +6,21 @@
 #include "layout/kinds/text_run.h"
 #include "layout/tree/markup_text.h"
 #include "layout/tree/writer_flags.h"
-#include "platform/text_encoding.h"
 
 namespace wf = writer_flags;
 
 namespace {
 
-// The bytes of the selected characters: the inclusive range of the run's selection, clamped
-// into the text and widened to whole UTF-8 characters. Empty without a selection.
+// The bytes of the selected characters: the run's selection clamped into the text and widened
+// to whole UTF-8 characters. Empty without a selection.
 std::string_view SelectedBytes(const Element& run) {
   std::string_view text(run.text.GetBuffer(), static_cast<size_t>(run.text.GetLength()));
-  if (!run.selected || run.selectionEnd < run.selectionStart || text.empty()) return {};
-  size_t first = static_cast<size_t>(std::max<LONG>(run.selectionStart, 0));
-  size_t last = std::min(static_cast<size_t>(run.selectionEnd), text.size() - 1);
-  if (first > last) return {};
-  while (first > 0 && (static_cast<unsigned char>(text[first]) & 0xC0) == 0x80) --first;
-  size_t end = last + std::max(1, Utf8SequenceLength(text.substr(last)));
-  return text.substr(first, end - first);
+  if (!run.selected || run.selectionEnd <= run.selectionStart || text.empty()) return {};
+  const LONG first = text_run::FloorToChar(run.text, std::max<LONG>(run.selectionStart, 0));
+  const LONG end = std::min<LONG>(run.selectionEnd, run.text.GetLength());
+  if (first >= end) return {};
+  const LONG through = text_run::CharEnd(run.text, end - 1);
+  return text.substr(static_cast<size_t>(first), static_cast<size_t>(through - first));
 }
 
 }  // namespace
@@ -55,8 +53,8 @@ void Text::WriteMarkup(StrBuf& out, int level, int flags) const {
 }
 
 BOOL Text::GetSelectionCode(StrBuf& out, int) const {
-  if (!selected || selectionEnd < selectionStart || selectionEnd > text.GetLength()) return FALSE;
   std::string_view selection = SelectedBytes(*this);
+  if (selection.empty()) return FALSE;
   out.Empty();
   out.AppendXmlEscaped(selection.data(), static_cast<int>(selection.size()));
   return TRUE;

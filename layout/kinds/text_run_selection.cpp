@@ -7,46 +7,11 @@
 #include "layout/kinds/element_factory.h"
 #include "layout/kinds/text_run.h"
 #include "layout/tree/tag_codes.h"
+#include "layout/tree/tree_edits.h"
 #include "platform/gdi/dc.h"
 
 namespace {
 
-Element* NearestCell(Element* e) {
-  if (Element* td = e->FindAncestorByTag(tag_code::kTd)) return td;
-  if (Element* caption = e->FindAncestorByTag(tag_code::kCaption)) return caption;
-  return e->FindAncestorByTag(tag_code::kTh);
-}
-
-// The format a run already lies in: for map, object and custom elements an ancestor of the
-// template's name and class (or without a class); otherwise the nearest of the tag code.
-Element* FindFormatAncestor(Element* run, LONG code, Element* templateElement) {
-  const bool byName = code == tag_code::kMap || code == tag_code::kObject ||
-                      code == tag_code::kCustom;
-  CString wantedClass;
-  if (templateElement) templateElement->GetAttribute("class", wantedClass);
-  for (Element* a = run->parent; a; a = a->parent) {
-    if (!byName) {
-      if (a->tagCode == code) return a;
-      continue;
-    }
-    if (!templateElement || a->GetTagName() != templateElement->GetTagName()) continue;
-    CString cls;
-    a->GetAttribute("class", cls);
-    if (cls.IsEmpty() || cls == wantedClass) return a;
-  }
-  return nullptr;
-}
-
-const char* WrapperName(LONG code) {
-  switch (code) {
-    case tag_code::kSpan: return "span";
-    case tag_code::kStrong: return "strong";
-    case tag_code::kEm: return "em";
-    case tag_code::kB: return "b";
-    case tag_code::kI: return "i";
-    default: return nullptr;
-  }
-}
 
 }  // namespace
 
@@ -65,7 +30,7 @@ int Text::MarkSelection(DWORD startId, LONG startX, LONG, DWORD endId, LONG endX
       previouslySelected = selected;
       selected = !selected;
       selectionStart = 0;
-      selectionEnd = text_run::LastCharStart(text);
+      selectionEnd = text.GetLength();
     } else if (takesPart) {
       if (!CreateMemoryDC()) return 0;
       POINT origin{0, 0};
@@ -86,25 +51,29 @@ int Text::MarkSelection(DWORD startId, LONG startX, LONG, DWORD endId, LONG endX
         last = edge == 0 ? -1 : edge < 0 ? last : text_run::PreviousCharStart(text, edge);
       }
       ReleaseMemoryDC();
+      // first and last are the starts of the first and the last character dragged over; the
+      // run keeps [start, end).
       if (first >= 0 && first <= last) {
+        const LONG oldLast = text_run::PreviousCharStart(text, selectionEnd);
+        auto range = [&](LONG from, LONG through) {
+          selectionStart = from;
+          selectionEnd = text_run::CharEnd(text, through);
+        };
         if (!selected) {
           selected = TRUE;
           previouslySelected = FALSE;
-          selectionStart = first;
-          selectionEnd = last;
-        } else if (first == selectionStart && last == selectionEnd) {
+          range(first, last);
+        } else if (first == selectionStart && last == oldLast) {
           selected = FALSE;
           previouslySelected = TRUE;
         } else if (first == selectionStart) {
-          selectionStart = std::min(last, selectionEnd);
-          selectionEnd = std::max(last, selectionEnd);
-        } else if (last == selectionEnd) {
-          selectionEnd = std::max(first, selectionStart);
-          selectionStart = std::min(first, selectionStart);
-        } else if (last < selectionEnd) {
+          range(std::min(last, oldLast), std::max(last, oldLast));
+        } else if (last == oldLast) {
+          range(std::min(first, selectionStart), std::max(first, selectionStart));
+        } else if (last < oldLast) {
           selectionStart = first;
         } else {
-          selectionEnd = last;
+          selectionEnd = text_run::CharEnd(text, last);
         }
       }
     }
@@ -132,8 +101,8 @@ BOOL Text::HitTestSelection(LONG x, LONG y) {
 BOOL Text::RemoveEmptyContent() {
   if (!selected) return FALSE;
   const LONG length = text.GetLength();
-  const LONG first = std::max<LONG>(0, selectionStart);
-  const LONG end = text_run::CharEnd(text, std::max(selectionEnd, first));
+  const LONG first = text_run::FloorToChar(text, std::max<LONG>(0, selectionStart));
+  const LONG end = std::clamp<LONG>(selectionEnd, first, length);
   if (first == 0 && end >= length) return TRUE;
   const LONG count = end - first;
   if (GetCurrentElement() == this) {
@@ -146,7 +115,7 @@ BOOL Text::RemoveEmptyContent() {
 }
 
 BOOL Text::DoSelection(LONG code, BOOL apply, Element* templateElement) {
-  if (!selected || selectionEnd < selectionStart || text.IsEmpty()) return FALSE;
+  if (!selected || selectionEnd <= selectionStart || text.IsEmpty()) return FALSE;
   return Guarded(
       "Text::DoSelection", FALSE,
       [&]() -> BOOL {
@@ -161,25 +130,10 @@ BOOL Text::DoSelection(LONG code, BOOL apply, Element* templateElement) {
           return FALSE;
         }
         if (format || !parent) return FALSE;
-        Element* wrapper = nullptr;
-        if (templateElement) {
-          wrapper = templateElement->Clone();
-        } else if (const char* name = WrapperName(code)) {
-          wrapper = CreateElement(name, creationContext, root, owner);
-        }
-        if (!wrapper) return FALSE;
+        // Made before the run is split: without a wrapper nothing changes.
+        if (!templateElement && !FormatWrapperName(code)) return FALSE;
         Element* range = SplitRange(selectionStart, selectionEnd);
-        if (!range || !range->parent) {
-          delete wrapper;
-          return FALSE;
-        }
-        Element* holder = range->parent;
-        wrapper->parent = nullptr;  // a copy still names the template's parent
-        holder->ReplaceChild(range->GetID(), wrapper);
-        wrapper->InheritStyle(holder, 1);
-        wrapper->AppendChild(range);
-        range->InheritStyle(wrapper, 1);
-        return TRUE;
+        return range && WrapInFormat(range, code, templateElement) ? TRUE : FALSE;
       },
       ReportException);
 }

@@ -35,21 +35,21 @@ BOOL Text::PrependMeasured(std::string_view chars, std::optional<TextAdvances> m
     next->selectionStart += inserted;
     next->selectionEnd += inserted;
   }
-  if (selected && selectionEnd >= length) {
+  if (selected && selectionEnd > length) {
     // The selected characters that went along stay selected there; the range is kept whole and
     // in order.
     LONG first = std::max<LONG>(0, selectionStart - length);
-    LONG last = selectionEnd - length;
+    LONG end = selectionEnd - length;
     if (next->selected) {
       next->selectionStart = std::min(first, next->selectionStart);
-      next->selectionEnd = std::max(last, next->selectionEnd);
-    } else if (last >= first) {
+      next->selectionEnd = std::max(end, next->selectionEnd);
+    } else if (end > first) {
       next->selected = TRUE;
       next->selectionStart = first;
-      next->selectionEnd = last;
+      next->selectionEnd = end;
     }
     if (selectionStart >= length) selected = FALSE;
-    else selectionEnd = text_run::LastCharStart(text);
+    else selectionEnd = length;
   }
   if (measures) {
     LazyDC dc(*next);
@@ -93,7 +93,7 @@ Text* Text::SplitOffRest(int at) {
   if (!run) return nullptr;
   run->parent = parent;
   run->InheritStyle(this, 3);
-  run->style = style;
+  run->CopyStyleFrom(*this);
   run->fontRequest = fontRequest;
   run->averageCharWidth = averageCharWidth;
   run->lastLineAscent = lastLineAscent;
@@ -114,23 +114,22 @@ Text* Text::SplitOffRest(int at) {
 void Text::CarrySelection(Text* newRun, LONG oldLength) {
   if (!selected || !newRun) return;
   const LONG length = text.GetLength();
-  LONG last = selectionEnd;
-  if (last == oldLength) last = length + text_run::LastCharStart(newRun->text);
-  if (last < length || last > oldLength) return;
+  const LONG end = selectionEnd;
+  if (end <= length || end > oldLength) return;
   newRun->selected = TRUE;
   newRun->selectionStart = std::max<LONG>(0, selectionStart - length);
-  newRun->selectionEnd = last - length;
-  if (selectionStart < length) selectionEnd = text_run::LastCharStart(text);
+  newRun->selectionEnd = end - length;
+  if (selectionStart < length) selectionEnd = length;
   else selected = FALSE;
 }
 
-Element* Text::SplitRange(LONG first, LONG last) {
+Element* Text::SplitRange(LONG first, LONG end) {
   const LONG length = text.GetLength();
   if (length == 0) return nullptr;
   first = text_run::FloorToChar(text, std::max<LONG>(first, 0));
-  last = text_run::FloorToChar(text, std::min<LONG>(last, length - 1));
-  if (last < first) return nullptr;
-  const LONG rangeEnd = text_run::CharEnd(text, last);
+  end = std::min<LONG>(end, length);
+  if (end <= first) return nullptr;
+  const LONG rangeEnd = text_run::CharEnd(text, end - 1);
   if (first == 0 && rangeEnd >= length) return this;
   if (!parent) return nullptr;
 
@@ -139,7 +138,7 @@ Element* Text::SplitRange(LONG first, LONG last) {
   auto piece = [&](LONG from, LONG to, Element* after) -> Text* {
     Text* run = MakeSibling(text.GetBuffer() + from, static_cast<int>(to - from));
     if (!run) return nullptr;
-    run->style = style;
+    run->CopyStyleFrom(*this);
     if (linkKind && run->text.GetLength() > 0) run->linkKind = linkKind;
     parent->InsertChild(run, after->GetID(), TRUE);
     return run;
@@ -182,7 +181,7 @@ Element* Text::SplitRange(LONG first, LONG last) {
     run->previouslySelected = FALSE;
   }
   range->selectionStart = 0;
-  range->selectionEnd = text_run::LastCharStart(range->text);
+  range->selectionEnd = range->text.GetLength();
   if (range != this) selectionStart = selectionEnd = 0;
   return range;
 }
@@ -202,7 +201,7 @@ BOOL Text::MergeWith(Element* other) {
     if (advances.Append(run->advances, advances.LastPieceOpen() ? dc.Get() : nullptr, joined))
       SetMeasured(std::max(editRect.bottom, run->editRect.bottom));
   }
-  if (run->selected && run->selectionEnd >= run->selectionStart) {
+  if (run->selected && run->selectionEnd > run->selectionStart) {
     if (!selected) {
       selected = TRUE;
       selectionStart = oldLength + run->selectionStart;

@@ -84,8 +84,18 @@ void Element::RestoreFonts(CDC* dc) {
       if (f.index == it->fontIndex && f.useCount > 0) --f.useCount;
     }
     d.selections.erase(std::next(it).base());
+    DropIdleDrawing();
     return;
   }
+}
+
+void Element::DropIdleDrawing() {
+  // A font is made again from its request when next needed (it is nothing but the request): an
+  // element that neither measures nor draws keeps no drawing objects.
+  if (this == root || !drawing) return;
+  const ElementDrawing& d = *drawing;
+  if (!d.memoryDC && d.selections.empty() && !d.backBuffer && !d.font && d.childIndex.empty())
+    drawing.reset();
 }
 
 CDC* Element::CreateMemoryDC() {
@@ -112,6 +122,7 @@ void Element::ReleaseMemoryDC() {
   if (--d.memoryDCUsers > 0) return;
   RestoreFonts(d.memoryDC.get());
   d.memoryDC.reset();
+  DropIdleDrawing();
 }
 
 BOOL Element::ReleaseCDC() {

@@ -27,7 +27,7 @@ SIZE MeasureLabel(Element& e, CDC* dc) {
   CFont* font = e.owner && e.owner->document.markerFont.IsValid() ? &e.owner->document.markerFont
                                                                    : nullptr;
   CFont* previous = font ? dc->SelectObject(font) : nullptr;
-  SIZE size = dc->GetTextExtent(e.markerLabel.str());
+  SIZE size = dc->GetTextExtent(e.Extra().markerLabel.str());
   if (font) dc->SelectObject(previous);
   return size;
 }
@@ -35,9 +35,11 @@ SIZE MeasureLabel(Element& e, CDC* dc) {
 }  // namespace
 
 void Element::MeasureTagMarkers(CDC* dc) {
+  if (!HasExtra()) return;  // no label, nothing measured
+  RECT* markerRects = MutableExtra().markerRects;
   markerRects[0] = RECT{};
   markerRects[1] = RECT{};
-  if (markerLabel.IsEmpty() || this == root) return;
+  if (Extra().markerLabel.IsEmpty() || this == root) return;
   SIZE label = MeasureLabel(*this, dc);
   LONG h = label.cy + (label.cy & 1);
   LONG width = label.cx + h / 2 + kMarkerPadding;
@@ -64,7 +66,7 @@ void Element::CalcTagMarkers(CDC* dc) {
   if (!isInline) return;
   // Only labelled elements have markers; the others keep the metrics they have.
   auto recalc = [&](Element* e) {
-    if (!e->isInline || e->markerLabel.IsEmpty()) return;
+    if (!e->isInline || e->Extra().markerLabel.IsEmpty()) return;
     std::vector<Element*> pieces;
     e->GetWrappedInlineBrothers(pieces);
     for (Element* piece : pieces) piece->ResolveBoxMetrics(dc, FALSE, TRUE);
@@ -98,19 +100,19 @@ void ShiftTablePart(Element& e, RECT& start, RECT& end) {
     CTableElement* table = GetEnclosingTable(&e);
     if (!table || !cell->GetPosition(r, column)) return;
     table->CountRowsColumns(columns, rows);
-    LONG groupStart = IsRowGroup(group) ? W(group->markerRects[0]) : 0;
-    LONG groupEnd = IsRowGroup(group) ? W(group->markerRects[1]) : 0;
-    if (column == 0) OffsetRect(&start, W(row->markerRects[0]) + groupStart, 0);
+    LONG groupStart = IsRowGroup(group) ? W(group->Extra().markerRects[0]) : 0;
+    LONG groupEnd = IsRowGroup(group) ? W(group->Extra().markerRects[1]) : 0;
+    if (column == 0) OffsetRect(&start, W(row->Extra().markerRects[0]) + groupStart, 0);
     if (column + ColumnSpan(&e) >= columns && column != 0)
-      OffsetRect(&end, -(W(row->markerRects[1]) + groupEnd), 0);
+      OffsetRect(&end, -(W(row->Extra().markerRects[1]) + groupEnd), 0);
   } else if (e.tagCode == tag_code::kTr && IsRowGroup(row)) {
-    OffsetRect(&start, W(row->markerRects[0]), 0);
-    OffsetRect(&end, -W(row->markerRects[1]), 0);
+    OffsetRect(&start, W(row->Extra().markerRects[0]), 0);
+    OffsetRect(&end, -W(row->Extra().markerRects[1]), 0);
   } else if (IsRowGroup(&e)) {
     CTableElement* table = GetEnclosingTable(&e);
     int columns = 0, rows = 0;
     if (table) table->CountRowsColumns(columns, rows);
-    LONG spacing = table && table->style.cellSpacing > 0 ? table->style.cellSpacing : 1;
+    LONG spacing = table && table->Style().cellSpacing > 0 ? table->Style().cellSpacing : 1;
     OffsetRect(&end, spacing * columns - 1, -2);
   }
 }
@@ -122,8 +124,8 @@ namespace paint {
 // The two markers relative to the element's origin (right and bottom edges are the last
 // pixels the outline reaches).
 void MarkerPlaces(Element& e, RECT& start, RECT& end) {
-  const RECT& s = e.markerRects[0];
-  const RECT& f = e.markerRects[1];
+  const RECT& s = e.Extra().markerRects[0];
+  const RECT& f = e.Extra().markerRects[1];
   LONG width = W(e.box), height = H(e.box);
   if (e.isInline && e.tagCode != tag_code::kImg) {
     start = RECT{-e.margins.left, 0, W(s) - e.margins.left - 1, H(s)};
@@ -151,15 +153,19 @@ void MarkerPlaces(Element& e, RECT& start, RECT& end) {
 
 void Element::LayoutTagMarkers(Element* target, Element* element) {
   Element* e = element ? element : (target ? target : this);
-  if (e->markerLabel.IsEmpty() || e == e->root) {
-    e->markerRects[2] = RECT{};
-    e->markerRects[3] = RECT{};
+  if (!e->HasExtra()) return;  // no label, no places
+  RECT* markerRects = e->MutableExtra().markerRects;
+  if (e->Extra().markerLabel.IsEmpty() || e == e->root) {
+    markerRects[2] = RECT{};
+    markerRects[3] = RECT{};
     return;
   }
-  paint::MarkerPlaces(*e, e->markerRects[2], e->markerRects[3]);
+  paint::MarkerPlaces(*e, markerRects[2], markerRects[3]);
 }
 
 void Element::DrawTagMarkers(CDC* dc, LONG x, LONG y) {
+  const CString& markerLabel = Extra().markerLabel;
+  const RECT* markerRects = Extra().markerRects;
   if (!dc || markerLabel.IsEmpty() || this == root) return;
   if (W(markerRects[0]) <= 0 && W(markerRects[1]) <= 0) return;
   CFont* font = owner && owner->document.markerFont.IsValid() ? &owner->document.markerFont : nullptr;
@@ -168,7 +174,7 @@ void Element::DrawTagMarkers(CDC* dc, LONG x, LONG y) {
   paint::MarkerPlaces(*this, start, end);
   OffsetRect(&start, x, y);
   OffsetRect(&end, x, y);
-  const StyleExtValue* ext = style.ext;
+  const StyleExtValue* ext = Style().ext;
   COLORREF ink = ext[kExtMarkerColor].set ? ext[kExtMarkerColor].value : kMarkerInk;
   COLORREF line = ext[kExtMarkerBorderColor].set ? ext[kExtMarkerBorderColor].value : kMarkerInk;
   COLORREF fill =

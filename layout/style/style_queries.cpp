@@ -49,7 +49,7 @@ LOGFONT ToLogFont(const FontRequest& r) {
   font.lfUnderline = r.underline ? 1 : 0;
   font.lfStrikeOut = r.strikeOut ? 1 : 0;
   font.lfCharSet = r.charSet;
-  std::string_view face = CutUtf8(r.faceName, LF_FACESIZE - 1);
+  std::string_view face = CutUtf8(r.faceName.get(), LF_FACESIZE - 1);
   std::memcpy(font.lfFaceName, face.data(), face.size());
   return font;
 }
@@ -57,8 +57,8 @@ LOGFONT ToLogFont(const FontRequest& r) {
 int GetPxValue(Element& element, int value, int unit, int usePixelSize, int base) {
   if (unit != kUnitPercent && unit != kUnitEm) return ClampToLength(value);
   if (base != 0) return ClampToLength(ScaleHundredths(value, base));
-  if (usePixelSize == 1 && element.style.pixelFontSize > 0)
-    return ClampToLength(ScaleHundredths(value, element.style.pixelFontSize));
+  if (usePixelSize == 1 && element.pixelFontSize > 0)
+    return ClampToLength(ScaleHundredths(value, element.pixelFontSize));
   return ClampToLength(ScaleHundredths(value, MeasureFontHeight(element)));
 }
 
@@ -84,9 +84,9 @@ int ResolveInheritedValue(const Element* element, int color) {
   int fallback = kColorTransparent;
   bool haveFallback = false;
   for (const Element* a = element->parent; a; a = a->parent) {
-    if (a->style.colorSet && a->style.color != kColorTransparent) return a->style.color;
+    if (a->Style().colorSet && a->Style().color != kColorTransparent) return a->Style().color;
     if (a->tagCode == tag_code::kBody && a->parent && !haveFallback) {
-      fallback = a->style.color;
+      fallback = a->Style().color;
       haveFallback = true;
     }
   }
@@ -95,14 +95,14 @@ int ResolveInheritedValue(const Element* element, int color) {
 
 int GetInheritedStyleValue(const Element* element) {
   for (const Element* e = element; e; e = e->parent) {
-    if (e->style.colorSet) return e->style.color;
+    if (e->Style().colorSet) return e->Style().color;
   }
   return 0;
 }
 
 int GetFirstStyledAncestorValue(const Element* element, int defaultColor) {
   for (const Element* e = element; e; e = e->parent) {
-    if (e->style.backgroundColorSet) return e->style.backgroundColor;
+    if (e->Style().backgroundColorSet) return e->Style().backgroundColor;
   }
   return defaultColor;
 }
@@ -117,7 +117,7 @@ int IsElementLocked(const Element* element, bool thisOnly, bool selection, bool 
       bool released = (force && first) || (selection && IsSubtreeFullySelected(e));
       if (!released) return 1;
     }
-    const StyleExtValue& lock = e->style.ext[kExtLock];
+    const StyleExtValue& lock = e->Style().ext[kExtLock];
     if (lock.set && !lock.inherit) return lock.value ? 1 : 0;
   }
   return 0;

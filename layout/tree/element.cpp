@@ -6,6 +6,7 @@
 #include "editing/window/xhtml.h"
 #include "foundation/internal_error.h"
 #include "foundation/services/process_values.h"
+#include "layout/tree/element_arena.h"
 #include "layout/tree/element_drawing.h"
 #include "layout/tree/element_id.h"
 #include "layout/tree/element_names.h"
@@ -34,6 +35,32 @@ void AdjustWrapGroupCount(DWORD group, bool add) {
   if (found != counts.end() && --found->second == 0) counts.erase(found);
 }
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QN_HEAP_ELEMENTS 1  // the sanitizer checks each element's lifetime on the heap
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define QN_HEAP_ELEMENTS 1
+#endif
+
+// Where the last operator new on this thread took its element from: the constructor, which runs
+// right after it, keeps the answer.
+thread_local bool lastFromArena = false;
+
+// The style every element starts from, shared by all of them until their first write.
+const SharedStyle& NewElementStyle() {
+  static const SharedStyle* style = [] {
+    auto* s = new SharedStyle;
+    StyleBlock& block = s->Fresh();
+    block.face = "Times New Roman";
+    block.fontInherited = TRUE;
+    s->Share();
+    return s;
+  }();
+  return *style;
+}
+
 }  // namespace
 
 size_t Element::CountWrapGroup(DWORD group) {
@@ -41,9 +68,44 @@ size_t Element::CountWrapGroup(DWORD group) {
   return found == WrapGroupCounts().end() ? 0 : found->second;
 }
 
-Element::Element(void* context) : creationContext(context), id_(element_id::Acquire(this)) {
-  style.face = "Times New Roman";
-  style.fontInherited = TRUE;
+void* Element::operator new(std::size_t size) {
+  void* place = nullptr;
+#ifndef QN_HEAP_ELEMENTS
+  if (ElementArena* arena = ElementArena::Current()) place = arena->Allocate(size);
+#endif
+  lastFromArena = place != nullptr;
+  return place ? place : ::operator new(size);
+}
+
+void Element::operator delete(Element* element, std::destroying_delete_t) {
+  const bool inArena = element->inArena_;
+  element->~Element();
+  if (inArena) {
+    ElementArena::Free(element);
+  } else {
+    ::operator delete(element);
+  }
+}
+
+void Element::operator delete(void* place, std::size_t) {
+  if (lastFromArena) {
+    ElementArena::Free(place);
+  } else {
+    ::operator delete(place);
+  }
+}
+
+Element::Element(void* context)
+    : creationContext(context),
+      style_(NewElementStyle()),
+      id_(element_id::Acquire(this)),
+      inArena_(lastFromArena) {}
+
+const ElementExtra Element::kNoExtra;
+
+ElementExtra& Element::MutableExtra() {
+  if (!extra_) extra_ = std::make_unique<ElementExtra>();
+  return *extra_;
 }
 
 Element::~Element() {
@@ -57,12 +119,11 @@ Element::~Element() {
   if (registry) registry->Leave(this);
   AdjustWrapGroupCount(wrapGroup_, false);
   Guarded("Element::~Element", [&] { Clear(); }, ReportException);
-  baseURL.reset();
   element_id::Release(id_);
 }
 
 void Element::SetTagName(const CString& name, BOOL restyle) {
-  tagName_ = name;
+  tagName_ = InternedText<CString>(name.str());
   if (IsLinked()) parent->ChildListChanged();
   if (restyle) ApplyStyleSheets(0, 0);
 }
@@ -84,7 +145,7 @@ bool Element::IsLiveElement(const Element* element) const {
   return doc && doc->registry.Contains(element);
 }
 
-bool Element::IsKnownInlineTag() const { return element_names::IsInlineName(tagName_); }
+bool Element::IsKnownInlineTag() const { return element_names::IsInlineName(tagName_.get()); }
 
 void Element::ReportException(const char*) {
   if (!ProcessValues::debug) return;
@@ -125,7 +186,6 @@ BOOL Element::HasVisibleChars(const char* chars) {
 }
 
 BOOL Element::SetText(const char*) { return FALSE; }
-Element* Element::BreakElement(DWORD, BOOL) { return nullptr; }
 void Element::LoadResources() {}
 int Element::OnMouseNotify(int) { return 0; }
 void Element::OnHoverLeave() { hover = FALSE; }

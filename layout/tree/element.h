@@ -1,12 +1,18 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
+#include "foundation/interned_text.h"
 #include "foundation/str_buf.h"
 #include "layout/style/font_request.h"
+#include "layout/style/shared_style.h"
 #include "layout/style/style_block.h"
+#include "layout/hit/key_input.h"
 #include "layout/tree/attribute_map.h"
+#include "layout/tree/element_extra.h"
 #include "platform/cstring.h"
 #include "platform/gdi/geometry.h"
 #include "platform/windows_types.h"
@@ -33,41 +39,17 @@ class Element {
   RECT contentArea;
   RECT containingArea;
   RECT box;
-  RECT givenArea;
   POINT position;
   LONG ascent = 0;
   LONG lastLineAscent = 0;
   LONG textIndent = 0;
   RECT margins;         // left, top, right, bottom
   RECT defaultSpacing;  // left, top, right, bottom; the margins start from it
-  LONG layoutValues[3] = {};
   LONG contentHeight = 0;
   LONG rightFloatOffset = 0;
   COLORREF backgroundColor = 0xFFFFFF;  // the colour last painted on
-  BOOL contentOnly = FALSE;
   DWORD lineMark = 0;
-  LONG resizingState = 0;
-  BOOL drawsOwnText = FALSE;
-
-  // --- tree ---
-  Element* parent = nullptr;
-  LONG hitTestValues[2] = {};
-  Element* root = nullptr;
-  std::vector<Element*> floatList;  // root only; entries not owned
-  BOOL inFloatList = FALSE;
-
-  // --- kind flags ---
-  BOOL isTablePart = FALSE;
-  BOOL isCell = FALSE;
-  BOOL isInline = FALSE;
-  BOOL isBlock = FALSE;
-  BOOL isList = FALSE;
-  BOOL isDefinitionList = FALSE;
-  BOOL isHeading = FALSE;
-  BOOL isScriptOrComment = FALSE;
-
   LONG wrapState = 0;  // -2 undetermined, -1 first, 0 whole, 1 last, 2 middle piece
-  BOOL isWrappedPiece = FALSE;
   // Where the element was last painted into the back buffer (or last found after an edit): its
   // box, its document origin and the document rows [paintedTop, paintedBottom) its subtree
   // covered; a record of an earlier paintGeneration of the root's buffer holds nothing.
@@ -76,55 +58,65 @@ class Element {
   LONG paintedTop = 0;
   LONG paintedBottom = 0;
   DWORD paintGeneration = 0;
-  // Laid out or changed since the last repaint: waiting on the root's list (repaint.cpp).
-  BOOL needsRepaint = FALSE;
   // What the element and its subtree paint, from top to bottom, relative to the element's
   // origin; renewed before the back buffer's bands are painted (paint_extents.cpp).
   LONG paintTop = 0;
   LONG paintBottom = 0;
-  RECT editRect;
   // Inside an a element: kLinkHref with a non-empty href, kLinkAnchor without (an anchor); 0
   // outside any. Text runs, anchor frames and images read it.
   LONG linkKind = 0;
   static constexpr LONG kLinkHref = 1;
   static constexpr LONG kLinkAnchor = 2;
-  BOOL cellSelected = FALSE;
-  BOOL floatOverlap = FALSE;
-  std::unique_ptr<CString> baseURL;  // root only
-  BOOL fontChanged = FALSE;
-  BYTE changed = 255;
-  LONG backBufferWidth = -1;
-  LONG backBufferHeight = -1;
-
-  // --- registry (kept by ElementRegistry) ---
-  ElementRegistry* registry = nullptr;
-
-  BOOL repaintMark = FALSE;
-  CXHTML* owner = nullptr;
-  StyleBlock style;
-  void* creationContext = nullptr;
+  // The font size resolved to pixels by layout from the style; the em base of GetPxValue. A
+  // restyle sets it back to 0, a copy of the style carries it.
+  int pixelFontSize = 0;
   LONG cursorKind = 2;
   LONG tagCode = 0;
-  BOOL ownLine = FALSE;
-  AttributeMap attributes;
-  StrBuf text;
-  BOOL breakable = FALSE;
-  BOOL endsLine = FALSE;
   DWORD centred = 0;  // 0x20: placed in the middle of its line
   LONG caretOffset = 0;
-  BOOL splitWhenEmpty = TRUE;
-  BOOL containerKind = FALSE;
+  // A text run's selected bytes: [selectionStart, selectionEnd), on character boundaries.
   LONG selectionStart = 0;
   LONG selectionEnd = 0;
-  BOOL selected = FALSE;
-  BOOL selectionUnit = FALSE;
-  BOOL previouslySelected = FALSE;
-  CString markerLabel;
-  LONG markerLabelLength = 0;
-  // 0 and 1: the measured start and end marker sizes; 2 and 3: the markers placed relative to
-  // the box.
-  RECT markerRects[4];
-  COLORREF rootBackgroundColor = 0xFFFFFF;
+  LONG childCount = 0;
+  // The layout of the parent that last laid this element out (Element::CalcLayout measures each
+  // child once per layout of its parent).
+  DWORD measuredStamp = 0;
+  BYTE changed = 255;
+
+  // --- flags ---
+  bool contentOnly = false;
+  bool drawsOwnText = false;
+  bool inFloatList = false;
+  // kind flags
+  bool isTablePart = false;
+  bool isCell = false;
+  bool isInline = false;
+  bool isBlock = false;
+  bool isList = false;
+  bool isDefinitionList = false;
+  bool isHeading = false;
+  bool isScriptOrComment = false;
+  bool isWrappedPiece = false;
+  // Laid out or changed since the last repaint: waiting on the root's list (repaint.cpp).
+  bool needsRepaint = false;
+  bool cellSelected = false;
+  bool floatOverlap = false;
+  bool repaintMark = false;
+  bool ownLine = false;
+  bool breakable = false;
+  bool endsLine = false;
+  bool splitWhenEmpty = true;
+  bool containerKind = false;
+  bool selected = false;
+  bool selectionUnit = false;
+  bool previouslySelected = false;
+  bool styleGuard = false;
+  bool hover = false;
+  bool selfClosing = false;
+
+  // --- tree ---
+  Element* parent = nullptr;
+  Element* root = nullptr;
   // The child list. Invariant: doubly linked from firstChild to lastChild, childCount its
   // length, each child's parent this element; an element in no list has null sibling links.
   // Only LinkLast, LinkFirst, LinkRelative, UnlinkChild and DetachChildren change it, so that
@@ -133,18 +125,67 @@ class Element {
   Element* lastChild = nullptr;
   Element* prevSibling = nullptr;
   Element* nextSibling = nullptr;
-  LONG childCount = 0;
-  BOOL styleGuard = FALSE;
-  BOOL hover = FALSE;
-  BOOL selfClosing = FALSE;
-  RECT resizeRects[2];
-  LONG resizeValues[2] = {};
+  // --- registry (kept by ElementRegistry) ---
+  ElementRegistry* registry = nullptr;
+  CXHTML* owner = nullptr;
+  void* creationContext = nullptr;
+
+  AttributeMap attributes;
+  StrBuf text;
   FontRequest fontRequest;
   // The memory context, back buffer and fonts; made when first needed, released by ReleaseCDC.
   std::unique_ptr<ElementDrawing> drawing;
-  // The layout of the parent that last laid this element out (Element::CalcLayout measures each
-  // child once per layout of its parent).
-  DWORD measuredStamp = 0;
+
+  // --- the members few elements use (element_extra.h) ---
+  // Extra reads them (the values of an element without a record of its own are the record's
+  // defaults); MutableExtra makes the element's record when it has none.
+  const ElementExtra& Extra() const { return extra_ ? *extra_ : kNoExtra; }
+  ElementExtra& MutableExtra();
+  bool HasExtra() const { return extra_ != nullptr; }
+
+  // --- the computed style (shared_style.h) ---
+  // Elements whose styles are equal hold one record. Every write goes through MutableStyle,
+  // which first gives the element a record of its own when it shares one; a reference it hands
+  // out stays good until the element's style is shared again (ShareStyle, which the cascade
+  // calls when it is done with the element).
+  const StyleBlock& Style() const { return style_.Get(); }
+  StyleBlock& MutableStyle() { return style_.Mutable(); }
+  // The element's own style record, emptied.
+  StyleBlock& FreshStyle() { return style_.Fresh(); }
+  void ShareStyle() { style_.Share(); }
+  bool StyleIsShared() const { return style_.IsShared(); }
+  // A write that keeps a shared style shared: the writer gets the element's own record, and an
+  // element that shared its style before shares the result.
+  template <typename Write>
+  void ChangeStyle(Write&& write) {
+    const bool wasShared = style_.IsShared();
+    write(style_.Mutable());
+    if (wasShared) style_.Share();
+  }
+  // Runs use with the style changed by change for that call only (a painter's temporary look):
+  // the element's own style is back afterwards.
+  template <typename Change, typename Use>
+  void WithStyleChangedFor(Change&& change, Use&& use) {
+    struct Restore {
+      SharedStyle& style;
+      SharedStyle kept;
+      ~Restore() { style.swap(kept); }
+    } restore{style_, style_};
+    change(style_.Mutable());
+    use();
+  }
+  // The other element's style (and the pixel font size resolved from it) as this one's.
+  void CopyStyleFrom(const Element& other) {
+    style_ = other.style_;
+    pixelFontSize = other.pixelFontSize;
+  }
+
+  // --- memory (element_arena.h) ---
+  // An element made inside an arena's scope lives in that arena, any other on the heap; delete
+  // gives it back to where it came from.
+  static void* operator new(std::size_t size);
+  void operator delete(Element* element, std::destroying_delete_t);
+  static void operator delete(void* place, std::size_t size);  // a constructor failed
 
   // --- virtual operations ---
   virtual ~Element();
@@ -197,9 +238,20 @@ class Element {
   virtual void MeasureChildren(CDC* dc, BOOL positionOnly, BOOL pass);
   virtual int AlignContent(DWORD alignment);
   virtual void UpdateLayout(BOOL propagate);
+  // UpdateLayout of this element after its child changed: the lines past that child that only
+  // move are moved, not laid out again.
+  void UpdateLayoutFrom(const Element* changedChild, BOOL propagate);
   virtual void ReorderBidiRuns();
   // What the root does when a child changed: kind 2 redraws what moved, 4 to 7 lay out again.
   virtual int OnChildChanged(int kind, Element* child);
+  // After an edit replaced this element's children first to last (a block split, a paragraph
+  // put in or joined): the places are recorded, those children laid out whole, this element
+  // restacked from them and the change carried up as for a grown child (kind 2); what moved is
+  // repainted. Where floats are, everything is laid out again.
+  void RelayoutChildren(Element* first, Element* last);
+  // Root only, after an update: what moved is repainted, or all of it when the root changed
+  // its size (from rootBefore).
+  void RepaintAfterUpdate(const RECT& rootBefore);
   virtual BOOL MergeAdjacentChildren();
 
   // --- device contexts and fonts (layout/paint) ---
@@ -227,16 +279,67 @@ class Element {
   // 4 west-east resize.
   virtual int GetHitCursor(LONG x, LONG y);
 
-  // --- caret and selection (the text run overrides them) ---
+  // --- caret and selection (layout/hit; the text run overrides them) ---
+  // An object-like element (the container kinds, a block holding a subdocument) takes the
+  // caret before (caret offset 0) or after (1) itself as a whole. The others answer 0, or the
+  // point unchanged.
   virtual LONG GetCaretHeight();
+  virtual COLORREF GetCaretColor();
   virtual BOOL GetCaretPos(POINT& point, int index);
+  bool IsObjectLike() const;
+  // The element that takes the caret when it leaves the child (or this element) with startId,
+  // or, with 0, enters this element: types 1 and 3 walk forward, 0 and 2 backward; 2 and 3
+  // stop at text runs only. The target's caret offset is set; null past the document's end.
+  virtual Element* FindCaretTarget(DWORD startId, int type);
+  // The deepest element at the point (this element's coordinates; the root tries its floats
+  // first), or null.
+  virtual Element* ElementFromPoint(LONG x, LONG y);
+  // A key at the caret: 1 when the document changed or the caret moved, with the caret point
+  // and height of the element now holding the caret, handed back in newCurrent when that is
+  // another element. relayout asks that a split be laid out again; noRelayout asks for no
+  // layout at all. The base serves object-like elements.
+  virtual BOOL OnKey(const KeyInput& key, BOOL relayout, POINT& caretPoint, LONG& caretHeight,
+                     Element*& newCurrent, BOOL noRelayout);
+  // The element nearest the point (document coordinates) in the direction (0 nearest, 1 up,
+  // 2 down, 3 left, 4 right) over the subtree: best and bestElement are improved in place.
+  // caretOnly passes over what cannot hold the caret; excludedId is never taken; up and down
+  // never go back past the reference element.
+  virtual void FindNearElement(LONG x, LONG y, int direction, POINT& best, Element*& bestElement,
+                               DWORD excludedId, BOOL caretOnly, Element* reference);
+  // 1 when the element or a descendant is selected.
+  virtual BOOL HasSelection();
+  // 1 when every selected element of the subtree lies under the format's tag code (21 to 23
+  // also accept a div aligned center, right, left) before a table, row, cell or list boundary.
+  virtual BOOL GetSelectionFormatState(LONG code);
+  // As GetSelectionFormatState, by tag name and class (any class when empty).
+  BOOL IsSelectionUnderTag(const CString& name, const CString& className);
+  // Whether the point (document coordinates, or element coordinates with elementCoordinates)
+  // lies in the element's document rectangle.
+  BOOL HitTest(LONG x, LONG y, BOOL elementCoordinates);
+  // A new empty text run before or after the element in its parent.
+  void InsertEmptyText(BOOL before);
+
+  // --- selection marks (layout/hit/selection_marks.cpp) ---
+  // A selection unit takes the state; a text run is selected over its whole text; a cell or
+  // caption keeps it as its cell mark; then the same down the subtree (not into text runs).
+  void SetSelected(BOOL state);
+  // Clears every mark of the subtree (the cell marks too with cells). 1.
+  BOOL ClearSelection(BOOL cells);
+  // The first selected selection unit in document order of the kind: 0 any, 1 a text run,
+  // 2 a text run or an image.
+  Element* FindFirstSelected(int kind);
   // 0 when the point (document coordinates) is outside the element.
   virtual BOOL CaretFromPoint(LONG x, LONG y, POINT& point, LONG& height, LONG& index);
   virtual BOOL HitTestSelection(LONG x, LONG y);
   virtual BOOL OnClick(LONG x, LONG y, POINT& point, LONG& height, BOOL& changed);
+  // Walked from the root with inRange clear: marks what a drag from the element with startId
+  // to the one with endId covers (backward: the drag went back in the document); cells
+  // collects the cells that newly selected elements lie in. 0.
   virtual int MarkSelection(DWORD startId, LONG startX, LONG, DWORD endId, LONG endX, LONG,
                             BOOL& inRange, BOOL backward, std::vector<Element*>* cells);
-  // 1 when the element itself is now empty (or wholly selected) and should go.
+  // 1 when the element itself is now empty (or wholly selected) and should go: what the
+  // selection covered is removed down the subtree; a cell of a cell selection keeps one
+  // no-break space.
   virtual BOOL RemoveEmptyContent();
   virtual BOOL DoSelection(LONG tagCode, BOOL apply, Element* templateElement);
   virtual Element* CloneSelection(Element* templateElement);
@@ -336,7 +439,8 @@ class Element {
   // buffer.
   BOOL CopyBackBuffer(CDC* target, int x, int y, int width, int height, LONG docX, LONG docY);
 
-  // --- tree editing used by layout (layout/tree/element_editing.cpp) ---
+  // --- tree editing (layout/tree/element_editing.cpp, tree_edits.cpp, tag_text_insert.cpp,
+  // tree_edit_queries.cpp) ---
   // The new element takes the child's place in the list; the child is left detached.
   BOOL ReplaceChild(DWORD childId, Element* newElement);
   // Moves this element out of the inline ancestor with the ID; with keepWrappers, copies of the
@@ -347,6 +451,74 @@ class Element {
   Element* FindAncestorByTag(LONG code) const;
   // The rectangle, given in this element's coordinates, in document coordinates.
   void ToAbsoluteRect(RECT& rect);
+  // Inserts the element built from an XHTML fragment at the reference child (before it, or
+  // after it with after; without one first, or last with after). An element that accepts no
+  // insertion (a text run, a phrase element) or holds no block content (block: the fragment
+  // is block content) hands it on to its parent, splitting itself at the caret or the
+  // reference; force makes this element take it. The new element (or the p made to hold it),
+  // null with the tree unchanged when the fragment does not parse.
+  virtual Element* InsertTagText(const CString& markup, DWORD referenceId, BOOL after, BOOL force,
+                                 BOOL block);
+  // Takes the child out of this element; with destroy it is destroyed.
+  void RemoveElement(Element* child, BOOL destroy);
+  // Removes and destroys the element when its chain of single children ends in an empty text
+  // run or in a childless element other than a line break, image or rule. 1 when it went.
+  static BOOL RemoveIfEmpty(Element* element);
+  // Wraps the inline run (or the paragraph) that holds this element into the container, a new
+  // element not yet in the tree.
+  void MoveElementAndParentTo(Element* container);
+  // Moves this element's children from the one with startId on, up to the next block child,
+  // into the destination before or after the reference (none and after: appended).
+  void AddBrother(Element* destination, DWORD referenceId, BOOL after, DWORD startId);
+  // Puts the new element between this element and its parent.
+  void InsertElement(Element* newElement);
+  // Swaps this element with its parent: a copy of the parent goes inside this element, around
+  // its former content.
+  void SwitchParent();
+  // Rewrites the list of selected elements (document order) into the consecutive children of
+  // their common ancestor that cover them, splitting where the selection begins and ends.
+  void ReunionElements(std::vector<Element*>& list);
+  // Copies this piece's attributes to the other pieces of its wrap group. The inline flag.
+  BOOL ChangeWrappedInlineElement();
+  // A new empty paragraph (beside an image, an empty text run) before (caret offset 0) or
+  // after this element; it takes the caret and the layout is told. The new text run.
+  Element* InsertTextBlock();
+  // Empty text runs where the caret has no place in the subtree. 1 when any was inserted.
+  BOOL AppendEmptyTextIfNeeded();
+  // An inline or custom element holding only right floats gets an empty text run first. 1 when
+  // any was added.
+  BOOL EnsureLeadingEmptyText();
+
+  // --- tree queries of editing (layout/tree/tree_edit_queries.cpp) ---
+  // Whether the element is its parent's first (last) child; skipEmpty passes over empty text
+  // runs before (after) it. 0 without a parent.
+  BOOL IsFirstOrLastElementInParent(BOOL first, BOOL skipEmpty) const;
+  // Whether the element begins (ends) the ancestor: each element on the way up is its parent's
+  // first (last) child.
+  BOOL IsFirstOrLastElementOf(const Element* ancestor, BOOL first, BOOL skipEmpty) const;
+  // The number of ancestors with the tag code.
+  int RepeatOfSameParentType(LONG code) const;
+  // The nearest ancestor with the tag name whose class is the class (any class when empty).
+  Element* IsElementUnderTag(const CString& name, const CString& className) const;
+  // Mode 1: the nearest ul or ol ancestor; mode 0: the nearest heading ancestor.
+  Element* FindAncestorWithFlag(int mode) const;
+  // The n-th child (from 0) with the tag code; with deep each child's subtree is searched
+  // after the child, counting from 0 again inside it.
+  Element* FindChildByTag(LONG code, int n, BOOL deep) const;
+  // This element or its first descendant with the code (0: a text run) in document order; with
+  // fromEnd the last one.
+  Element* FindDescendantByTag(LONG code, BOOL fromEnd);
+  // The first (last) text run among the descendants; div elements are looked through.
+  Element* GetFirstOrLastTextRun(BOOL first);
+  // A text run selected from its first byte to its end, or an inline element all of whose
+  // children are; 0 for blocks.
+  BOOL IsFullySelected() const;
+  BOOL IsTagCode(LONG code) const { return tagCode == code; }
+  // 1 when a descendant carries the selected mark (divs looked through, not counted).
+  BOOL HasAreaElements() const;
+  // The element laid out with the editing window's context.
+  void RelayoutWithViewDC();
+  void SetNeedsLayout();
 
   // --- markup output (markup_output.cpp) ---
   // The subtree as raw element markup into out (emptied first), from the nesting level, by the
@@ -373,7 +545,7 @@ class Element {
 
   // --- identity and registry ---
   DWORD GetID() const { return id_; }
-  const CString& GetTagName() const { return tagName_; }
+  const CString& GetTagName() const { return tagName_.get(); }
   bool IsTagName(const char* name) const { return tagName_ == name; }
   // Copies the name; with restyle the style sheets are applied again.
   void SetTagName(const CString& name, BOOL restyle);
@@ -453,6 +625,8 @@ class Element {
   void CollectChildrenOfKinds(std::vector<Element*>& list, const std::vector<LONG>& codes) const;
   BOOL CountUntil(int& counter, DWORD targetId) const;
   Element* GetElementAfter(DWORD targetId);
+  // A key of the element and its ancestors (the undo list's "caret moved to another element"):
+  // never 0, the same while the element stays under the same ancestors.
   DWORD GetPathKey() const;
   bool IsDescendantOf(const Element* ancestor) const;
   bool IsAtBlockStart(Element** block, BOOL skipEmpty, BOOL anyBlock) const;
@@ -497,12 +671,18 @@ class Element {
   void ChildListChanged() { childListStamp_ = 0; }
   void CountChildren() const;
   void TakeOffFloatList();
+  // Frees the drawing objects once no context and no selection uses them.
+  void DropIdleDrawing();
   bool CanTake(const Element* child) const;
   void NormalizeOwnTextRuns(DOCUMENT* doc);
 
+  static const ElementExtra kNoExtra;
+  std::unique_ptr<ElementExtra> extra_;
+  SharedStyle style_;
   DWORD id_ = 0;
-  CString tagName_;
+  InternedText<CString> tagName_;  // one stored text for all the elements of a name
   DWORD wrapGroup_ = 0;
+  bool inArena_;  // set by the constructor from where operator new took the element
   // Sibling counts: the children's counts are current while their countsStamp_ equals this
   // element's childListStamp_, a value no other list state ever had (0: stale).
   mutable std::uint64_t childListStamp_ = 0;

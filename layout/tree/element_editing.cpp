@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr LONG kLightestWeight = 100;
 
 bool IsCellOrCaption(const Element* e) { return e->isCell || e->tagCode == tag_code::kCaption; }
 
@@ -53,13 +52,6 @@ void Element::JumpOut(DWORD ancestorId, BOOL keepWrappers) {
         Element* found = parent;
         while (found && found->GetID() != ancestorId) found = found->parent;
         if (!found || !found->parent) return;
-        if (found->tagCode == tag_code::kB) {
-          style.weight = kLightestWeight;
-          style.givenFlags.weight = style.inheritedFlags.weight = 0;
-        } else if (found->tagCode == tag_code::kI) {
-          style.italic = 0;
-          style.givenFlags.italic = style.inheritedFlags.italic = 0;
-        }
         Element* formerParent = parent;
         Element* grand = found->parent;
         // What follows this element inside the ancestors goes into copies after them.
@@ -92,7 +84,9 @@ void Element::JumpOut(DWORD ancestorId, BOOL keepWrappers) {
         }
         if (moving == this) parent->UnlinkChild(this);
         grand->InsertChild(moving, found->GetID(), TRUE);
-        moving->InheritStyle(grand, 1);
+        // What moved out is styled again from its new place: leaving a b or an i drops what it
+        // gave, and another bold ancestor keeps the text bold (not the lightest weight).
+        moving->StyleChanged(1);
         for (Element* e = formerParent; e && !e->firstChild && e->parent;) {
           Element* up = e->parent;
           up->DeleteElement(e);
@@ -135,11 +129,5 @@ void Element::ToAbsoluteRect(RECT& rect) {
   ToDocumentPoint(origin);
   OffsetRect(&rect, origin.x - rect.left, origin.y - rect.top);
 }
-
-// The removal of what a deletion emptied, and the formatting of a selected image, arrive with
-// the tree editing operations; the text run answers for itself.
-BOOL Element::RemoveEmptyContent() { return FALSE; }
-
-BOOL Element::DoSelection(LONG, BOOL, Element*) { return FALSE; }
 
 Element* Element::CloneSelection(Element*) { return nullptr; }

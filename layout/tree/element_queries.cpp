@@ -64,7 +64,7 @@ void Element::CountChildren() const {
   SiblingCounts running;
   std::unordered_map<std::string_view, int> sameName;
   for (Element* e = firstChild; e; e = e->nextSibling) {
-    int& named = sameName[e->tagName_.str()];
+    int& named = sameName[e->tagName_.get().str()];
     e->counts_ = {running.all, named, running.listItems};
     e->countsStamp_ = childListStamp_;
     ++running.all;
@@ -192,9 +192,14 @@ Element* Element::GetElementAfter(DWORD targetId) {
 }
 
 DWORD Element::GetPathKey() const {
-  DWORD key = 0;
-  for (const Element* e = this; e; e = e->parent) key ^= e->GetID();
-  return key;
+  // A hash of the IDs up the path, in order. The IDs come from a counter, so a plain XOR of
+  // them is often 0 (1 ^ 2 ^ 3), the key of no element at all.
+  DWORD key = 2166136261u;
+  for (const Element* e = this; e; e = e->parent) {
+    key ^= e->GetID();
+    key *= 16777619u;
+  }
+  return key ? key : 1;
 }
 
 bool Element::IsDescendantOf(const Element* ancestor) const {
@@ -227,7 +232,7 @@ bool Element::IsAtBlockStart(Element** block, BOOL skipEmpty, BOOL anyBlock) con
 
 Element* Element::FindRtlAncestor(const Element* stop) {
   for (Element* e = this; e && e != stop; e = e->parent) {
-    if (e->style.direction.set && e->style.direction.value == kDirectionRtl) return e;
+    if (e->Style().direction.set && e->Style().direction.value == kDirectionRtl) return e;
   }
   return nullptr;
 }
@@ -297,14 +302,14 @@ BOOL Element::FromDocumentPoint(POINT& point) {
 }
 
 bool Element::IsFloat() const {
-  return style.floatValue.value != kFloatNone && style.floatValue.set != 0;
+  return Style().floatValue.value != kFloatNone && Style().floatValue.set != 0;
 }
 
 Element* Element::FindChildByTagName(const CString& name, int n) const {
   if (n < 1) return nullptr;
   int counted = 0;
   for (Element* c = firstChild; c; c = c->nextSibling) {
-    if (c->tagName_ != name) continue;
+    if (c->GetTagName() != name) continue;
     if (counted + 1 == n) return c;
     // As GetIndex counts: the pieces of one split element only once, at the last of them.
     if (CountsAmongItsName(c)) ++counted;

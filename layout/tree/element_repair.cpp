@@ -38,7 +38,10 @@ void NormalizeBlock(Element* e) {
     StrBuf& text = e->firstChild->text;
     if (text.Equals(" ") || text.Equals(kNoBreakSpace)) text.Empty();
   }
-  if (e->isCell && e->childCount == 1 && e->firstChild->tagCode == kP)
+  // A paragraph that carries attributes (class, style, id, lang) stays: unwrapping would
+  // lose them.
+  if (e->isCell && e->childCount == 1 && e->firstChild->tagCode == kP &&
+      e->firstChild->GetAttributeCount() == 0)
     e->UnwrapChild(e->firstChild->GetID());
   if (e->tagCode == kForm) {
     bool inlineContent = false, blocks = false;

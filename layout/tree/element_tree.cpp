@@ -169,7 +169,7 @@ void Element::TakeOffFloatList() {
   if (!inFloatList || !root || root == this) return;
   // The root is reached only while it is known to live.
   if (!registry || !registry->Contains(root)) return;
-  auto& list = root->floatList;
+  auto& list = root->MutableExtra().floatList;
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
   inFloatList = FALSE;
 }

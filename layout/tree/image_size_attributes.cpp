@@ -36,7 +36,7 @@ void DropCachedPicture(Element* img, const char* url) {
 bool RefreshImage(Element* img, const std::string& key, CDC* dc, bool& reloaded) {
   CString src;
   img->GetAttributeNoCase("src", src);
-  const char* base = img->root && img->root->baseURL ? img->root->baseURL->GetString() : "";
+  const char* base = img->root && img->root->Extra().baseURL ? img->root->Extra().baseURL->GetString() : "";
   StrBuf resolved;
   ResolveUrl(base, src, resolved);
   if (ImageCacheKey(resolved.GetBuffer()) != key) return false;
@@ -58,10 +58,10 @@ bool RefreshImage(Element* img, const std::string& key, CDC* dc, bool& reloaded)
   int pictureHeight = picture ? picture->GetHeight() : 0;
   SetSizeAttribute(img, "width", pictureWidth, width);
   SetSizeAttribute(img, "height", pictureHeight, height);
-  if (pictureWidth > 0 && img->style.widthUnit == kUnitPixels)
-    img->style.width = StyleLength(pictureWidth);
-  if (pictureHeight > 0 && img->style.heightUnit == kUnitPixels)
-    img->style.height = StyleLength(pictureHeight);
+  if (pictureWidth > 0 && img->Style().widthUnit == kUnitPixels)
+    img->ChangeStyle([&](StyleBlock& s) { s.width = StyleLength(pictureWidth); });
+  if (pictureHeight > 0 && img->Style().heightUnit == kUnitPixels)
+    img->ChangeStyle([&](StyleBlock& s) { s.height = StyleLength(pictureHeight); });
   return true;
 }
 

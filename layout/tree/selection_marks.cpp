@@ -9,19 +9,11 @@ namespace {
 
 constexpr const char* kNoBreakSpace = "\xC2\xA0";
 
-// Where the text's last character starts: a character is a whole UTF-8 sequence.
-LONG LastCharacterStart(const StrBuf& text) {
-  LONG i = text.GetLength() - 1;
-  const char* bytes = text.GetBuffer();
-  while (i > 0 && (static_cast<unsigned char>(bytes[i]) & 0xC0) == 0x80) --i;
-  return i;
-}
-
 bool IsUnitSelected(const Element* e, bool wholeText) {
   if (!e->selectionUnit) return true;
   if (!e->selected) return false;
   if (!wholeText || e->tagCode != tag_code::kText) return true;
-  return e->selectionStart == 0 && e->selectionEnd >= LastCharacterStart(e->text);
+  return e->selectionStart == 0 && e->selectionEnd >= e->text.GetLength();
 }
 
 bool AllUnitsSelected(const Element* element, bool wholeText) {

@@ -64,4 +64,10 @@ constexpr LONG kObject = 62;
 constexpr LONG kCustom = 64;  // any name the table does not hold
 constexpr LONG kComment = 65;
 constexpr LONG kMarkerPlacement = 66;
+
+// The alignment formats the selection's format state is asked about beside the tag codes: a
+// div aligned that way counts as the format. Centre shares the code of center.
+constexpr LONG kFormatAlignCenter = 21;
+constexpr LONG kFormatAlignRight = 22;
+constexpr LONG kFormatAlignLeft = 23;
 }  // namespace tag_code

@@ -124,6 +124,9 @@ TEST(BuiltInLanguages, EveryTableHoldsTheEnglishKeysInOrder) {
   } expected[] = {
       {"message-box/button-ok", "OK"},
       {"message-box/title-operation-failed", "Operation failed"},
+      {"message-box/element-locked", "This element is locked and cannot be changed."},
+      {"message-box/insert-point-missing", "Please specify where to place it!"},
+      {"message-box/title-insert-failed", "Insert operation failed!"},
       {"pop-up-menu/table-align-horzontal", "Align Horizontal"},
       {"pop-up-menu/image-float-right", "Align Right"},
       {"text/no-image", "image cannot be displayed"},

@@ -60,7 +60,7 @@ std::string BrokenRule(std::string_view from, std::string_view to) {
 // Headers only the platform layer may include.
 bool IsPlatformLibraryHeader(std::string_view header) {
   static const std::regex kLibraries(
-      R"(^(Q[A-Za-z]*|Qt[A-Za-z]*/.*|libxml/.*|libxslt/.*|libexslt/.*|curl/.*)$)");
+      R"(^(Q[A-Za-z]*|Qt[A-Za-z]*/.*|Qsci/.*|libxml/.*|libxslt/.*|libexslt/.*|curl/.*)$)");
   return std::regex_match(std::string(header), kLibraries);
 }
 
@@ -103,6 +103,7 @@ TEST(IncludeRules, EdgesFollowTheLayers) {
   EXPECT_TRUE(IsPlatformLibraryHeader("QString"));
   EXPECT_TRUE(IsPlatformLibraryHeader("libxml/tree.h"));
   EXPECT_TRUE(IsPlatformLibraryHeader("curl/curl.h"));
+  EXPECT_TRUE(IsPlatformLibraryHeader("Qsci/qsciscintillabase.h"));
   EXPECT_FALSE(IsPlatformLibraryHeader("string"));
   EXPECT_FALSE(IsPlatformLibraryHeader("zlib.h"));
 }
@@ -128,7 +129,7 @@ TEST(IncludeRules, TheEngineFoldersKeepThem) {
         std::string broken;
         if (match[1] == "<") {
           if (IsPlatformLibraryHeader(to) && !Under(from, "platform"))
-            broken = "only platform/ includes Qt, libxml2 or libcurl";
+            broken = "only platform/ includes Qt, QScintilla, libxml2 or libcurl";
         } else {
           broken = BrokenRule(from, to);
         }

@@ -12,3 +12,6 @@ bool DeliverWindowEvent(HWND window, QWidget* widget, QEvent* event, bool transl
 HWND MouseMessageWindow();
 // Makes the layer follow Qt's focus changes (WM_SETFOCUS / WM_KILLFOCUS); idempotent.
 void WatchFocusChanges();
+// Makes the key events of a window's widget (and of the widgets inside it) pass through the
+// windows' PreTranslateMessage first; idempotent.
+void PreTranslateKeysOf(QWidget* widget);

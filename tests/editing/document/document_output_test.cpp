@@ -137,7 +137,7 @@ TEST_F(DocumentOutput, TheSelectionComesWithoutItsParagraph) {
   Element* run = doc.root->firstChild->firstChild;
   run->selected = TRUE;
   run->selectionStart = 1;
-  run->selectionEnd = 3;
+  run->selectionEnd = 4;
   run->nextSibling->selected = TRUE;
   EXPECT_EQ(doc.GetSelectioinCode(out, 0), 1);
   EXPECT_EQ(out, "ne <b>two</b>");
@@ -152,7 +152,7 @@ TEST_F(DocumentOutput, EscapeUnicodeWritesReferencesOutsideAscii) {
   EXPECT_EQ(Output(kSnapshot), "<p title=\"\xC3\xA9t\xC3\xA9\">caf\xC3\xA9 \xE2\x98\x83<!-- \xC3\xA9 --></p>");
   EXPECT_EQ(Output(kSnapshot | kEscapeUnicode), "<p title=\"&#233;t&#233;\">caf&#233; &#9731;<!-- \xC3\xA9 --></p>");
   doc.root->firstChild->firstChild->selected = TRUE;
-  doc.root->firstChild->firstChild->selectionEnd = 3;
+  doc.root->firstChild->firstChild->selectionEnd = 5;
   CString selection;
   doc.GetSelectioinCode(selection, kEscapeUnicode);
   EXPECT_EQ(selection, "caf&#233;");

@@ -45,7 +45,7 @@ TEST_F(LineLayoutTest, SupAndSubMoveTheirContentByHalfTheirFontSize) {
   Element* sub = At({0, 3});
   ASSERT_EQ(sup->tagCode, tag_code::kSup);
   ASSERT_EQ(sub->tagCode, tag_code::kSub);
-  const LONG half = sup->style.pixelFontSize / 2;
+  const LONG half = sup->pixelFontSize / 2;
   ASSERT_GT(half, 0);
   EXPECT_EQ(sup->box.bottom, 16 + half);  // the line grows by half
   EXPECT_EQ(sup->lastLineAscent, 12 + half);

@@ -77,7 +77,7 @@ TEST_F(TextRunTest, TheRestGoesIntoANewRunOrInFrontOfTheNextOne) {
   run->text = "aa bb cc";
   run->selected = TRUE;
   run->selectionStart = 4;
-  run->selectionEnd = 6;  // "b c"
+  run->selectionEnd = 7;  // "b c"
   run->caretOffset = 7;
   run->MakeCurrent();
   auto* next = static_cast<Text*>(Add(run->parent, ""));
@@ -87,8 +87,8 @@ TEST_F(TextRunTest, TheRestGoesIntoANewRunOrInFrontOfTheNextOne) {
   EXPECT_EQ(std::string(next->text.GetBuffer()), "ccdd");
   EXPECT_TRUE(next->selected);
   EXPECT_EQ(next->selectionStart, 0);
-  EXPECT_EQ(next->selectionEnd, 0);
-  EXPECT_EQ(run->selectionEnd, 5);
+  EXPECT_EQ(next->selectionEnd, 1);
+  EXPECT_EQ(run->selectionEnd, 6);
   EXPECT_EQ(window.document.cursorElement, next);
   EXPECT_EQ(next->caretOffset, 1);
 }
@@ -99,15 +99,15 @@ TEST_F(TextRunTest, ASelectionCarriedInFrontOfTheNextRunStaysWholeAndInOrder) {
   next->text = "ccc";
   run->selected = TRUE;
   run->selectionStart = 2;
-  run->selectionEnd = 5;  // "a bb"
+  run->selectionEnd = 6;  // "a bb"
   LONG free = 32;         // "aaa "
   EXPECT_EQ(run->WrapToWidth(free, 0), nullptr);
   EXPECT_EQ(std::string(next->text.GetBuffer()), "bbbccc");
   EXPECT_TRUE(next->selected);
   EXPECT_EQ(next->selectionStart, 0);  // not before the text
-  EXPECT_EQ(next->selectionEnd, 1);
+  EXPECT_EQ(next->selectionEnd, 2);
   EXPECT_EQ(run->selectionStart, 2);
-  EXPECT_EQ(run->selectionEnd, 3);  // within what it kept
+  EXPECT_EQ(run->selectionEnd, 4);  // within what it kept
 }
 
 TEST_F(TextRunTest, AnEnDashIsABreakInBothModesAndNoBreakFallsInsideACharacter) {
@@ -236,7 +236,7 @@ TEST_F(TextRunTest, DraggingOverTheSameCharactersTwiceDeselectsThem) {
   drag();
   EXPECT_TRUE(run->selected);
   EXPECT_EQ(run->selectionStart, 2);
-  EXPECT_EQ(run->selectionEnd, 4);  // "cde"
+  EXPECT_EQ(run->selectionEnd, 5);  // "cde"
   drag();
   EXPECT_FALSE(run->selected);
 }
@@ -245,7 +245,8 @@ TEST_F(TextRunTest, SelectedCharactersAreWrappedAndTakenOutAgain) {
   Text* run = Run("abc");
   Element* p = run->parent;
   run->selected = TRUE;
-  run->selectionStart = run->selectionEnd = 1;
+  run->selectionStart = 1;
+  run->selectionEnd = 2;
   EXPECT_TRUE(run->DoSelection(tag_code::kStrong, TRUE, nullptr));
   EXPECT_EQ(Tree(p), "p[\"a\" strong[\"b\"] \"c\"]");
   Text* b = static_cast<Text*>(p->firstChild->nextSibling->firstChild);
@@ -259,19 +260,19 @@ TEST_F(TextRunTest, RemovingSelectedCharactersMovesTheCaret) {
   Text* run = Run("abcdef");
   run->MakeCurrent();
   struct Case {
-    LONG first, last, caret;
+    LONG first, end, caret;
     const char* text;
     LONG after;
   } cases[] = {
-      {1, 2, 2, "adef", 1},  // inside: to the first selected index
-      {1, 2, 5, "adef", 3},  // after: left by the count
-      {3, 4, 1, "abcf", 1},  // before: stays
+      {1, 3, 2, "adef", 1},  // inside: to the first selected index
+      {1, 3, 5, "adef", 3},  // after: left by the count
+      {3, 5, 1, "abcf", 1},  // before: stays
   };
   for (const Case& c : cases) {
     run->text = "abcdef";
     run->selected = TRUE;
     run->selectionStart = c.first;
-    run->selectionEnd = c.last;
+    run->selectionEnd = c.end;
     run->caretOffset = c.caret;
     EXPECT_FALSE(run->RemoveEmptyContent());
     EXPECT_EQ(std::string(run->text.GetBuffer()), c.text);
@@ -280,7 +281,7 @@ TEST_F(TextRunTest, RemovingSelectedCharactersMovesTheCaret) {
   }
   run->selected = TRUE;
   run->selectionStart = 0;
-  run->selectionEnd = 3;
+  run->selectionEnd = 4;  // "abcf", the whole text left
   EXPECT_TRUE(run->RemoveEmptyContent());  // all of it: the caller removes the run
 }
 
@@ -294,14 +295,14 @@ TEST_F(TextRunTest, SplittingARangeKeepsTheCaretOnItsCharacter) {
     Text* run = Run("abcdef");
     run->caretOffset = c.caret;
     run->MakeCurrent();
-    Element* middle = run->SplitRange(2, 3);  // "cd"
+    Element* middle = run->SplitRange(2, 4);  // "cd"
     ASSERT_NE(middle, nullptr);
     EXPECT_EQ(Tree(run->parent), "p[\"ab\" \"cd\" \"ef\"]");
     Element* pieces[] = {run, middle, middle->nextSibling};
     EXPECT_EQ(window.document.cursorElement, pieces[c.piece]) << c.caret;
     EXPECT_EQ(pieces[c.piece]->caretOffset, c.offset) << c.caret;
     EXPECT_TRUE(middle->selected);
-    EXPECT_EQ(middle->selectionEnd, 1);
+    EXPECT_EQ(middle->selectionEnd, 2);
   }
 }
 
@@ -310,13 +311,14 @@ TEST_F(TextRunTest, RunsJoinAndBreakWithTheirCaretAndSelection) {
   auto* next = static_cast<Text*>(Add(run->parent, ""));
   next->text = "cd";
   next->selected = TRUE;
-  next->selectionStart = next->selectionEnd = 1;
+  next->selectionStart = 1;
+  next->selectionEnd = 2;
   next->caretOffset = 1;
   next->MakeCurrent();
   EXPECT_TRUE(run->MergeWith(next));
   EXPECT_EQ(std::string(run->text.GetBuffer()), "abcd");
   EXPECT_EQ(run->selectionStart, 3);
-  EXPECT_EQ(run->selectionEnd, 3);
+  EXPECT_EQ(run->selectionEnd, 4);
   EXPECT_EQ(window.document.cursorElement, run);
   EXPECT_EQ(run->caretOffset, 3);
 

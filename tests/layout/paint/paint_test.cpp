@@ -90,7 +90,7 @@ TEST_F(PaintTest, SelectedCharactersAreWhiteOnBlackAndTheirPlaceIsKept) {
   auto* run = static_cast<Text*>(Find(tag_code::kText));
   run->selected = TRUE;
   run->selectionStart = 1;
-  run->selectionEnd = 2;
+  run->selectionEnd = 3;
   body->Paint(body->drawing->memoryDC.get(), 0, 0, FALSE);
   auto shot = Shot();
   RECT r = DocBox(run);
@@ -116,8 +116,8 @@ TEST_F(PaintTest, ASelectedImageHasEightHandlesAndASelectedTableTwo) {
                   "<table><tr><td>x</td></tr></table>"));
   Element* img = Find(tag_code::kImg);
   Element* table = Find(tag_code::kTable);
-  img->resizingState = 1;
-  table->resizingState = 1;
+  img->MutableExtra().resizingState = 1;
+  table->MutableExtra().resizingState = 1;
   body->Paint(body->drawing->memoryDC.get(), 0, 0, FALSE);
   auto shot = Shot();
   auto handles = [&](Element* e) {
@@ -145,7 +145,7 @@ TEST_F(PaintTest, ShowTagsMarkersSitAboveAndBelowABlockWhoseMarginsGrow) {
   ASSERT_TRUE(Lay("<p style=\"-qn-marker-label: p\">x</p>"
                   "<p style=\"-qn-marker-label: q; -qn-marker-background-color: #00ff00\">y</p>"));
   Element* p = Find(tag_code::kP);
-  LONG h = p->markerRects[0].bottom - p->markerRects[0].top;
+  LONG h = p->Extra().markerRects[0].bottom - p->Extra().markerRects[0].top;
   ASSERT_GT(h, 0);
   EXPECT_EQ(p->margins.top - plainMargin, h + 6);
   auto shot = Shot();

@@ -120,17 +120,17 @@ TEST_F(ElementPaths, CollectingSelectsTheRunsUnderARangeAndFindsTheSelection) {
   EXPECT_EQ(first->selectionEnd, 2);  // held at the run's length
   EXPECT_TRUE(second->selected);
   EXPECT_EQ(second->selectionStart, 0);
-  EXPECT_EQ(second->selectionEnd, 0);
+  EXPECT_EQ(second->selectionEnd, 1);
 
   first->selected = FALSE;
   second->selectionStart = 1;
-  second->selectionEnd = 1;
+  second->selectionEnd = 2;
   int range[2] = {-1, -1};
   out.Empty();
   state = 0;
   CollectText(body, out, state, 0, 0, 0, range);
   EXPECT_EQ(range[0], 4);
-  EXPECT_EQ(range[1], 4);
+  EXPECT_EQ(range[1], 5);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "foundation/services/process_values.h"
+#include "layout/tree/element_id.h"
 #include "platform/dialogs/message_box.h"
 #include "tests/support/element_fixture.h"
 
@@ -27,6 +28,18 @@ TEST_F(QueryTest, GetIndexCountsSameTagSiblingsAndPiecesOnce) {
   EXPECT_EQ(b3->GetIndex(), 2);
   EXPECT_EQ(body->GetIndex(), 0);
   EXPECT_EQ(b3->GetIndexInParent(), 5);
+}
+
+TEST_F(QueryTest, APathKeyIsNeverZeroWhateverTheIds) {
+  // IDs 1, 2 and 3 XOR to 0, the key of no caret element: the undo list took typing there for
+  // no move of the caret.
+  element_id::SetNextForTesting(1);
+  MakeBody();
+  Element* p = Add(body, "p");
+  Element* run = Add(p, "");
+  ASSERT_EQ(body->GetID() ^ p->GetID() ^ run->GetID(), 0u);
+  EXPECT_NE(run->GetPathKey(), 0u);
+  EXPECT_NE(run->GetPathKey(), p->GetPathKey());
 }
 
 TEST_F(QueryTest, SiblingCountsFollowEveryChangeOfTheList) {
@@ -178,7 +191,9 @@ TEST_F(QueryTest, DocumentOrderWalks) {
   EXPECT_EQ(body->GetElementAfter(loose->GetID()), nullptr);
   delete loose;
 
-  EXPECT_EQ(x->GetPathKey(), x->GetID() ^ b->GetID() ^ p->GetID() ^ body->GetID());
+  EXPECT_NE(x->GetPathKey(), 0u);
+  EXPECT_EQ(x->GetPathKey(), x->GetPathKey());
+  EXPECT_NE(x->GetPathKey(), y->GetPathKey());
   EXPECT_TRUE(x->IsDescendantOf(p));
   EXPECT_FALSE(x->IsDescendantOf(x));
   EXPECT_FALSE(x->IsDescendantOf(nullptr));
@@ -239,9 +254,9 @@ TEST_F(QueryTest, FloatsAndRightToLeftAncestors) {
   div->AppendChild(span);
   span->AppendChild(img);
   EXPECT_FALSE(img->IsFloat());
-  img->style.floatValue.value = 16;
+  img->MutableStyle().floatValue.value = 16;
   EXPECT_FALSE(img->IsFloat());  // not set
-  img->style.floatValue.set = 1;
+  img->MutableStyle().floatValue.set = 1;
   EXPECT_TRUE(img->IsFloat());
   EXPECT_EQ(body->GetFirstChild(TRUE), div);
 
@@ -256,7 +271,7 @@ TEST_F(QueryTest, FloatsAndRightToLeftAncestors) {
   POINT point;
   img->ToDocumentPoint(point);
   EXPECT_EQ(point, (POINT{102, 14}));
-  img->style.floatValue.set = 0;
+  img->MutableStyle().floatValue.set = 0;
   point = {};
   img->ToDocumentPoint(point);
   EXPECT_EQ(point, (POINT{132, 14}));

@@ -153,7 +153,7 @@ TEST_F(DocumentImageTest, GetImageNeedsAnElementAUrlARootAndAnOwner) {
 
 TEST_F(DocumentImageTest, UpdateImageSizeAttributesRewritesTheSizesOfMatchingImages) {
   folder.Write("pics/Photo.png", OpaquePng(4, 3));
-  *body->baseURL = ("file://" + folder / "page.html").c_str();
+  *body->Extra().baseURL = ("file://" + folder / "page.html").c_str();
   Element* p = Make("p");
   body->AppendChild(p);
   Element* match = Make("img");

@@ -121,7 +121,7 @@ TEST_F(MarkupOutput, TextRunsEscapeAndMayKeepRunsOfSpacesAsHardSpaces) {
   run->text = "x\xC3\xA9y";
   run->selected = TRUE;
   run->selectionStart = 1;
-  run->selectionEnd = 1;
+  run->selectionEnd = 2;  // inside the character: the whole of it
   EXPECT_EQ(Written(run, kTextOnly | kSelectedTextOnly), "\xC3\xA9");
   run->selected = FALSE;
   EXPECT_EQ(Written(run, kTextOnly | kSelectedTextOnly), "");
@@ -142,13 +142,13 @@ TEST_F(MarkupOutput, TheDebugFormWritesLayoutValuesAsAttributes) {
   Element* run = p->firstChild;
   run->selected = TRUE;
   run->selectionStart = 0;
-  run->selectionEnd = 1;
+  run->selectionEnd = 2;
   std::string written = Written(p, kDebug);
   written = std::regex_replace(written, std::regex("ID=\"[0-9A-F]{8}\""), "ID=\"#\"");
   EXPECT_EQ(written,
             "<p inlineid=\"000000AB\" Selected=\"TRUE\" offset=\"3:4\" area=\"50:20\" ID=\"#\" "
             "Inline=\"0\" LnMark=\"00000000\" max=\"1,2,3,4\" min=\"5,6,7,8\" containermax=\"100-40\" "
-            "box=\"0\" resizing=\"0\"><text Selected=\"0:1\" ID=\"#\">ab</text></p>");
+            "box=\"0\" resizing=\"0\"><text Selected=\"0:2\" ID=\"#\">ab</text></p>");
 }
 
 TEST_F(MarkupOutput, ARightToLeftRowIsWrittenInDocumentOrder) {
@@ -160,7 +160,7 @@ TEST_F(MarkupOutput, ARightToLeftRowIsWrittenInDocumentOrder) {
   Element* second = row->lastChild;
   row->UnlinkChild(second);
   row->LinkFirst(second);
-  row->style.rtl = 1;
+  row->MutableStyle().rtl = 1;
   EXPECT_EQ(Written(row, 0), "<tr><td>1</td><td>2</td></tr>");
   row->firstChild->selected = TRUE;
   row->lastChild->selected = TRUE;
@@ -194,7 +194,7 @@ TEST_F(MarkupOutput, TheSelectionComesInItsAncestorsTags) {
   Element* run = body->firstChild->lastChild->firstChild;
   run->selected = TRUE;
   run->selectionStart = 4;
-  run->selectionEnd = 6;
+  run->selectionEnd = 7;
   EXPECT_EQ(Selection(body->firstChild), "<p><b>two</b></p>");
   EXPECT_EQ(Selection(run), "two");
   control.Namespaces = "xmlns:q=\"urn:q\"";

@@ -1,0 +1,87 @@
+// Which element lies under a point, and whether a point falls on the selection.
+#include "layout/flow/box_values.h"
+#include "layout/tree/element.h"
+#include "layout/tree/tag_codes.h"
+#include "layout/tree/tree_walk.h"
+
+namespace {
+
+bool Contains(const RECT& r, LONG x, LONG y) {
+  return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
+}
+
+bool InsideDiv(const Element* e) {
+  for (const Element* a = e->parent; a; a = a->parent) {
+    if (a->tagCode == tag_code::kDiv) return true;
+  }
+  return false;
+}
+
+// The box widened to the end of the content area when it is narrower.
+RECT Extended(const Element* e) {
+  RECT r = e->box;
+  const LONG end = flow::Width(e->contentArea) - 1;
+  if (r.right < end) r.right = end;
+  return r;
+}
+
+// Whether the point (element coordinates) hits the element: its box, or for a heading, list
+// or item without a width of its own the line to the end of its content area; a div the box
+// misses is hit only within 4 pixels of its widened edge.
+bool Hits(const Element* e, LONG x, LONG y) {
+  if (Contains(e->box, x, y)) return true;
+  const bool spans = e->isHeading || e->isList || e->tagCode == tag_code::kLi;
+  if (spans && !e->Style().widthSet && !InsideDiv(e)) return Contains(Extended(e), x, y);
+  if (e->tagCode != tag_code::kDiv) return false;
+  RECT outer = Extended(e);
+  RECT inner = outer;
+  InflateRect(&inner, -4, -4);
+  return Contains(outer, x, y) && !Contains(inner, x, y);
+}
+
+RECT DocumentRect(Element* e) {
+  RECT r = e->box;
+  e->ToAbsoluteRect(r);
+  return r;
+}
+
+}  // namespace
+
+Element* Element::ElementFromPoint(LONG x, LONG y) {
+  if (this == root || !root) {
+    for (Element* f : Extra().floatList) {
+      RECT r = DocumentRect(f);
+      if (!Contains(r, x, y)) continue;
+      Element* inside = f->ElementFromPoint(x - r.left, y - r.top);
+      return inside ? inside : f;
+    }
+  }
+  if (!Hits(this, x, y)) return nullptr;
+  // A child that is hit gives at least itself: the first one hit is followed down.
+  Element* e = this;
+  for (;;) {
+    Element* hit = nullptr;
+    for (Element* c = e->firstChild; c && !hit; c = c->nextSibling) {
+      if (Hits(c, x - c->position.x, y - c->position.y)) hit = c;
+    }
+    if (!hit) return e;
+    x -= hit->position.x;
+    y -= hit->position.y;
+    e = hit;
+  }
+}
+
+BOOL Element::HitTestSelection(LONG x, LONG y) {
+  for (Element* e = this; e; e = NextInSubtree(e, this)) {
+    if (e->tagCode == tag_code::kText) {
+      if (e->HitTestSelection(x, y)) return TRUE;
+      continue;
+    }
+    const bool unit = e->selectionUnit || (e->tagCode == tag_code::kTable && e->Extra().resizingState);
+    if (!e->selected || !unit) continue;
+    RECT r = e->tagCode == tag_code::kDiv ? Extended(e) : e->box;
+    e->ToAbsoluteRect(r);
+    if (Contains(r, x, y)) return TRUE;
+  }
+  return FALSE;
+}

@@ -1,0 +1,134 @@
+// Hit tests, the caret of object-like elements, the nearest element in a direction and the
+// selection marks, on documents laid out with fixed metrics (8 x 16 a character).
+#include <vector>
+
+#include "layout/tree/tree_walk.h"
+#include "tests/layout/flow/layout_fixture.h"
+
+namespace {
+
+using namespace tag_code;
+
+class HitTest : public LayoutTest {
+ protected:
+  RECT DocRect(Element* e) {
+    RECT r = e->box;
+    e->ToAbsoluteRect(r);
+    return r;
+  }
+  Element* Run(const char* chars) {
+    for (Element* e = body; e; e = NextInSubtree(e, body)) {
+      if (e->tagCode == kText && e->text.Equals(chars)) return e;
+    }
+    return nullptr;
+  }
+};
+
+TEST_F(HitTest, RightOfAShortHeadingHitsTheHeading) {
+  ASSERT_TRUE(Lay("<h2>Hi</h2><p>text</p>"));
+  Element* h2 = Find(kH2);
+  RECT r = DocRect(h2);
+  ASSERT_LT(r.right, 200);
+  EXPECT_EQ(body->ElementFromPoint(300, r.top + 2), h2);
+}
+
+TEST_F(HitTest, AFloatIsHitOverTheFlowUnderIt) {
+  ASSERT_TRUE(Lay("<p><img src=\"x\" width=\"40\" height=\"40\" style=\"float: right\"/>"
+                  "text text text text text text text text text text text text</p>"));
+  Element* img = Find(kImg);
+  RECT r = DocRect(img);
+  EXPECT_EQ(body->ElementFromPoint(r.left + 5, r.top + 5), img);
+}
+
+TEST_F(HitTest, ANarrowDivIsHitNearItsWidenedEdgeOnly) {
+  ASSERT_TRUE(Lay("<div><p>a</p></div>"));
+  Element* div = Find(kDiv);
+  // A box narrower than the area it was given.
+  div->box.right = 100;
+  div->contentArea.right = div->contentArea.left + 300;
+  div->firstChild->box.right = 100;
+  RECT r = DocRect(div);
+  const LONG areaEnd = r.left + (div->contentArea.right - div->contentArea.left) - 1;
+  ASSERT_GT(areaEnd, r.right + 20);
+  const LONG y = r.top + (r.bottom - r.top) / 2;
+  EXPECT_EQ(body->ElementFromPoint(areaEnd - 2, y), div);   // within 4 pixels of the edge
+  EXPECT_EQ(body->ElementFromPoint(areaEnd - 20, y), body);  // further in: the parent
+}
+
+TEST_F(HitTest, AnImagesCaretSpansItAndStandsOutsideItsEdges) {
+  ASSERT_TRUE(Lay("<p>a<img src=\"x\" width=\"40\" height=\"30\"/>b</p>"));
+  Element* img = Find(kImg);
+  RECT r = DocRect(img);
+  EXPECT_EQ(img->GetCaretHeight(), 31);
+  POINT p;
+  img->caretOffset = 0;
+  img->GetCaretPos(p, -1);
+  EXPECT_EQ(p.x, r.left - 1);
+  EXPECT_EQ(p.y, r.bottom + 1);
+  img->caretOffset = 1;
+  img->GetCaretPos(p, -1);
+  EXPECT_EQ(p.x, r.right + 1);
+  img->backgroundColor = 0xFFFFFF;
+  EXPECT_EQ(img->GetCaretColor(), 0u);
+  img->backgroundColor = 0x102030;
+  EXPECT_EQ(img->GetCaretColor(), 0xEFDFCFu);
+}
+
+TEST_F(HitTest, DownFromTheFirstLineFindsTheNextLineNearestInX) {
+  ASSERT_TRUE(Lay("<p>abcdef</p><p>ghijkl</p><p>mnopqr</p>"));
+  Element* first = Run("abcdef");
+  Element* second = Run("ghijkl");
+  RECT r = DocRect(first);
+  POINT best{-1, -1};
+  Element* found = nullptr;
+  body->FindNearElement(r.left + 20, r.bottom, 2, best, found, first->GetID(), TRUE, first);
+  EXPECT_EQ(found, second);
+  EXPECT_EQ(best.x, r.left + 20);
+  EXPECT_EQ(best.y, DocRect(second).top);
+}
+
+TEST_F(HitTest, ADragOverAParagraphEndingInsideASpanSelectsItsRunsOnly) {
+  ASSERT_TRUE(Lay("<p>one <span>two three</span></p><p>after</p>"));
+  Element* start = Run("one ");
+  Element* end = Run("two three");
+  ASSERT_TRUE(start && end);
+  POINT from, to;
+  start->GetCaretPos(from, 0);
+  end->GetCaretPos(to, 4);
+  BOOL inRange = FALSE;
+  std::vector<Element*> cells;
+  body->MarkSelection(start->GetID(), from.x, 0, end->GetID(), to.x, 0, inRange, FALSE, &cells);
+  EXPECT_FALSE(inRange);
+  EXPECT_TRUE(start->selected);
+  EXPECT_TRUE(end->selected);
+  EXPECT_EQ(end->selectionEnd, 4);
+  EXPECT_FALSE(Find(kP)->selected);
+  EXPECT_FALSE(Run("after")->selected);
+  EXPECT_TRUE(body->HasSelection());
+  EXPECT_EQ(body->FindFirstSelected(1), start);
+  body->ClearSelection(TRUE);
+  EXPECT_FALSE(body->HasSelection());
+}
+
+TEST_F(HitTest, TheFormatStateHoldsOnlyWhenEverySelectedElementHasIt) {
+  ASSERT_TRUE(Lay("<p><b>one</b> <b>two</b></p><div align=\"center\"><p>c</p></div>"));
+  Run("one")->SetSelected(TRUE);
+  Run("two")->SetSelected(TRUE);
+  EXPECT_TRUE(body->GetSelectionFormatState(kB));
+  Run(" ")->SetSelected(TRUE);
+  EXPECT_FALSE(body->GetSelectionFormatState(kB));
+  body->ClearSelection(FALSE);
+  Run("c")->SetSelected(TRUE);
+  EXPECT_TRUE(body->GetSelectionFormatState(kFormatAlignCenter));
+  EXPECT_FALSE(body->GetSelectionFormatState(kFormatAlignRight));
+  EXPECT_TRUE(body->IsSelectionUnderTag("div", ""));
+  EXPECT_FALSE(body->IsSelectionUnderTag("div", "other"));
+}
+
+TEST_F(HitTest, TheFormatSearchStopsAtACell) {
+  ASSERT_TRUE(Lay("<b><table><tr><td>x</td></tr></table></b>"));
+  Run("x")->SetSelected(TRUE);
+  EXPECT_FALSE(body->GetSelectionFormatState(kB));
+}
+
+}  // namespace
