@@ -144,6 +144,20 @@ class CTarvoXEditorCtrl : public ControlServices {
   // has no listener and every call goes to the network.
   std::function<void(const CString& url, const CString& request, CString& response)> onSOAPCall;
 
+  int IsToolbarButtonChecked(int kind, UINT command, BOOL byKind) override { return 0; }
+  void NotifyModified() override {}
+  void FireContentChange() override {}
+  void UpdateFocusState(BOOL focused) override {}
+  void TakeFocus(HWND lost) override {}
+
+  // Set by the plug-in host before the control window is made; the plug-in hosts the control
+  // in a page too (hostedInPage).
+  bool hostedByPlugin = false;
+  bool IsHostedByPlugin() const override { return hostedByPlugin; }
+  int HeartbeatInterval = 0;  // seconds
+  const CString& GetHeartbeatURL() const override { return HeartbeatURL; }
+  int GetHeartbeatInterval() const override { return HeartbeatInterval; }
+
   // The source view's window, set when the control window makes it.
   HWND sourceViewWindow = nullptr;
   HWND GetSourceViewWindow() const override { return sourceViewWindow; }

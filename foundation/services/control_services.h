@@ -93,6 +93,27 @@ class ControlServices {
   virtual int LoadSubdocument(SubdocumentState& state, const CString& language,
                               const Element& element, CString& markup, bool showErrors) = 0;
 
+  // The toolbar button's checked state, found as above; 0 when there is no such button.
+  virtual int IsToolbarButtonChecked(int kind, UINT command, BOOL byKind) = 0;
+
+  // --- the editing window's events ----------------------------------------------------------
+
+  // The host's property sinks are told that Value and Data changed.
+  virtual void NotifyModified() = 0;
+  // Fires ContentChange; the expanded editor's inner control fires nothing.
+  virtual void FireContentChange() = 0;
+  // The editing window gained (1) or lost (0) the keyboard focus: FocusSet or FocusLost when
+  // the control's own state changes.
+  virtual void UpdateFocusState(BOOL focused) = 0;
+  // The control becomes the active one; lost is the window that had the focus.
+  virtual void TakeFocus(HWND lost) = 0;
+  // Whether the browser plug-in hosts the control.
+  virtual bool IsHostedByPlugin() const = 0;
+  // The heartbeat: a GET of the URL every interval seconds (never more often than every 60);
+  // none with an empty URL or an interval of 0.
+  virtual const CString& GetHeartbeatURL() const = 0;
+  virtual int GetHeartbeatInterval() const = 0;
+
   // --- windows -------------------------------------------------------------------------------
 
   // The markup source view (a Scintilla window, made hidden with the control window); null while

@@ -2,7 +2,7 @@
 // specified size, margins and place on the float list.
 #include <algorithm>
 
-#include "editing/window/xhtml.h"
+#include "layout/tree/element_host.h"
 #include "foundation/services/process_values.h"
 #include "layout/css/css_length.h"
 #include "layout/flow/box_values.h"
@@ -44,10 +44,10 @@ int Hundredths(int value, int base) {
 }
 
 int WindowTextHeight(Element& e) {
-  CDC* dc = e.owner ? e.owner->GetDC() : nullptr;
+  CDC* dc = e.owner ? e.owner->GetLayoutDC() : nullptr;
   TEXTMETRIC metrics;
   int height = dc && dc->GetTextMetrics(&metrics) ? metrics.tmHeight : 0;
-  if (dc) e.owner->ReleaseDC(dc);
+  if (dc) e.owner->ReleaseLayoutDC(dc);
   return height ? height : ProcessValues::baseFontHeight;
 }
 

@@ -2,7 +2,7 @@
 // update that an edit starts at one element and carries towards the root.
 #include <vector>
 
-#include "editing/window/xhtml.h"
+#include "layout/tree/element_host.h"
 #include "layout/flow/box_values.h"
 #include "layout/flow/float_list.h"
 #include "layout/flow/floats.h"
@@ -98,7 +98,7 @@ void Element::MeasureChildren(CDC* dc, BOOL positionOnly, BOOL pass) {
 int Element::Relayout(CDC* dc) {
   CDC* taken = nullptr;
   if (!dc) {
-    dc = taken = owner ? owner->GetDC() : nullptr;
+    dc = taken = owner ? owner->GetLayoutDC() : nullptr;
     if (!dc) return 0;
   }
   PrepareDC(dc);
@@ -111,7 +111,7 @@ int Element::Relayout(CDC* dc) {
     PrepareBackBuffer(dc);
     Paint(RootMemoryDC(*this), 0, 0, FALSE);
   }
-  if (taken) owner->ReleaseDC(taken);
+  if (taken) owner->ReleaseLayoutDC(taken);
   return 1;
 }
 
@@ -143,7 +143,7 @@ void Element::UpdateLayout(BOOL propagate) { UpdateLayoutFrom(nullptr, propagate
 void Element::UpdateLayoutFrom(const Element* changedChild, BOOL propagate) {
   CDC* dc = RootMemoryDC(*this);
   CDC* taken = nullptr;
-  if (!dc && owner) dc = taken = owner->GetDC();
+  if (!dc && owner) dc = taken = owner->GetLayoutDC();
   // The levels whose box changed and that passed the change to their parent, innermost first:
   // their float-overlapping siblings are laid out again once the ancestors above them are done.
   std::vector<Element*> passedUp;
@@ -180,14 +180,14 @@ void Element::UpdateLayoutFrom(const Element* changedChild, BOOL propagate) {
     for (Element* s = level->nextSibling; s && s->isBlock && s->floatOverlap; s = s->nextSibling)
       s->CalcLayout(dc, TRUE, FALSE);
   }
-  if (taken) owner->ReleaseDC(taken);
+  if (taken) owner->ReleaseLayoutDC(taken);
 }
 
 void Element::NotifyParentLayout(int kind) {
   if (kind == 3) {
-    if (CDC* dc = owner ? owner->GetDC() : nullptr) {
+    if (CDC* dc = owner ? owner->GetLayoutDC() : nullptr) {
       MeasureChildren(dc, TRUE, FALSE);
-      owner->ReleaseDC(dc);
+      owner->ReleaseLayoutDC(dc);
     }
     // As written: a full layout when the element stays inside the page and clear of what
     // follows, a partial one when it does not.
@@ -224,10 +224,10 @@ void Element::RepaintAfterUpdate(const RECT& rootBefore) {
   if (EqualRect(&rootBefore, &box)) {
     // What moved is painted again with everything under and over it, the floats included.
     RepaintChanged();
-  } else if (CDC* dc = owner ? owner->GetDC() : nullptr) {
+  } else if (CDC* dc = owner ? owner->GetLayoutDC() : nullptr) {
     PrepareBackBuffer(dc);
     Paint(RootMemoryDC(*this), 0, 0, FALSE);
-    owner->ReleaseDC(dc);
+    owner->ReleaseLayoutDC(dc);
   }
 }
 

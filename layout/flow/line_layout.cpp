@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "editing/window/xhtml.h"
 #include "layout/flow/adjacent_block.h"
 #include "layout/flow/box_values.h"
 #include "layout/flow/float_list.h"

@@ -9,7 +9,7 @@
  protected:                                                                                \
   explicit Kind(void* context);                                                            \
   friend Element* CreateElement(const CString& tagName, void* context, Element* root,      \
-                                CXHTML* owner);
+                                ElementHost* owner);
 
 // A kind drawn as a bitmap resource of the component.
 class CIconKind : public Element {

@@ -1,6 +1,6 @@
 #include "layout/tree/image_cache.h"
 
-#include "editing/window/xhtml.h"
+#include "layout/tree/element_host.h"
 #include "foundation/internal_error.h"
 #include "foundation/picture.h"
 #include "foundation/text_helpers.h"
@@ -84,7 +84,7 @@ void ImageCache::Clear() { entries_.clear(); }
 Picture* GetImage(Element* element, const char* url, CDC* dc) {
   if (!element || !url || !element->root || !element->owner) return nullptr;
   return Guarded("GetImage", nullptr, [&]() -> Picture* {
-    DOCUMENT* document = element->GetDocument();
-    return document ? document->imageCache.Get(url, dc, element->owner->control) : nullptr;
+    ElementDocument* document = element->GetDocument();
+    return document ? document->imageCache.Get(url, dc, element->owner->GetControl()) : nullptr;
   });
 }

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -204,6 +205,12 @@ bool DeliverWindowEvent(HWND window, QWidget* widget, QEvent* event, bool transl
     case QEvent::KeyRelease:
       if (!translateKeys) return false;
       return DeliverKey(window, static_cast<QKeyEvent*>(event));
+    case QEvent::InputMethod: {
+      auto* input = static_cast<QInputMethodEvent*>(event);
+      const std::string commit = input->commitString().toStdString();
+      if (!commit.empty()) DeliverInputMethodCommit(window, CString(commit.c_str()));
+      return true;
+    }
     case QEvent::ContextMenu: {
       // The mouse's context menu follows WM_RBUTTONUP (DefWindowProc); the keyboard's comes here.
       auto* menu = static_cast<QContextMenuEvent*>(event);
