@@ -105,13 +105,17 @@ TEST_F(ImageTest, APercentageWidthWithoutContentWidthTakesTheContainingWidthLess
 }
 
 TEST_F(ImageTest, APercentageHeightWithNothingToReferToShowsTheIllegalDimensionsText) {
-  ASSERT_TRUE(Lay("<img src=\"none\" height=\"50%\"/>"));
+  ASSERT_TRUE(Lay("<img src=\"none\" height=\"50%\" width=\"8\"/>"));
   CImgElement* img = Img();
   EXPECT_EQ(H(img), Height(img->contentArea) / 2);  // of the room the body gives it
-  // Without a height there, the page's own height below 30 leaves nothing to refer to.
+  // Without a height there, the page's own height (the view's, 300) less 30 is the basis...
   img->contentArea.bottom = img->contentArea.top;
-  body->specifiedBox.bottom = 20;
   CDC* dc = window.GetDC();
+  img->CalcLayout(dc, FALSE, FALSE);
+  EXPECT_FALSE(img->illegalDimensions);
+  EXPECT_EQ(H(img), (300 - 30) / 2);
+  // ...and a page height below 30 leaves nothing to refer to.
+  body->specifiedBox.bottom = 20;
   img->CalcLayout(dc, FALSE, FALSE);
   window.ReleaseDC(dc);
   EXPECT_TRUE(img->illegalDimensions);

@@ -241,7 +241,7 @@ TEST_F(PaintTest, APaintIntoTheBackBufferMarksItsBandsDirtyUntilShown) {
 }
 
 TEST_F(PaintTest, TheBackBufferIsMadeAgainOnlyWhenTheRootsSizeChanges) {
-  ASSERT_TRUE(Lay(TallPage(3)));
+  ASSERT_TRUE(Lay(TallPage(10)));  // taller than the view
   int generation = Buffer().Generation();
   Relayout();
   EXPECT_EQ(Buffer().Generation(), generation);
