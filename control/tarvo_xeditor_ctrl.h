@@ -3,6 +3,7 @@
 
 #include "foundation/localization.h"
 #include "foundation/services/control_services.h"
+#include "foundation/services/placeholder_definitions.h"
 #include "net/http/request_info.h"
 #include "platform/cstring.h"
 #include "platform/windows_types.h"
@@ -86,6 +87,12 @@ class CTarvoXEditorCtrl : public ControlServices {
   // The user-interface texts.
   Localization localization{nullptr, "", this};
   const Localization* GetLocalization() const override { return &localization; }
+
+  // The placeholder definitions and icons custom elements show.
+  std::vector<PlaceholderDef> placeholders;
+  std::vector<IconEntry> icons;
+  const std::vector<PlaceholderDef>& GetPlaceholders() const override { return placeholders; }
+  const std::vector<IconEntry>& GetIcons() const override { return icons; }
 
   // The Debug property as persisted text: "yes" or "true" in any case turn the process-wide
   // switch (ProcessValues::debug) on, any other non-empty text turns it off, an empty text

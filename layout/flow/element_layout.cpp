@@ -59,8 +59,6 @@ int Element::CalcLayout(CDC* dc, BOOL positionOnly, BOOL) {
   if (isInline && tagCode == tag_code::kCustom && HasBlockChild(this, true)) isInline = FALSE;
   if (isInline) {
     flow::LayOutInline(*this, dc, positionOnly, frame);
-  } else if (tagCode == tag_code::kTable) {
-    flow::LayOutTable(*this, dc, positionOnly, frame);
   } else {
     flow::LayOutLines(*this, dc, positionOnly, frame);
   }

@@ -323,9 +323,13 @@ class LineBuilder {
   bool Fit(Element* c, LONG state, bool leftCounted, LONG runX, const POINT& left,
            const POINT& right, Element*& rest) {
     if (available_ <= 0 || c == forced_) return true;
-    LONG free = available_ + (IsCellOrCaption(&e_) ? f_.borders.left + f_.borders.right : 0) -
-                f_.borders.left - f_.borders.right - right.x - f_.paddings.left -
-                f_.paddings.right;
+    // A cell's content area has its paddings taken off already: its lines lose only the
+    // borders its content stands inside.
+    const LONG frame = e_.isCell ? (e_.Style().borderSet ? f_.borders.left + f_.borders.right : 0)
+                                 : f_.borders.left + f_.borders.right + f_.paddings.left +
+                                       f_.paddings.right;
+    LONG free = available_ + (IsCellOrCaption(&e_) && !e_.isCell ? f_.borders.left + f_.borders.right : 0) -
+                frame - right.x;
     LONG need = runX + Width(c->box) + (c->isInline ? c->margins.right : 0) +
                 (leftCounted ? c->margins.left : 0) + rootMargins_.left + indent_ + left.x;
     if (need <= free) return true;
@@ -336,8 +340,7 @@ class LineBuilder {
       rest = c;
       return false;
     }
-    LONG offer = available_ - runX - rootMargins_.right - indent_ - f_.borders.left -
-                 f_.borders.right - left.x - right.x - f_.paddings.left - f_.paddings.right -
+    LONG offer = available_ - runX - rootMargins_.right - indent_ - frame - left.x - right.x -
                  (leftCounted ? c->margins.left : 0);
     if (c->isInline && Width(c->box) <= offer) offer = Width(c->box) - 2;
     if (c->isInline && StartsHere(state)) {

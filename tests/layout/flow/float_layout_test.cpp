@@ -38,7 +38,7 @@ TEST_F(FloatLayoutTest, ALeftFloatAfterARightFloatKeepsToTheLeftEdge) {
   EXPECT_EQ(At({0})->position.x, kWidth - 10 - 80);
   EXPECT_EQ(At({1})->position.x, 10 + 2);
   EXPECT_EQ(At({2, 0})->position.x, 2 + 50 + 6);  // the text between the two
-  EXPECT_EQ(body->box.right, kWidth - 10);
+  EXPECT_EQ(body->box.right, kWidth);  // the body spans the view, no wider
 }
 
 // A line with no room beside a float moves down to where the float ends: its text starts the
