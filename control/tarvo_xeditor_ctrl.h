@@ -5,6 +5,7 @@
 
 #include "foundation/localization.h"
 #include "foundation/services/control_services.h"
+#include "foundation/services/placeholder_definitions.h"
 #include "net/http/request_info.h"
 #include "platform/collections.h"
 #include "platform/com/ole_control.h"
@@ -329,6 +330,13 @@ class CTarvoXEditorCtrl : public COleControl, public ControlServices {
   // subdocuments, heartbeat) and of Base.
   bool IsServiceHost(const char* url) const override;
   const Localization* GetLocalization() const override { return &localization; }
+
+  // The placeholder definitions and icons custom elements show.
+  std::vector<PlaceholderDef> placeholders;
+  std::vector<IconEntry> icons;
+  const std::vector<PlaceholderDef>& GetPlaceholders() const override { return placeholders; }
+  const std::vector<IconEntry>& GetIcons() const override { return icons; }
+
   const CString& GetCustomInlineElements() const { return customInline_; }
   const CString& GetCustomBlockElements() const { return customBlock_; }
   const CString& GetCustomEmptyElements() const { return customEmpty_; }

@@ -429,5 +429,6 @@ class DOCUMENT : public ElementDocument {
   void ResetLoadState();
   void ReplaceTree();
   void MakeBody();
+  void GiveRootTheView();
   void GiveEmptyBodyItsRun();
 };

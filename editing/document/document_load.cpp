@@ -149,8 +149,7 @@ void DOCUMENT::MakeBody() {
   root = CreateElement("body", activeRules, nullptr, owner);
   if (!root) return;
   if (root->Extra().baseURL) *root->Extra().baseURL = baseURL;
-  root->contentArea = viewRect;
-  root->containingArea = viewRect;
+  GiveRootTheView();
   root->SetBoxSpacing(10, 15, 10, 16);
 }
 

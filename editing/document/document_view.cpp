@@ -111,7 +111,7 @@ void DOCUMENT::SetViewRect(const RECT& rect) {
     const bool resized = rect.right != viewRect.right || rect.bottom != viewRect.bottom;
     viewRect = rect;
     if (root) {
-      root->contentArea = root->containingArea = root->MutableExtra().givenArea = rect;
+      GiveRootTheView();
       if (resized) {
         root->ReapplyStyle(0);
         root->StyleChanged(1);
@@ -122,6 +122,13 @@ void DOCUMENT::SetViewRect(const RECT& rect) {
     }
     Refresh();
   }, ReportException);
+}
+
+// The body spans the view however narrow its content: its specified box is the view, which the
+// layout pass raises its box to, and its areas are the room its children share.
+void DOCUMENT::GiveRootTheView() {
+  root->specifiedBox = RECT{0, 0, Width(viewRect), Height(viewRect)};
+  root->contentArea = root->containingArea = root->MutableExtra().givenArea = viewRect;
 }
 
 void DOCUMENT::UpdateScrollBars() {

@@ -140,9 +140,17 @@ void CXHTML::ReleaseLayoutDC(CDC* dc) {
   if (dc == layoutDC_.get() && layoutDCUsers_ > 0) --layoutDCUsers_;
 }
 
-void CXHTML::ShowTooltip(int x, int y, const char* text, int) { document.ShowSizeTip(text); }
+void CXHTML::ShowTooltip(int x, int y, const char* text, int) {
+  tooltipText = text ? text : "";
+  tooltipPoint = POINT{x, y};
+  tooltipShown = true;
+  document.ShowSizeTip(text);
+}
 
-void CXHTML::HideTooltip(int flag) { document.HideSizeTip(flag); }
+void CXHTML::HideTooltip(int flag) {
+  tooltipShown = false;
+  document.HideSizeTip(flag);
+}
 
 // --- content ---
 

@@ -279,6 +279,10 @@ class CXHTML : public CWnd, public ElementHost {
   void ReleaseLayoutDC(CDC* dc) override;
   void ShowTooltip(int x, int y, const char* text, int flag) override;
   void HideTooltip(int flag) override;
+  // The last tool tip an element asked for (a custom element's title), in document coordinates.
+  CString tooltipText;
+  POINT tooltipPoint{};
+  bool tooltipShown = false;
   // A box titled "message-box/title-operation-failed" holding the localised text of the key
   // (default "upload failed."), with the button "message-box/button-ok".
   void ShowUploadFailed(const char* key) override;
@@ -309,6 +313,7 @@ class CXHTML : public CWnd, public ElementHost {
   void OnVScroll(UINT code, UINT pos, CWnd* bar) override;
   BOOL OnCommand(WPARAM wp, LPARAM lp) override;
   UINT OnGetDlgCode() override;
+
 
  private:
   // Step 1 of the scroll handlers: the new position of the bar for the code.

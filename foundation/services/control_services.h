@@ -1,9 +1,13 @@
 #pragma once
+#include <vector>
+
 #include "platform/cstring.h"
 #include "platform/windows_types.h"
 
 class Element;
 class Localization;
+struct IconEntry;
+struct PlaceholderDef;
 struct RequestInfo;
 struct SubdocumentState;
 
@@ -48,6 +52,9 @@ class ControlServices {
   virtual bool IsServiceHost(const char* url) const = 0;
   // The localisation table of the control's texts; null when it has none.
   virtual const Localization* GetLocalization() const = 0;
+  // The placeholder definitions and the icon list, in their order (placeholder_definitions.h).
+  virtual const std::vector<PlaceholderDef>& GetPlaceholders() const = 0;
+  virtual const std::vector<IconEntry>& GetIcons() const = 0;
   // The custom element lists with every blank removed and a "," before the first and after the
   // last name (empty when the property is), so that a name is found as "," + name + ",".
   virtual const CString& GetNormalizedCustomInlineElements() const = 0;

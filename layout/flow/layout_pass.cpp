@@ -4,9 +4,11 @@
 
 #include "layout/tree/element_host.h"
 #include "layout/flow/box_values.h"
+#include "layout/flow/float_list.h"
 #include "layout/flow/floats.h"
 #include "layout/flow/layout_guard.h"
 #include "layout/flow/layout_steps.h"
+#include "layout/kinds/table_kinds.h"
 #include "layout/paint/repaint.h"
 #include "layout/tree/element.h"
 #include "layout/tree/element_drawing.h"
@@ -18,11 +20,6 @@ namespace {
 
 // The root grows by this much below its content.
 constexpr LONG kRootBottomRoom = 10;
-
-CDC* RootMemoryDC(Element& e) {
-  Element* r = e.root ? e.root : &e;
-  return r->drawing ? r->drawing->memoryDC.get() : nullptr;
-}
 
 // The element that follows in document order, div elements passed over as the document's list
 // of elements passes them over.
@@ -56,10 +53,18 @@ bool InsideTable(const Element& e) {
 
 }  // namespace
 
+CDC* RootMemoryDC(Element& e) {
+  Element* r = e.root ? e.root : &e;
+  return r->drawing ? r->drawing->memoryDC.get() : nullptr;
+}
+
 void Element::RaiseToSpecifiedSize() {
   if (box.right < specifiedBox.right) box.right = specifiedBox.right;
   if (this == root && box.bottom >= specifiedBox.bottom) box.bottom += kRootBottomRoom;
   else if (box.bottom < specifiedBox.bottom) box.bottom = specifiedBox.bottom;
+  // However its content added up, a box stays within the extent layout's sums keep to.
+  box.right = flow::Sum(box.right);
+  box.bottom = flow::Sum(box.bottom);
 }
 
 void Element::AssignChildAreas(CDC*) {}
@@ -70,6 +75,8 @@ int Element::CalcLayoutPass(CDC* dc) {
     RaiseToSpecifiedSize();
     return 1;
   }
+  // The root's whole layout lists its floats again, in the order it reaches them.
+  flow::FloatListRebuild floats(*this);
   if (tagCode == tag_code::kTable) AssignChildAreas(dc);
   for (Element* c = firstChild; c; c = c->nextSibling) c->PrepareDC(dc);
   CalcLayout(dc, FALSE, FALSE);
@@ -158,9 +165,12 @@ void Element::UpdateLayoutFrom(const Element* changedChild, BOOL propagate) {
       for (Element* a = e->parent; a; a = a->parent) {
         if (a->tagCode == tag_code::kTable) table = a;
       }
-      // The cell alone is laid out again when the table takes it; the table lays out its
-      // cells itself, so it is measured again whole.
-      table->MeasureChildren(dc, TRUE, FALSE);
+      // The cell alone is laid out again when the table takes it; otherwise the table, which
+      // lays out its cells itself, is measured again whole.
+      Element* cell = e;
+      while (cell && !cell->isCell) cell = cell->parent;
+      if (!cell || !static_cast<CTableElement*>(table)->RecalcCell(cell))
+        table->MeasureChildren(dc, TRUE, FALSE);
       e = table->parent;
     } else {
       passedUp.push_back(e);

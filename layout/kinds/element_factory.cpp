@@ -192,7 +192,7 @@ Element* CreateElement(const CString& tagName, void* context, Element* root, Ele
     element->SetBoxSpacing(entry->left == S ? s : entry->left, entry->top == S ? s : entry->top,
                            entry->right == S ? s : entry->right,
                            entry->bottom == S ? s : entry->bottom);
-    if (entry->icon) static_cast<CIconKind*>(element)->iconResource = entry->icon;
+    if (entry->icon) static_cast<CIconKind*>(element)->LoadIcon(entry->icon);
   } else if (!tagName.IsEmpty()) {
     auto* custom = static_cast<CCustomElement*>(element);
     const ControlServices* control = owner ? owner->GetControl() : nullptr;

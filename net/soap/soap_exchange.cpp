@@ -17,12 +17,6 @@
 
 namespace {
 
-// Sent where the control's identity must not go: every field empty, so no header.
-RequestInfo& NoIdentity() {
-  static RequestInfo none;
-  return none;
-}
-
 RequestTransportSettings TransportOf(const ControlServices& control) {
   RequestTransportSettings settings;
   settings.enableProxy = control.IsProxyEnabled();
@@ -43,11 +37,6 @@ struct FileRemover {
 };
 
 }  // namespace
-
-RequestInfo* IdentityFor(ControlServices* control, const char* url) {
-  if (!control) return nullptr;
-  return url && control->IsServiceHost(url) ? control->GetRequestInfo() : &NoIdentity();
-}
 
 std::string ServiceTempFolder() {
   return ProcessValues::tempFolder.IsEmpty() ? GetTempFolder() : ProcessValues::tempFolder.str();

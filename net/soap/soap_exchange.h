@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "net/http/request_identity.h"
 #include "platform/cstring.h"
 #include "platform/xml/xml_document.h"
 #include "platform/xml/xml_node.h"
@@ -49,10 +50,6 @@ struct SoapCall {
   // checker and the upload service) are read like any answer.
   bool anyStatus = false;
 };
-
-// The identity a request to url may carry: the control's when url is one of its configured
-// service hosts, else none (an empty block, which sends no header). Null without a control.
-RequestInfo* IdentityFor(ControlServices* control, const char* url);
 
 // Offers the envelope to the host, else POSTs it to an "http:" or "https:" URL through the
 // control's transport and proxy, with its identity (see IdentityFor), the content type of the

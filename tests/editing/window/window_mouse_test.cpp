@@ -215,15 +215,17 @@ TEST(EditingWindowMouse, ATablesRightEdgeResizesItsWidthOnly) {
 }
 
 TEST(EditingWindowMouse, CtrlClickTogglesCellsOfOneTable) {
+  // The tables are wider than their text, so the middle of a cell is the cell's own room.
   EditingWindow w(400, 300,
-                  "<table><tr><td>a</td><td>b</td></tr></table><table><tr><td>c</td></tr></table>");
+                  "<table width=\"300\"><tr><td>a</td><td>b</td></tr></table>"
+                  "<table width=\"300\"><tr><td>c</td></tr></table>");
   Element* a = First(w, tag_code::kTd, 0);
   Element* b = First(w, tag_code::kTd, 1);
   Element* c = First(w, tag_code::kTd, 2);
   auto ctrlClick = [&](Element* cell, UINT flags = MK_LBUTTON | MK_CONTROL) {
     const RECT r = ClientRectOf(w, cell);
     const POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    // The press lands on the cell's text: the cell is the nearest around it.
+    // The press lands on the cell beside its text.
     Press(w, p, flags);
     Release(w, p);
   };
