@@ -3,6 +3,7 @@
 // effects and the tear-down.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -400,4 +401,96 @@ TEST_F(ControlWindowTest, TheTearDownLeavesNoWindowAndBalancesTheApartment) {
   EXPECT_EQ(CoInitializeDepth(), apartments - 1);
   control = ComPtr<CTarvoXEditorCtrl>::Attach(new CTarvoXEditorCtrl);
   control->SetClientSite(&site);
+}
+
+// --- the first load and the first view --------------------------------------------------------
+
+namespace {
+
+// Deeper than a document may nest: no clean-up, repair or load takes it.
+std::string TooDeep() {
+  std::string deep;
+  for (int i = 0; i < 5000; ++i) deep += "<span>";
+  return deep + "x";
+}
+
+}  // namespace
+
+TEST_F(ControlWindowTest, AFirstValueNoRepairCanLoadWaitsAsGivenInTheSourceView) {
+  const std::string deep = TooDeep();
+  struct Case {
+    const char* options;
+    int answer;  // to the clean-up question
+    size_t boxes;
+  } cases[] = {
+      {"2", IDYES, 0},  // repaired without a question, in vain
+      {"0", IDYES, 2},  // the question, then the news that the repair failed too
+  };
+  for (const Case& c : cases) {
+    ComPtr<CTarvoXEditorCtrl> fresh = ComPtr<CTarvoXEditorCtrl>::Attach(new CTarvoXEditorCtrl);
+    HostSite other = site;
+    fresh->SetClientSite(&other);
+    Answers answers([&c](const ModalRequest&) { return c.answer; });
+    PropertyBag bag;
+    bag.Write("Options", Variant(c.options));
+    bag.Write("Value", Variant(deep.c_str()));
+    fresh->Load(bag);
+    ASSERT_EQ(fresh->OnActivateInPlace(TRUE, nullptr), S_OK);
+    ASSERT_EQ(answers.seen.size(), c.boxes) << c.options;
+    if (c.boxes == 2) {
+      EXPECT_EQ(answers.seen[1].text,
+                Localized("message-box/correct-manually", "Attemp to fix errors."));
+    }
+    EXPECT_EQ(fresh->viewMode, CTarvoXEditorCtrl::kSource) << c.options;
+    EXPECT_EQ(fresh->GetSourceText(), deep.c_str()) << c.options;
+    Variant value;
+    fresh->GetProperty("Value", value);
+    EXPECT_EQ(value.ToBstr().ToUtf8(), deep) << c.options;
+    fresh->InPlaceDeactivate();
+    fresh->SetClientSite(nullptr);
+  }
+}
+
+namespace {
+
+// The control with the view commands its window was sent, in order (its children's
+// notifications pass by).
+class CommandsSeen : public CTarvoXEditorCtrl {
+ public:
+  BOOL OnCommand(WPARAM wp, LPARAM lp) override {
+    if (LOWORD(wp) >= kViewSource && LOWORD(wp) <= kViewScreenReader) commands.push_back(LOWORD(wp));
+    return CTarvoXEditorCtrl::OnCommand(wp, lp);
+  }
+  std::vector<UINT> commands;
+};
+
+}  // namespace
+
+TEST_F(ControlWindowTest, TheFirstViewIsAskedForOnceTheHostsLoopRuns) {
+  struct Case {
+    const char* mode;
+    std::vector<UINT> posted;
+    CTarvoXEditorCtrl::ViewMode shown;
+  } cases[] = {
+      {" Preview ", {CTarvoXEditorCtrl::kViewPreview}, CTarvoXEditorCtrl::kWysiwyg},
+      {"SCREEN-READER", {CTarvoXEditorCtrl::kViewScreenReader}, CTarvoXEditorCtrl::kWysiwyg},
+      {"source", {CTarvoXEditorCtrl::kViewSource}, CTarvoXEditorCtrl::kSource},
+      {"bogus", {}, CTarvoXEditorCtrl::kWysiwyg},
+  };
+  for (const Case& c : cases) {
+    ComPtr<CommandsSeen> fresh = ComPtr<CommandsSeen>::Attach(new CommandsSeen);
+    HostSite other = site;
+    fresh->SetClientSite(&other);
+    PropertyBag bag;
+    bag.Write("Mode", Variant(c.mode));
+    bag.Write("Value", Variant("<p>a</p>"));
+    fresh->Load(bag);
+    ASSERT_EQ(fresh->OnActivateInPlace(TRUE, nullptr), S_OK);
+    EXPECT_TRUE(fresh->commands.empty()) << c.mode;  // posted, not sent
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(fresh->commands, c.posted) << c.mode;
+    EXPECT_EQ(fresh->viewMode, c.shown) << c.mode;
+    fresh->InPlaceDeactivate();
+    fresh->SetClientSite(nullptr);
+  }
 }
