@@ -182,6 +182,16 @@ TEST_F(DocumentOutput, WhatXmlCannotHoldIsNeverWrittenRaw) {
   doc.GenerateXHTML(raw, kSnapshot, FALSE);
   EXPECT_WELL_FORMED(raw.str());
   EXPECT_NE(raw.str().find("<del>a</del><ins>b</ins>"), std::string::npos) << raw.str();
+  // Text, a comment and script code that hold such controls (typed, pasted or set by a
+  // command) write U+FFFD in their place; tab and line ends stay.
+  Load("<p>x<!--c--></p><script>s()</script>");
+  Element* p = doc.root->firstChild;
+  p->firstChild->text = "a\x01" "b\x1F" "c\td";
+  p->FindChildOfKind(tag_code::kComment)->text = "c\x0B";
+  doc.root->FindChildOfKind(tag_code::kScript)->text = "s(\x07)";
+  EXPECT_EQ(Output(kSnapshot),
+            "<p>a\xEF\xBF\xBD" "b\xEF\xBF\xBD" "c\td<!-- c\xEF\xBF\xBD --></p>"
+            "<script><![CDATA[s(\xEF\xBF\xBD)]]></script>");
 }
 
 TEST_F(DocumentOutput, AHeadOfATitleAloneIsWritten) {
