@@ -4,8 +4,9 @@
 
 #include "layout/tree/element_host.h"
 #include "foundation/services/process_values.h"
+#include "layout/css/css_length.h"
 #include "layout/flow/box_values.h"
-#include "layout/flow/floats.h"
+#include "layout/flow/float_list.h"
 #include "layout/tree/element.h"
 #include "layout/tree/tag_codes.h"
 #include "layout/tree/tree_walk.h"
@@ -36,9 +37,10 @@ namespace {
 constexpr const char* kDefaultFace = "Times New Roman";
 constexpr LONG kDefaultWeight = 100;
 
-// (value × base + 50) / 100 for sizes given in hundredths.
+// (value × base + 50) / 100 for sizes given in hundredths, a length like any other: nested
+// percentages cannot grow a font past what a length may be.
 int Hundredths(int value, int base) {
-  return static_cast<int>((static_cast<long long>(value) * base + 50) / 100);
+  return ClampToLength((static_cast<long long>(value) * base + 50) / 100);
 }
 
 int WindowTextHeight(Element& e) {

@@ -59,7 +59,7 @@ void LayOutInline(Element& e, CDC* dc, BOOL positionOnly, const Frame& frame) {
     }
     c->position.x = (leftCounts ? c->margins.left : 0) + paddings.left + x;
     if (!positionOnly) c->CalcLayoutPass(dc);
-    x += (rightCounts ? c->margins.right : 0) + Width(c->box) + (leftCounts ? c->margins.left : 0);
+    x = Sum(x, rightCounts ? c->margins.right : 0, Width(c->box), leftCounts ? c->margins.left : 0);
     LONG height = Height(c->box) + (c->isInline ? 0 : c->margins.top + c->margins.bottom);
     lineHeight = std::max(lineHeight, height);
     lineAscent = std::max(lineAscent, c->lastLineAscent);

@@ -4,6 +4,7 @@
 
 #include "layout/tree/element_host.h"
 #include "layout/flow/box_values.h"
+#include "layout/flow/float_list.h"
 #include "layout/flow/floats.h"
 #include "layout/flow/layout_guard.h"
 #include "layout/flow/layout_steps.h"
@@ -61,6 +62,9 @@ void Element::RaiseToSpecifiedSize() {
   if (box.right < specifiedBox.right) box.right = specifiedBox.right;
   if (this == root && box.bottom >= specifiedBox.bottom) box.bottom += kRootBottomRoom;
   else if (box.bottom < specifiedBox.bottom) box.bottom = specifiedBox.bottom;
+  // However its content added up, a box stays within the extent layout's sums keep to.
+  box.right = flow::Sum(box.right);
+  box.bottom = flow::Sum(box.bottom);
 }
 
 void Element::AssignChildAreas(CDC*) {}
@@ -71,6 +75,8 @@ int Element::CalcLayoutPass(CDC* dc) {
     RaiseToSpecifiedSize();
     return 1;
   }
+  // The root's whole layout lists its floats again, in the order it reaches them.
+  flow::FloatListRebuild floats(*this);
   if (tagCode == tag_code::kTable) AssignChildAreas(dc);
   for (Element* c = firstChild; c; c = c->nextSibling) c->PrepareDC(dc);
   CalcLayout(dc, FALSE, FALSE);

@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "layout/flow/adjacent_block.h"
 #include "layout/flow/box_values.h"
+#include "layout/flow/float_list.h"
+#include "layout/flow/floats.h"
 #include "layout/flow/layout_guard.h"
 #include "layout/flow/layout_steps.h"
 #include "layout/tree/tag_codes.h"
@@ -63,7 +66,8 @@ bool CentredByAncestor(const Element& e) {
 class LineBuilder {
  public:
   LineBuilder(Element& e, CDC* dc, BOOL positionOnly, const Frame& frame)
-      : e_(e), dc_(dc), positionOnly_(positionOnly), f_(frame), stamp_(NextLayoutStamp()) {
+      : e_(e), dc_(dc), positionOnly_(positionOnly), f_(frame), stamp_(NextLayoutStamp()),
+        band_(e, positionOnly) {
     if (&e == e.root) rootMargins_ = e.margins;
     available_ = Width(e.contentArea);
   }
@@ -104,6 +108,7 @@ class LineBuilder {
       indent_ = 0;
       start = next;
     }
+    band_.Close();
     Finish();
     if (implied) {
       e_.ChangeStyle([&](StyleBlock& s) {
@@ -202,7 +207,7 @@ class LineBuilder {
 
   bool TopMarginCounts(Element* c) {
     if (c->isInline || !(HasTopMarginSet(c) || !IsFirstContent(c))) return false;
-    Element* m = c->FindAdjacentBlock(FALSE);
+    Element* m = adjacent_.Of(c);
     return m && m->isBlock;
   }
 
@@ -254,7 +259,7 @@ class LineBuilder {
     if (!c->isInline && !c->isBlock) height += c->margins.top + c->margins.bottom;
     m.height = std::max(m.height, height);
     m.ascent = std::max(m.ascent, c->lastLineAscent);
-    runX += Width(c->box);
+    runX = Sum(runX, Width(c->box));
   }
 
   // d. The margins between the line's first child and the block before it.
@@ -262,7 +267,7 @@ class LineBuilder {
     marginFlag_ = false;
     gap_ = 0;
     if (!c) return;
-    Element* m = c->FindAdjacentBlock(FALSE);
+    Element* m = adjacent_.Of(c);
     if (!c->isInline && (HasTopMarginSet(c) || !IsFirstContent(c))) {
       marginFlag_ = m && (m->isBlock || !c->isList);
     } else {
@@ -297,7 +302,9 @@ class LineBuilder {
     POINT left, right;
     std::vector<Element*> passedRight;
     e_.CalcValidPosition(c, x, y, left, right, &passedRight, FALSE);
-    if (right.x > 0) {
+    // Only a right float is pushed aside by the right floats before it; a left one keeps to
+    // the left edge.
+    if (right.x > 0 && FloatsRight(c)) {
       if (c->position.x < right.x) {
         LONG oldX = c->position.x;
         c->position.x = kOverlappedFloatX;
@@ -397,6 +404,8 @@ class LineBuilder {
     LONG runX = 0, placedAscent = 0;
     std::vector<Element*> line;
     Element* next = nullptr;
+    POINT refusedAt;  // where a child that found no room beside the floats was tried
+    bool refused = false;
     Element* c = start;
     for (; c; c = c->nextSibling) {
       // Floats never end a line, whatever their kind.
@@ -404,6 +413,7 @@ class LineBuilder {
         next = c;
         break;
       }
+      band_.Placing(c);
       LayOutOnce(c);
       if (!lineMark_) lineMark_ = NextLineMark();
       if (c->IsFloat()) {
@@ -412,7 +422,7 @@ class LineBuilder {
         continue;
       }
       // f. The child's place on the line, and the floats in its way.
-      if (runX == 0) e_.AdjChildFloat(1);
+      if (runX == 0) AdjChildFloat(e_, &leading_);
       const LONG state = WrapStateOf(*c);
       if (c->isInline) c->wrapState = state;
       const bool leftCounted = c->isBlock || (c->isInline && StartsHere(state));
@@ -439,6 +449,8 @@ class LineBuilder {
       // g. Fitting.
       Element* rest = nullptr;
       if (!Fit(c, state, leftCounted, runX, left, right, rest)) {
+        refused = placed_ == 0;
+        refusedAt = POINT{x + f_.offsets.left, y + gap_};
         next = rest;
         break;
       }
@@ -451,14 +463,14 @@ class LineBuilder {
       } else {
         x = (leftCounted ? c->margins.left : 0) + rootMargins_.left + indent_ + left.x + runX;
       }
-      lineTop_ += left.y;
+      lineTop_ = Sum(lineTop_, left.y);
       y = rootMargins_.top + lineTop_ + lineAscent - c->lastLineAscent +
           (marginFlag_ ? c->margins.top : 0) + gap_;
       c->position = POINT{x + f_.offsets.left, y};
       c->lineMark = lineMark_;
       line.push_back(c);
       ++placed_;
-      runX += Width(c->box) + left.x + c->margins.left + c->margins.right;
+      runX = Sum(runX, Width(c->box), left.x, c->margins.left, c->margins.right);
       if (available_ > 0 && runX > available_) available_ = runX;
       height_ = std::max(height_, y + Height(c->box));
       // The line covers the child, its top margin included, so that the next line starts below
@@ -485,10 +497,19 @@ class LineBuilder {
     widest_ = std::max(widest_, runX + indent_);
     e_.lastLineAscent = lineAscent >= 1 ? lineAscent
                                         : e_.margins.bottom + e_.margins.top + height_;
-    lineTop_ = lineTop_ + gap_ + lineHeight;
-    // A line that placed nothing (a float took its room) is tried once more below; then the
-    // child is placed whatever its width.
-    if (next == start && line.empty()) forced_ = start;
+    const LONG top = lineTop_;
+    lineTop_ = Sum(lineTop_, gap_, lineHeight);
+    if (refused) {
+      // Nothing fitted beside the floats: the line moves down to where the first of them ends,
+      // until it fits; with no float left in its way the child is placed whatever its width.
+      const LONG end = FloatsEndBelow(e_, next, refusedAt.x, refusedAt.y);
+      const LONG below = Sum(top, end, -refusedAt.y);
+      if (end > refusedAt.y && below > top) lineTop_ = below;
+      else forced_ = next;
+    } else if (next == start && line.empty()) {
+      forced_ = start;
+    }
+    band_.LineDone(lineTop_);
     return next;
   }
 
@@ -546,6 +567,9 @@ class LineBuilder {
   bool endsHere_ = false;
   Element* forced_ = nullptr;
   Element* splitPiece_ = nullptr;  // the piece of an inline child split off the last line
+  LeadingFloats leading_;
+  AdjacentBlockBefore adjacent_;
+  FloatBand band_;  // declared last: it answers for the lines the members above build
 };
 
 }  // namespace
