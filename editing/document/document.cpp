@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "editing/window/xhtml.h"
+#include "foundation/dialogs/tooltip_wnd.h"
 #include "foundation/internal_error.h"
 #include "foundation/resource_text.h"
 #include "foundation/services/process_values.h"
@@ -71,7 +72,15 @@ void DOCUMENT::Reformat(int mode, CDC* dc) {
     }
     if (!noMergeBeforeLayout) root->MergeAdjacentChildren();
     root->Relayout(dc);
+    UpdateScrollBars();
   }, ReportException);
   lastReformatSeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void DOCUMENT::ForgetElementsInside(const Element& top) {
+  for (Element** held : {&cursorElement, &hoverElement, &dragElement, &resizeElement}) {
+    if (*held && *held != &top && registry.Contains(*held) && (*held)->IsDescendantOf(&top))
+      *held = nullptr;
+  }
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "editing/document/document.h"
+#include "editing/window/xhtml.h"
 #include "foundation/internal_error.h"
 #include "layout/kinds/element_factory.h"
 #include "layout/tree/element.h"

@@ -125,6 +125,14 @@ void DOCUMENT::ResetLoadState() {
   headMarkup.Empty();
   styleMarkup.Empty();
   selectionActive = FALSE;
+  // Nothing of a press, a hover or a handle on the page replaced carries over to the new one:
+  // a cursor kind left standing would make the next press start a resize.
+  hoverCursorKind = 0;
+  for (int& value : resizeState) value = 0;
+  resizeElement = nullptr;
+  dragStarted = dragState = dragPending = FALSE;
+  mouseTracking = FALSE;
+  buttonDown = FALSE;
 }
 
 void DOCUMENT::ReplaceTree() {
@@ -141,8 +149,7 @@ void DOCUMENT::MakeBody() {
   root = CreateElement("body", activeRules, nullptr, owner);
   if (!root) return;
   if (root->Extra().baseURL) *root->Extra().baseURL = baseURL;
-  root->contentArea = viewRect;
-  root->containingArea = viewRect;
+  GiveRootTheView();
   root->SetBoxSpacing(10, 15, 10, 16);
 }
 

@@ -2,10 +2,11 @@
 // specified size, margins and place on the float list.
 #include <algorithm>
 
-#include "editing/window/xhtml.h"
+#include "layout/tree/element_host.h"
 #include "foundation/services/process_values.h"
+#include "layout/css/css_length.h"
 #include "layout/flow/box_values.h"
-#include "layout/flow/floats.h"
+#include "layout/flow/float_list.h"
 #include "layout/tree/element.h"
 #include "layout/tree/tag_codes.h"
 #include "layout/tree/tree_walk.h"
@@ -36,16 +37,17 @@ namespace {
 constexpr const char* kDefaultFace = "Times New Roman";
 constexpr LONG kDefaultWeight = 100;
 
-// (value × base + 50) / 100 for sizes given in hundredths.
+// (value × base + 50) / 100 for sizes given in hundredths, a length like any other: nested
+// percentages cannot grow a font past what a length may be.
 int Hundredths(int value, int base) {
-  return static_cast<int>((static_cast<long long>(value) * base + 50) / 100);
+  return ClampToLength((static_cast<long long>(value) * base + 50) / 100);
 }
 
 int WindowTextHeight(Element& e) {
-  CDC* dc = e.owner ? e.owner->GetDC() : nullptr;
+  CDC* dc = e.owner ? e.owner->GetLayoutDC() : nullptr;
   TEXTMETRIC metrics;
   int height = dc && dc->GetTextMetrics(&metrics) ? metrics.tmHeight : 0;
-  if (dc) e.owner->ReleaseDC(dc);
+  if (dc) e.owner->ReleaseLayoutDC(dc);
   return height ? height : ProcessValues::baseFontHeight;
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+
 #include "layout/style/style_block.h"
 #include "layout/tree/element.h"
 #include "layout/tree/tag_codes.h"
@@ -8,6 +10,16 @@ namespace flow {
 
 inline LONG Width(const RECT& r) { return r.right - r.left; }
 inline LONG Height(const RECT& r) { return r.bottom - r.top; }
+
+// Layout's running sums stop at this extent, so that a page of extreme lengths stays far from
+// the integer limits wherever its coordinates are added up again (2^28 pixels: no screen and
+// no reader needs more).
+constexpr LONG kMaxExtent = 1 << 28;
+// The saturating sum of layout's terms.
+template <class... Terms>
+LONG Sum(Terms... terms) {
+  return static_cast<LONG>(std::clamp<long long>((0LL + ... + terms), -kMaxExtent, kMaxExtent));
+}
 
 // The four paddings in pixels (left, top, right, bottom), resolved with no em base.
 RECT Paddings(Element& e);

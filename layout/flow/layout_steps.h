@@ -20,9 +20,6 @@ Frame ResolveFrame(Element& e);
 void LayOutInline(Element& e, CDC* dc, BOOL positionOnly, const Frame& frame);
 // The children as a stack of line boxes (every other element).
 void LayOutLines(Element& e, CDC* dc, BOOL positionOnly, const Frame& frame);
-// A table with the least the block layout needs: rows stacked, cells side by side at equal
-// widths of the table's width.
-void LayOutTable(Element& table, CDC* dc, BOOL positionOnly, const Frame& frame);
 
 // While an update carries a change up from a child, the lines of its parent after it can only
 // move (the child's lines may flow otherwise; a block after them settles what follows):

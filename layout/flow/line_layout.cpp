@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "editing/window/xhtml.h"
+#include "layout/flow/adjacent_block.h"
 #include "layout/flow/box_values.h"
+#include "layout/flow/float_list.h"
+#include "layout/flow/floats.h"
 #include "layout/flow/layout_guard.h"
 #include "layout/flow/layout_steps.h"
 #include "layout/tree/tag_codes.h"
@@ -64,7 +66,8 @@ bool CentredByAncestor(const Element& e) {
 class LineBuilder {
  public:
   LineBuilder(Element& e, CDC* dc, BOOL positionOnly, const Frame& frame)
-      : e_(e), dc_(dc), positionOnly_(positionOnly), f_(frame), stamp_(NextLayoutStamp()) {
+      : e_(e), dc_(dc), positionOnly_(positionOnly), f_(frame), stamp_(NextLayoutStamp()),
+        band_(e, positionOnly) {
     if (&e == e.root) rootMargins_ = e.margins;
     available_ = Width(e.contentArea);
   }
@@ -105,6 +108,7 @@ class LineBuilder {
       indent_ = 0;
       start = next;
     }
+    band_.Close();
     Finish();
     if (implied) {
       e_.ChangeStyle([&](StyleBlock& s) {
@@ -203,7 +207,7 @@ class LineBuilder {
 
   bool TopMarginCounts(Element* c) {
     if (c->isInline || !(HasTopMarginSet(c) || !IsFirstContent(c))) return false;
-    Element* m = c->FindAdjacentBlock(FALSE);
+    Element* m = adjacent_.Of(c);
     return m && m->isBlock;
   }
 
@@ -255,7 +259,7 @@ class LineBuilder {
     if (!c->isInline && !c->isBlock) height += c->margins.top + c->margins.bottom;
     m.height = std::max(m.height, height);
     m.ascent = std::max(m.ascent, c->lastLineAscent);
-    runX += Width(c->box);
+    runX = Sum(runX, Width(c->box));
   }
 
   // d. The margins between the line's first child and the block before it.
@@ -263,7 +267,7 @@ class LineBuilder {
     marginFlag_ = false;
     gap_ = 0;
     if (!c) return;
-    Element* m = c->FindAdjacentBlock(FALSE);
+    Element* m = adjacent_.Of(c);
     if (!c->isInline && (HasTopMarginSet(c) || !IsFirstContent(c))) {
       marginFlag_ = m && (m->isBlock || !c->isList);
     } else {
@@ -298,7 +302,9 @@ class LineBuilder {
     POINT left, right;
     std::vector<Element*> passedRight;
     e_.CalcValidPosition(c, x, y, left, right, &passedRight, FALSE);
-    if (right.x > 0) {
+    // Only a right float is pushed aside by the right floats before it; a left one keeps to
+    // the left edge.
+    if (right.x > 0 && FloatsRight(c)) {
       if (c->position.x < right.x) {
         LONG oldX = c->position.x;
         c->position.x = kOverlappedFloatX;
@@ -317,9 +323,13 @@ class LineBuilder {
   bool Fit(Element* c, LONG state, bool leftCounted, LONG runX, const POINT& left,
            const POINT& right, Element*& rest) {
     if (available_ <= 0 || c == forced_) return true;
-    LONG free = available_ + (IsCellOrCaption(&e_) ? f_.borders.left + f_.borders.right : 0) -
-                f_.borders.left - f_.borders.right - right.x - f_.paddings.left -
-                f_.paddings.right;
+    // A cell's content area has its paddings taken off already: its lines lose only the
+    // borders its content stands inside.
+    const LONG frame = e_.isCell ? (e_.Style().borderSet ? f_.borders.left + f_.borders.right : 0)
+                                 : f_.borders.left + f_.borders.right + f_.paddings.left +
+                                       f_.paddings.right;
+    LONG free = available_ + (IsCellOrCaption(&e_) && !e_.isCell ? f_.borders.left + f_.borders.right : 0) -
+                frame - right.x;
     LONG need = runX + Width(c->box) + (c->isInline ? c->margins.right : 0) +
                 (leftCounted ? c->margins.left : 0) + rootMargins_.left + indent_ + left.x;
     if (need <= free) return true;
@@ -330,8 +340,7 @@ class LineBuilder {
       rest = c;
       return false;
     }
-    LONG offer = available_ - runX - rootMargins_.right - indent_ - f_.borders.left -
-                 f_.borders.right - left.x - right.x - f_.paddings.left - f_.paddings.right -
+    LONG offer = available_ - runX - rootMargins_.right - indent_ - frame - left.x - right.x -
                  (leftCounted ? c->margins.left : 0);
     if (c->isInline && Width(c->box) <= offer) offer = Width(c->box) - 2;
     if (c->isInline && StartsHere(state)) {
@@ -395,6 +404,8 @@ class LineBuilder {
     LONG runX = 0, placedAscent = 0;
     std::vector<Element*> line;
     Element* next = nullptr;
+    POINT refusedAt;  // where a child that found no room beside the floats was tried
+    bool refused = false;
     Element* c = start;
     for (; c; c = c->nextSibling) {
       // Floats never end a line, whatever their kind.
@@ -402,6 +413,7 @@ class LineBuilder {
         next = c;
         break;
       }
+      band_.Placing(c);
       LayOutOnce(c);
       if (!lineMark_) lineMark_ = NextLineMark();
       if (c->IsFloat()) {
@@ -410,7 +422,7 @@ class LineBuilder {
         continue;
       }
       // f. The child's place on the line, and the floats in its way.
-      if (runX == 0) e_.AdjChildFloat(1);
+      if (runX == 0) AdjChildFloat(e_, &leading_);
       const LONG state = WrapStateOf(*c);
       if (c->isInline) c->wrapState = state;
       const bool leftCounted = c->isBlock || (c->isInline && StartsHere(state));
@@ -437,6 +449,8 @@ class LineBuilder {
       // g. Fitting.
       Element* rest = nullptr;
       if (!Fit(c, state, leftCounted, runX, left, right, rest)) {
+        refused = placed_ == 0;
+        refusedAt = POINT{x + f_.offsets.left, y + gap_};
         next = rest;
         break;
       }
@@ -449,14 +463,14 @@ class LineBuilder {
       } else {
         x = (leftCounted ? c->margins.left : 0) + rootMargins_.left + indent_ + left.x + runX;
       }
-      lineTop_ += left.y;
+      lineTop_ = Sum(lineTop_, left.y);
       y = rootMargins_.top + lineTop_ + lineAscent - c->lastLineAscent +
           (marginFlag_ ? c->margins.top : 0) + gap_;
       c->position = POINT{x + f_.offsets.left, y};
       c->lineMark = lineMark_;
       line.push_back(c);
       ++placed_;
-      runX += Width(c->box) + left.x + c->margins.left + c->margins.right;
+      runX = Sum(runX, Width(c->box), left.x, c->margins.left, c->margins.right);
       if (available_ > 0 && runX > available_) available_ = runX;
       height_ = std::max(height_, y + Height(c->box));
       // The line covers the child, its top margin included, so that the next line starts below
@@ -483,10 +497,19 @@ class LineBuilder {
     widest_ = std::max(widest_, runX + indent_);
     e_.lastLineAscent = lineAscent >= 1 ? lineAscent
                                         : e_.margins.bottom + e_.margins.top + height_;
-    lineTop_ = lineTop_ + gap_ + lineHeight;
-    // A line that placed nothing (a float took its room) is tried once more below; then the
-    // child is placed whatever its width.
-    if (next == start && line.empty()) forced_ = start;
+    const LONG top = lineTop_;
+    lineTop_ = Sum(lineTop_, gap_, lineHeight);
+    if (refused) {
+      // Nothing fitted beside the floats: the line moves down to where the first of them ends,
+      // until it fits; with no float left in its way the child is placed whatever its width.
+      const LONG end = FloatsEndBelow(e_, next, refusedAt.x, refusedAt.y);
+      const LONG below = Sum(top, end, -refusedAt.y);
+      if (end > refusedAt.y && below > top) lineTop_ = below;
+      else forced_ = next;
+    } else if (next == start && line.empty()) {
+      forced_ = start;
+    }
+    band_.LineDone(lineTop_);
     return next;
   }
 
@@ -544,6 +567,9 @@ class LineBuilder {
   bool endsHere_ = false;
   Element* forced_ = nullptr;
   Element* splitPiece_ = nullptr;  // the piece of an inline child split off the last line
+  LeadingFloats leading_;
+  AdjacentBlockBefore adjacent_;
+  FloatBand band_;  // declared last: it answers for the lines the members above build
 };
 
 }  // namespace

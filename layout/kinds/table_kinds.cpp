@@ -70,7 +70,6 @@ int InheritTablePart(Element& part, Element* parent, int mode, bool row) {
   return result;
 }
 
-bool IsCell(const Element* e) { return e->tagCode == tag_code::kTd || e->tagCode == tag_code::kTh; }
 
 // The table's paddings, spacing and borders, for a row or cell that does not declare its own.
 void HandOverTo(const StyleBlock& t, const Element& part, StyleBlock& s) {
@@ -81,7 +80,7 @@ void HandOverTo(const StyleBlock& t, const Element& part, StyleBlock& s) {
       TakeOver(s.paddings[side], t.paddings[side]);
   }
   s.cellSpacing = t.cellSpacing;
-  if (!IsCell(&part) || s.borderSet) return;
+  if (!IsTableCell(&part) || s.borderSet) return;
   s.borderSet = t.borderSet;
   for (int i = 0; i < 4; ++i) {
     BorderSide& side = s.borders[i];
@@ -129,7 +128,7 @@ void CTableElement::AfterStyleChanged(int) {
     for (Element* row : rows) {
       HandOver(Style(), *row);
       for (Element* cell = row->firstChild; cell; cell = cell->nextSibling) {
-        if (IsCell(cell)) HandOver(Style(), *cell);
+        if (IsTableCell(cell)) HandOver(Style(), *cell);
       }
     }
   }, ReportException);

@@ -1,6 +1,6 @@
 // The table's look in the editing view: light-grey guide lines where the table or a cell has no
 // border, the frames of a selected table or row, and the resize cursor at the table's sides.
-#include "editing/window/xhtml.h"
+#include "layout/tree/element_host.h"
 #include "layout/kinds/table_kinds.h"
 #include "layout/paint/draw_helpers.h"
 #include "layout/paint/paint_kinds.h"

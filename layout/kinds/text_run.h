@@ -109,7 +109,7 @@ class Text : public Element {
  protected:
   explicit Text(void* context);
   friend Element* CreateElement(const CString& tagName, void* context, Element* root,
-                                CXHTML* owner);
+                                ElementHost* owner);
 
  private:
   // The run's memory context, made when first asked for and released with the scope.

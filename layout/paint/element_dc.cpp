@@ -2,7 +2,7 @@
 // measures and draws with, and the window context layout borrows.
 #include <algorithm>
 
-#include "editing/window/xhtml.h"
+#include "layout/tree/element_host.h"
 #include "foundation/internal_error.h"
 #include "layout/style/style_queries.h"
 #include "layout/tree/element.h"
@@ -141,7 +141,7 @@ BOOL Element::ReleaseCDC() {
 }
 
 void Element::PrepareFonts() {
-  CDC* dc = owner ? owner->GetDC() : nullptr;
+  CDC* dc = owner ? owner->GetLayoutDC() : nullptr;
   if (!dc) return;
   PrepareDC(dc);
   CDC* memory = drawing && drawing->memoryDC ? drawing->memoryDC.get() : dc;
@@ -149,5 +149,5 @@ void Element::PrepareFonts() {
   if (tagCode == tag_code::kTable) AssignChildAreas(dc);
   for (Element* c = firstChild; c; c = c->nextSibling) c->PrepareDC(dc);
   RaiseToSpecifiedSize();
-  owner->ReleaseDC(dc);
+  owner->ReleaseLayoutDC(dc);
 }

@@ -4,8 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "editing/document/document.h"
-#include "editing/window/xhtml.h"
+#include "layout/tree/element_host.h"
 #include "foundation/internal_error.h"
 #include "foundation/picture.h"
 #include "foundation/str_buf.h"
@@ -33,7 +32,7 @@ bool InsideTable(const Element& e) { return e.FindAncestorByTag(tag_code::kTable
 bool FillsCellSelection(Element& e, CDC* dc, const RECT& r) {
   if (!(e.isCell || e.tagCode == tag_code::kCaption) || !e.cellSelected || !InsideTable(e))
     return false;
-  if (!e.owner || e.owner->cellSelectionCount <= 1) return false;
+  if (!e.owner || e.owner->GetCellSelectionCount() <= 1) return false;
   FillRectColor(dc, r, kBlack);
   return true;
 }
@@ -95,7 +94,7 @@ void PaintBackgroundImage(Element& e, CDC* dc, const RECT& area) {
     if (right ? !(state == 0 || state == 1) : !(state == 0 || state == -1)) return;
   }
   StrBuf url;
-  DOCUMENT* doc = e.GetDocument();
+  ElementDocument* doc = e.GetDocument();
   const char* base = doc ? doc->baseURL.str().c_str() : "";
   if (!ResolveUrl(base, s.backgroundImage.c_str(), url) || url.IsEmpty()) url = s.backgroundImage.c_str();
   Picture* picture = GetImage(&e, url.GetBuffer(), dc);

@@ -1,6 +1,6 @@
 // The markers of the show-tags view: their sizes, the room layout makes for them, their places
 // and their drawing.
-#include "editing/window/xhtml.h"
+#include "layout/tree/element_host.h"
 #include "layout/kinds/table_kinds.h"
 #include "layout/paint/tag_marker_places.h"
 #include "layout/tree/element.h"
@@ -24,8 +24,7 @@ SIZE MeasureLabel(Element& e, CDC* dc) {
     if (!scratch.CreateCompatibleDC(nullptr)) return SIZE{};
     dc = &scratch;
   }
-  CFont* font = e.owner && e.owner->document.markerFont.IsValid() ? &e.owner->document.markerFont
-                                                                   : nullptr;
+  CFont* font = e.owner ? e.owner->GetMarkerFont() : nullptr;
   CFont* previous = font ? dc->SelectObject(font) : nullptr;
   SIZE size = dc->GetTextExtent(e.Extra().markerLabel.str());
   if (font) dc->SelectObject(previous);
@@ -168,7 +167,7 @@ void Element::DrawTagMarkers(CDC* dc, LONG x, LONG y) {
   const RECT* markerRects = Extra().markerRects;
   if (!dc || markerLabel.IsEmpty() || this == root) return;
   if (W(markerRects[0]) <= 0 && W(markerRects[1]) <= 0) return;
-  CFont* font = owner && owner->document.markerFont.IsValid() ? &owner->document.markerFont : nullptr;
+  CFont* font = owner ? owner->GetMarkerFont() : nullptr;
   if (!font) return;
   RECT start, end;
   paint::MarkerPlaces(*this, start, end);

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "editing/document/document.h"
-#include "editing/window/xhtml.h"
+#include "layout/tree/element_host.h"
 #include "foundation/internal_error.h"
 #include "foundation/services/control_services.h"
 #include "layout/css/css_declaration.h"
@@ -33,8 +32,9 @@ bool IsOneOf(const CString& name, std::initializer_list<const char*> names) {
 // The control's Dir, or the loaded page's own html dir.
 bool ShowsRightToLeftPage(const Element& element) {
   if (!element.owner) return false;
-  if (element.owner->document.rtlPage) return true;
-  return element.owner->control && element.owner->control->IsRightToLeft();
+  if (element.owner->GetElementDocument()->rtlPage) return true;
+  const ControlServices* control = element.owner->GetControl();
+  return control && control->IsRightToLeft();
 }
 
 
@@ -189,7 +189,7 @@ void ApplyOwnStyle(Element& element) {
 
 void DoApplyStyleSheets(Element& element) {
   if (element.GetTagName().IsEmpty()) return;  // text runs take their parent's style
-  DOCUMENT* document = element.GetDocument();
+  ElementDocument* document = element.GetDocument();
   if (document) {
     std::vector<MatchedRule> matched;
     CollectMatchingRules(element, document->activeRules, matched);

@@ -1,11 +1,11 @@
 #include "layout/style/style_queries.h"
 
 #include <cstdint>
-#include <limits>
 
 #include <algorithm>
 #include <cstring>
 
+#include "layout/css/css_length.h"
 #include "layout/tree/element.h"
 #include "layout/tree/selection_marks.h"
 #include "layout/tree/tag_codes.h"
@@ -17,11 +17,8 @@ namespace {
 
 LONG WidthOf(const RECT& r) { return r.right - r.left; }
 
-int ScaleHundredths(int value, std::int64_t base) {
-  std::int64_t r = (static_cast<std::int64_t>(value) * base + 50) / 100;
-  if (r > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-  if (r < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-  return static_cast<int>(r);
+std::int64_t ScaleHundredths(int value, std::int64_t base) {
+  return (static_cast<std::int64_t>(value) * base + 50) / 100;
 }
 
 // The text height of the element's font, measured in a memory device context; 0 when it
@@ -58,11 +55,11 @@ LOGFONT ToLogFont(const FontRequest& r) {
 }
 
 int GetPxValue(Element& element, int value, int unit, int usePixelSize, int base) {
-  if (unit != kUnitPercent && unit != kUnitEm) return value;
-  if (base != 0) return ScaleHundredths(value, base);
+  if (unit != kUnitPercent && unit != kUnitEm) return ClampToLength(value);
+  if (base != 0) return ClampToLength(ScaleHundredths(value, base));
   if (usePixelSize == 1 && element.pixelFontSize > 0)
-    return ScaleHundredths(value, element.pixelFontSize);
-  return ScaleHundredths(value, MeasureFontHeight(element));
+    return ClampToLength(ScaleHundredths(value, element.pixelFontSize));
+  return ClampToLength(ScaleHundredths(value, MeasureFontHeight(element)));
 }
 
 int ResolvePercentage(const Element& element, int percentage) {
@@ -70,7 +67,7 @@ int ResolvePercentage(const Element& element, int percentage) {
     LONG w = WidthOf(e->contentArea);
     if (w <= 0) w = WidthOf(e->containingArea);
     if (w <= 0) w = WidthOf(e->specifiedBox);
-    if (w > 0) return static_cast<int>(static_cast<std::int64_t>(percentage) * w / 100);
+    if (w > 0) return ClampToLength(static_cast<std::int64_t>(percentage) * w / 100);
   }
   return 0;
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "editing/window/xhtml.h"
+#include "layout/tree/element_host.h"
 #include "foundation/internal_error.h"
 #include "foundation/services/process_values.h"
 #include "layout/tree/element_arena.h"
@@ -112,9 +112,8 @@ Element::~Element() {
   // Off the float list first: the root is known to live only while this element is registered.
   TakeOffFloatList();
   // The document lives while its registry holds the element: the caret must not stay on it.
-  if (registry && owner && registry == &owner->document.registry &&
-      owner->document.cursorElement == this) {
-    owner->document.cursorElement = nullptr;
+  if (registry && registry->document && registry->document->cursorElement == this) {
+    registry->document->cursorElement = nullptr;
   }
   if (registry) registry->Leave(this);
   AdjustWrapGroupCount(wrapGroup_, false);
@@ -136,12 +135,14 @@ void Element::SetWrapGroup(DWORD group) {
   if (IsLinked()) parent->ChildListChanged();
 }
 
-DOCUMENT* Element::GetDocument() const { return owner ? &owner->document : nullptr; }
+ElementDocument* Element::GetDocument() const {
+  return owner ? owner->GetElementDocument() : nullptr;
+}
 
 bool Element::IsLiveElement(const Element* element) const {
   if (!element) return false;
   if (registry) return registry->Contains(element);
-  DOCUMENT* doc = GetDocument();
+  ElementDocument* doc = GetDocument();
   return doc && doc->registry.Contains(element);
 }
 
@@ -157,12 +158,12 @@ void Element::ReportException(const char*) {
 }
 
 Element* Element::GetCurrentElement() const {
-  DOCUMENT* doc = GetDocument();
+  ElementDocument* doc = GetDocument();
   return doc ? doc->cursorElement : nullptr;
 }
 
-CXHTML* Element::MakeCurrent(Element* element) {
-  if (DOCUMENT* doc = GetDocument()) doc->cursorElement = element ? element : this;
+ElementHost* Element::MakeCurrent(Element* element) {
+  if (ElementDocument* doc = GetDocument()) doc->cursorElement = element ? element : this;
   return owner;
 }
 

@@ -20,8 +20,8 @@
 class CBrush;
 class CDC;
 class CFont;
-class CXHTML;
-class DOCUMENT;
+class ElementDocument;
+class ElementHost;
 class ElementRegistry;
 class XmlNode;
 struct ElementDrawing;
@@ -127,7 +127,7 @@ class Element {
   Element* nextSibling = nullptr;
   // --- registry (kept by ElementRegistry) ---
   ElementRegistry* registry = nullptr;
-  CXHTML* owner = nullptr;
+  ElementHost* owner = nullptr;
   void* creationContext = nullptr;
 
   AttributeMap attributes;
@@ -556,7 +556,7 @@ class Element {
   // Whether the pointer is an element of this element's document that still lives. Never reads
   // through the pointer.
   bool IsLiveElement(const Element* element) const;
-  DOCUMENT* GetDocument() const;
+  ElementDocument* GetDocument() const;
   bool IsKnownInlineTag() const;
   // Called inside catch-all handlers: an error box while the Debug switch is on.
   static void ReportException(const char* operation);
@@ -634,7 +634,7 @@ class Element {
   Element* FindRtlAncestor(const Element* stop);
   void NormalizeTextRuns();
   Element* GetCurrentElement() const;
-  CXHTML* MakeCurrent(Element* element = nullptr);
+  ElementHost* MakeCurrent(Element* element = nullptr);
   void SetBoxSpacing(LONG left, LONG top, LONG right, LONG bottom);
   // A text run whose text is empty.
   bool IsEmptyTextRun() const;
@@ -663,7 +663,7 @@ class Element {
 
  private:
   friend Element* CreateElement(const CString& tagName, void* context, Element* root,
-                                CXHTML* owner);
+                                ElementHost* owner);
   // Constant time: the ID gives the element, its links tell whether it sits in this list.
   Element* FindChild(DWORD childId) const;
   bool SitsInListOf(const Element* list) const;
@@ -674,7 +674,7 @@ class Element {
   // Frees the drawing objects once no context and no selection uses them.
   void DropIdleDrawing();
   bool CanTake(const Element* child) const;
-  void NormalizeOwnTextRuns(DOCUMENT* doc);
+  void NormalizeOwnTextRuns(ElementDocument* doc);
 
   static const ElementExtra kNoExtra;
   std::unique_ptr<ElementExtra> extra_;

@@ -2,7 +2,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "editing/window/xhtml.h"
+#include "layout/tree/element_host.h"
 #include "foundation/internal_error.h"
 #include "layout/tree/element.h"
 #include "layout/tree/element_id.h"
@@ -238,7 +238,7 @@ Element* Element::FindRtlAncestor(const Element* stop) {
 }
 
 void Element::NormalizeTextRuns() {
-  DOCUMENT* doc = GetDocument();
+  ElementDocument* doc = GetDocument();
   // Each list of the subtree in turn; only text runs (leaves) go, so the walk goes on below
   // the list it just changed.
   for (Element* e = this; e; e = NextInSubtree(e, this)) {
@@ -246,7 +246,7 @@ void Element::NormalizeTextRuns() {
   }
 }
 
-void Element::NormalizeOwnTextRuns(DOCUMENT* doc) {
+void Element::NormalizeOwnTextRuns(ElementDocument* doc) {
   auto remove = [&](Element* run, Element* replacement) {
     if (doc && doc->cursorElement == run) doc->cursorElement = replacement;
     UnlinkChild(run);

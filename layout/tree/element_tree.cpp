@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "editing/window/xhtml.h"
+#include "layout/tree/element_host.h"
 #include "foundation/internal_error.h"
 #include "layout/paint/repaint.h"
 #include "layout/tree/element.h"
@@ -137,7 +137,7 @@ void Element::RemoveChild(DWORD childId, BOOL destroy, BOOL deferred) {
   if (!child) return;
   UnlinkChild(child);
   if (!destroy) return;
-  DOCUMENT* doc = GetDocument();
+  ElementDocument* doc = GetDocument();
   if (deferred && doc) doc->deferredDeletes.AddTail(child);
   else DeleteElement(child);
 }

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "editing/document/document.h"
+#include "layout/tree/element_host.h"
 #include "foundation/picture.h"
 #include "foundation/str_buf.h"
 #include "foundation/url_helpers.h"
@@ -30,7 +30,7 @@ void SetSizeAttribute(Element* img, const char* name, int pixels, const CString&
 // The cached picture is the one that was replaced: the first image refreshed drops it, so the
 // URL is fetched again and the images after it share the new picture.
 void DropCachedPicture(Element* img, const char* url) {
-  if (DOCUMENT* document = img->GetDocument()) document->imageCache.Invalidate(url);
+  if (ElementDocument* document = img->GetDocument()) document->imageCache.Invalidate(url);
 }
 
 bool RefreshImage(Element* img, const std::string& key, CDC* dc, bool& reloaded) {
@@ -42,7 +42,7 @@ bool RefreshImage(Element* img, const std::string& key, CDC* dc, bool& reloaded)
   if (ImageCacheKey(resolved.GetBuffer()) != key) return false;
 
   // The sizes become attributes: the content changes.
-  if (DOCUMENT* document = img->GetDocument()) document->WillModify();
+  if (ElementDocument* document = img->GetDocument()) document->WillModify();
   CString width, height;
   img->GetAttribute("width", width);
   img->GetAttribute("height", height);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "editing/window/xhtml.h"
+#include "layout/tree/element_host.h"
 #include "foundation/services/control_services.h"
 #include "layout/tree/element.h"
 #include "layout/tree/markup_text.h"
@@ -292,7 +292,7 @@ class SelectionWriter {
                 !(e.tagCode == tag_code::kCustom && e.contentOnly), false};
     if (frame.ownTags) {
       AppendStartTagOpening(out_, e);
-      const ControlServices* control = e.owner ? e.owner->control : nullptr;
+      const ControlServices* control = e.owner ? e.owner->GetControl() : nullptr;
       if (e.tagCode == tag_code::kBody && control && !control->GetNamespaces().IsEmpty()) {
         out_.AppendChar(' ');
         out_.Append(control->GetNamespaces().GetString());

@@ -1,5 +1,10 @@
 // What an element resolves before it is laid out: its font, areas, specified size and margins.
+#include <functional>
+#include <string>
+
 #include "foundation/services/process_values.h"
+#include "layout/css/css_length.h"
+#include "layout/flow/box_values.h"
 #include "layout/style/style_apply.h"
 #include "tests/layout/flow/layout_fixture.h"
 
@@ -138,6 +143,75 @@ TEST_F(BoxMetricsTest, FloatsJoinAndLeaveTheRootsList) {
   div->ResolveBoxMetrics(nullptr, FALSE, FALSE);
   EXPECT_TRUE(body->Extra().floatList.empty());
   EXPECT_FALSE(div->inFloatList);
+}
+
+// Lengths near 2^31 in every place a length is read: each is kept to the 32,767 pixels a
+// style's size holds, so that nothing a layout adds up from them runs over.
+TEST_F(BoxMetricsTest, ExtremeLengthsAreKeptWithinTheLengthLimit) {
+  const std::string huge = "2147483647";
+  struct Case {
+    std::string markup;
+    std::function<LONG(Element& first)> read;  // of the body's first child
+    LONG expected;
+  } cases[] = {
+      {"<p style=\"margin-left: " + huge + "px\">x</p>", [](Element& p) { return p.margins.left; },
+       kMaxLengthPixels},
+      {"<p style=\"margin-top: -" + huge + "px\">x</p>", [](Element& p) { return p.margins.top; },
+       -kMaxLengthPixels},
+      {"<p style=\"margin-left: 99999999em\">x</p>", [](Element& p) { return p.margins.left; },
+       kMaxLengthPixels},
+      {"<p style=\"margin-left: " + huge + "%\">x</p>", [](Element& p) { return p.margins.left; },
+       kMaxLengthPixels},
+      {"<p style=\"text-indent: " + huge + "px\">x</p>", [](Element& p) { return p.textIndent; },
+       kMaxLengthPixels},
+      {"<p style=\"padding: " + huge + "px\">x</p>",
+       [](Element& p) { return p.firstChild->position.x; }, kMaxLengthPixels},
+      {"<table cellpadding=\"" + huge + "\"><tr><td>x</td></tr></table>",
+       [](Element& table) { return table.firstChild->firstChild->firstChild->position.y; },
+       kMaxLengthPixels},
+      {"<p><img src=\"x.png\" width=\"10\" height=\"10\" style=\"margin: " + huge +
+           "px\"/></p>",
+       [](Element& p) { return p.firstChild->nextSibling->margins.bottom; }, kMaxLengthPixels},
+      {"<div style=\"font-size: 900%\"><div style=\"font-size: 900%\"><div style=\"font-size: "
+       "900%\"><div style=\"font-size: 900%\"><div style=\"font-size: 900%\">x</div></div>"
+       "</div></div></div>",
+       [](Element& div) {
+         Element* e = &div;
+         while (e->firstChild) e = e->firstChild;
+         return static_cast<LONG>(e->pixelFontSize);
+       },
+       kMaxLengthPixels},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.markup);
+    ASSERT_NE(Lay(c.markup), nullptr);
+    EXPECT_EQ(c.read(*body->firstChild), c.expected);
+  }
+  // A body padded by 2^31 pixels beside a picture is as wide as a padding can make it.
+  ASSERT_NE(Lay("<html><body style=\"padding-right: " + huge + "px\"><p><img src=\"x.png\" "
+                "width=\"20\" height=\"20\"/></p></body></html>"),
+            nullptr);
+  EXPECT_GT(body->box.right, kMaxLengthPixels);
+  EXPECT_LT(body->box.right, 3 * kMaxLengthPixels);
+}
+
+// Seventy thousand blocks 32,767 pixels apart, more than 2^31 in all: the page's height stops
+// at layout's extent instead of running over.
+TEST_F(BoxMetricsTest, LayoutSumsStopAtTheirExtent) {
+  ASSERT_NE(Lay("<p>x</p>"), nullptr);
+  const StyleValue margin{1, 0, kOriginRule, kMaxLengthPixels, kUnitPixels, 0, 0};
+  Element* last = nullptr;
+  for (int i = 0; i < 70000; ++i) {
+    last = Add(body, "p");
+    StyleBlock& style = last->MutableStyle();
+    style.margins[kSideTop] = style.margins[kSideBottom] = margin;
+    Add(last, "")->text = "x";
+  }
+  Relayout();
+  EXPECT_EQ(body->box.bottom, flow::kMaxExtent);
+  // The last block stands where the sum stopped, less than a few lengths below it.
+  EXPECT_GT(last->position.y, flow::kMaxExtent - kMaxLengthPixels);
+  EXPECT_LT(last->position.y, flow::kMaxExtent + 3 * kMaxLengthPixels);
 }
 
 }  // namespace

@@ -20,12 +20,13 @@ class CountingFontSource : public FixedFontSource {
 
 using LineLayoutTest = LayoutTest;
 
+// The root's specified box is the view: it spans the view however little it holds.
 TEST_F(LineLayoutTest, TheRootIsTenPixelsTallerThanItsContentUnlessItsHeightIsLarger) {
   Lay("<p>x</p>");
-  EXPECT_EQ(body->box.bottom, 15 + 16 + 10);  // top margin, one line, the room below
-  body->specifiedBox.bottom = 200;
+  EXPECT_EQ(body->box, (RECT{0, 0, kWidth, 300}));
+  body->specifiedBox.bottom = 20;
   Relayout();
-  EXPECT_EQ(body->box.bottom, 200);
+  EXPECT_EQ(body->box.bottom, 15 + 16 + 10);  // top margin, one line, the room below
 }
 
 TEST_F(LineLayoutTest, ALineBreakAfterABlockIsAnEmptyLine) {

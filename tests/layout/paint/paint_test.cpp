@@ -166,7 +166,7 @@ TEST_F(PaintTest, WithoutAMarkerFontTheMarkersAreLeftOut) {
 }
 
 TEST_F(PaintTest, TablesWithoutBordersShowGreyGuidesAndSelectedTablesThreeFrames) {
-  ASSERT_TRUE(Lay("<table><tr><td>x</td></tr></table>"));
+  ASSERT_TRUE(Lay("<table><tr><td>xxxx</td></tr></table>"));
   Element* table = Find(tag_code::kTable);
   RECT t = DocBox(table);
   EXPECT_EQ(Shot()->dc.GetPixel(t.left + 1, t.top), kTableGuide);
@@ -241,7 +241,7 @@ TEST_F(PaintTest, APaintIntoTheBackBufferMarksItsBandsDirtyUntilShown) {
 }
 
 TEST_F(PaintTest, TheBackBufferIsMadeAgainOnlyWhenTheRootsSizeChanges) {
-  ASSERT_TRUE(Lay(TallPage(3)));
+  ASSERT_TRUE(Lay(TallPage(10)));  // taller than the view
   int generation = Buffer().Generation();
   Relayout();
   EXPECT_EQ(Buffer().Generation(), generation);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "layout/css/css_declaration.h"
+#include "layout/css/css_length.h"
 #include "layout/css/css_loader.h"
 #include "layout/css/style_rule.h"
 #include "layout/style/font_request.h"
@@ -313,7 +314,10 @@ TEST_F(StyleCascadeTest, Lengths) {
   p->fontRequest.faceName = "DejaVu Sans";
   EXPECT_EQ(GetPxValue(*p, 50, kUnitPercent, 0, 0), 10);
   ResetFontSource();
-  EXPECT_EQ(GetPxValue(*p, 2000000000, kUnitPercent, 0, 2000), 2147483647);
+  // A length read is kept within the 32,767 pixels a style's size holds, whatever its unit.
+  EXPECT_EQ(GetPxValue(*p, 2000000000, kUnitPercent, 0, 2000), kMaxLengthPixels);
+  EXPECT_EQ(GetPxValue(*p, 2147483647, kUnitPixels, 0, 0), kMaxLengthPixels);
+  EXPECT_EQ(GetPxValue(*p, -2147483647, kUnitEm, 0, 16), -kMaxLengthPixels);
 
   body->contentArea = {0, 0, 400, 100};
   p->contentArea = {};
@@ -322,6 +326,7 @@ TEST_F(StyleCascadeTest, Lengths) {
   EXPECT_EQ(ResolvePercentage(*p, 25), 100);
   p->specifiedBox = {0, 0, 60, 10};
   EXPECT_EQ(ResolvePercentage(*p, 50), 30);
+  EXPECT_EQ(ResolvePercentage(*p, 2147483647), kMaxLengthPixels);
   body->contentArea = {};
   p->specifiedBox = {};
   EXPECT_EQ(ResolvePercentage(*p, 50), 0);
