@@ -166,7 +166,7 @@ TEST_F(PaintTest, WithoutAMarkerFontTheMarkersAreLeftOut) {
 }
 
 TEST_F(PaintTest, TablesWithoutBordersShowGreyGuidesAndSelectedTablesThreeFrames) {
-  ASSERT_TRUE(Lay("<table><tr><td>xxxx</td></tr></table>"));
+  ASSERT_TRUE(Lay("<table cellspacing=\"0\"><tr><td>xxxx</td></tr></table>"));
   Element* table = Find(tag_code::kTable);
   RECT t = DocBox(table);
   EXPECT_EQ(Shot()->dc.GetPixel(t.left + 1, t.top), kTableGuide);
