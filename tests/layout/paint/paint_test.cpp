@@ -36,6 +36,19 @@ TEST_F(PaintTest, AWideBorderIsNestedOnePixelLinesWithMitredCorners) {
   EXPECT_EQ(shot->Column(b.left + 3, b.top, b.top + 6, kRed), "###...");
 }
 
+// A border as wide as the pixel limit paints at once wherever the view is: its solid sides are
+// filled, not drawn a line at a time, and a band far down shows them whole.
+TEST_F(PaintTest, ABorderAtThePixelLimitPaintsItsSidesWhole) {
+  ASSERT_TRUE(Lay("<p style=\"border: 2147483647px solid red\">y</p>"));
+  RECT b = DocBox(At({0}));
+  ASSERT_GE(b.bottom - b.top, 2 * 32767);
+  auto shot = Shot(100, b.top + 20000);
+  const std::string red(static_cast<size_t>(kWidth - b.left), '#');
+  for (LONG y : {0, 50, 99}) EXPECT_EQ(shot->Row(y, b.left, kWidth, kRed), red) << y;
+  auto corner = Shot(40, b.top);
+  EXPECT_EQ(corner->Row(0, b.left, b.left + 6, kRed), "######");
+}
+
 TEST_F(PaintTest, ASplitInlineElementDrawsItsLeftSideOnItsFirstPieceAndItsRightOnItsLast) {
   ASSERT_TRUE(Lay("<p>aa <span style=\"border: 1px solid red\">bbbb cccc dddd eeee</span></p>",
                   120));
