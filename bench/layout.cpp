@@ -1,5 +1,6 @@
 // Loading and laying out generated pages (headings, paragraphs with inline markup that wrap over
-// several lines, lists, small tables) of 64 KB, 256 KB, 1 MB and 4 MB at a width of 800 pixels,
+// several lines, lists of several marker kinds, nested and definition lists, pictures, small
+// tables, some with spanning cells, percentages and captions) of 64 KB, 256 KB, 1 MB and 4 MB at a width of 800 pixels,
 // with the installed fonts. Stages: the whole load (parse, tree, style and the first layout), a
 // layout of the loaded page again (the pieces of split lines joined first, then broken again),
 // a layout that places without measuring (what typing runs up the tree), and the load of one
@@ -12,11 +13,9 @@
 #include <string>
 
 #include "bench/growth.h"
-#include "layout/css/css_loader.h"
-#include "layout/css/style_rule.h"
+#include "bench/layout_document.h"
 #include "layout/tree/element.h"
 #include "layout/tree/element_drawing.h"
-#include "tests/support/test_document.h"
 
 namespace {
 
@@ -37,6 +36,19 @@ std::string Page(size_t bytes) {
             text.substr(0, 50) + "</li><li>two <em>more</em></li></ul>\n"
             "<table border=\"1\"><tr><th>h</th><th>k</th></tr><tr><td>" + text.substr(0, 30) +
             "</td><td>2</td></tr></table>\n";
+    // Every few sections: numbered and lettered lists, a nested one, a definition list,
+    // pictures (one address, loaded once) and a table of spanning cells with a caption.
+    if (i % 4 == 0) {
+      body += "<ol style=\"list-style-type: " + std::string(i % 8 ? "upper-roman" : "lower-alpha") +
+              "\"><li>" + text.substr(0, 40) + "</li><li>" + text.substr(40, 40) +
+              "<ul><li>nested " + n + "</li></ul></li></ol>\n<dl><dt>term " + n + "</dt><dd>" +
+              text.substr(80, 60) + "</dd></dl>\n<p><img src=\"picture.png\" width=\"60\" "
+              "height=\"40\"/> " + text.substr(0, 60) + " <img src=\"picture.png\"/></p>\n"
+              "<table width=\"80%\" cellspacing=\"2\"><caption>" + text.substr(0, 20) +
+              "</caption><tr><td colspan=\"2\">" + text.substr(20, 40) + "</td><td rowspan=\"2\">" +
+              text.substr(60, 20) + "</td></tr><tr><td width=\"30%\">a</td><td>" +
+              text.substr(100, 50) + "</td></tr></table>\n";
+    }
   }
   return "<html><head><style>p { margin: 6px 0 } h2 { font-size: 150% }</style></head><body>" +
          body + "</body></html>";
@@ -50,18 +62,10 @@ std::string LongParagraph(size_t bytes) {
   return "<html><body><p>" + text + "</p></body></html>";
 }
 
-class Document {
+// The pages at the width of the benchmark.
+class Document : public qnbench::LayoutDocument {
  public:
-  Document() {
-    doc_.window.document.viewRect = RECT{0, 0, kWidth, 600};
-    doc_.window.document.masterRules = new StyleSheet;
-    ParseStyleSheetText(*doc_.window.document.masterRules, "body { font-size: 16px }");
-  }
-  bool Load(const std::string& page) { return doc_.window.document.LoadDocument(page.c_str()); }
-  DOCUMENT& document() { return doc_.window.document; }
-
- private:
-  TestDocument doc_;
+  Document() : LayoutDocument(kWidth) {}
 };
 
 void SetSize(benchmark::State& state, size_t bytes) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_pages.h"
 #include "bench/growth.h"
 #include "layout/tree/element.h"
 #include "layout/tree/element_drawing.h"
@@ -25,24 +26,6 @@ namespace {
 
 constexpr LONG kWidth = 800;
 constexpr LONG kScreen = 600;
-
-// One section: a heading, two paragraphs with inline markup, a list, a div with a background
-// and a small table, its words varying with its number.
-std::string Section(int i) {
-  const std::string n = std::to_string(i), m = std::to_string(i * 7 % 1000);
-  return "<h3>Part " + n + "</h3><p>Paragraph " + n + " holds <b>some bold " + m +
-         "</b> words and <a href=\"p" + n + ".html\">a link</a> that run on long enough to wrap "
-         "once or twice at the width of the view, number " + m + ".</p><p>A second one, shorter, "
-         "item " + n + ".</p><ol><li>first " + m + "</li><li>second</li></ol><div style=\""
-         "background-color: #f0f0ff\"><p>boxed " + n + "</p></div><table border=\"1\"><tr><td>" +
-         m + "</td><td>cell</td></tr></table>";
-}
-
-std::string Page(size_t bytes) {
-  std::string body = "<html><body>";
-  for (int i = 0; body.size() < bytes; ++i) body += Section(i);
-  return body + "</body></html>";
-}
 
 void Sizes(benchmark::internal::Benchmark* b) {
   for (int64_t kib : {64, 256, 1024, 4096}) b->Arg(kib * 1024);
@@ -64,7 +47,7 @@ struct Typing {
     screen.CreateCompatibleDC(nullptr);
     pixels.CreateCompatibleBitmap(&screen, kWidth, kScreen);
     screen.SelectObject(&pixels);
-    if (!doc.window.LoadDocument(Page(bytes).c_str())) return;
+    if (!doc.window.LoadDocument(qnbench::SectionPage(bytes).c_str())) return;
     Element* root = doc.window.document.root;
     ShowFirstScreen();
     // The first run of the second section's first paragraph: on the first screen.

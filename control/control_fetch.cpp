@@ -27,6 +27,11 @@ bool CTarvoXEditorCtrl::GetCachedPath(CString& url, CString& cachePath) {
 
 int CTarvoXEditorCtrl::Fetch(const char* url, CString& localPath, CString* cacheFile,
                              RequestInfo* requestInfo) {
+  return FetchWith(url, localPath, cacheFile, requestInfo, -1);
+}
+
+int CTarvoXEditorCtrl::FetchWith(const char* url, CString& localPath, CString* cacheFile,
+                                 RequestInfo* requestInfo, int idleSeconds) {
   if (!url) return 0;
   CString cachePath;
   if (cacheFile) {
@@ -39,11 +44,12 @@ int CTarvoXEditorCtrl::Fetch(const char* url, CString& localPath, CString* cache
     }
   }
   static const CString kNoPassword;
-  const bool proxy = IsProxyInUse();
-  int result = SendHttpRequest(this, url, localPath, nullptr, -1,
+  const bool proxy = UsesProxyFor(url);
+  int result = SendHttpRequest(this, url, localPath, nullptr, idleSeconds,
                                cachePath.IsEmpty() ? nullptr : cachePath.GetString(), requestInfo,
                                proxy ? GetEffectiveProxy().GetString() : nullptr,
-                               GetEffectiveProxyPort(), proxy ? ProxyUser.GetString() : nullptr,
+                               proxy ? GetEffectiveProxyPort() : 80,
+                               proxy ? ProxyUser.GetString() : nullptr,
                                proxy ? GetProxyPassword() : kNoPassword, nullptr, nullptr,
                                "application/soap+xml", nullptr);
   // A failed download must not be served from the cache later.

@@ -1,49 +1,92 @@
 #pragma once
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "foundation/localization.h"
 #include "foundation/services/control_services.h"
+#include "foundation/services/placeholder_definitions.h"
 #include "net/http/request_info.h"
+#include "platform/collections.h"
+#include "platform/com/ole_control.h"
+#include "platform/controls/scintilla.h"
 #include "platform/cstring.h"
 #include "platform/windows_types.h"
 
-// The control object: the root of every editor instance. It holds every property as text and
-// owns the editing window, the localisation table and the identity block; it grows as the
-// control's own operations land. Code below the control reaches it as ControlServices; the
-// process-wide values it sets live in ProcessValues.
-class CTarvoXEditorCtrl : public ControlServices {
+class CReBar;
+class CWebBrowser2;
+class CXHTML;
+
+// One installed font family, as the editing window offers them. fontconfig lists a family once,
+// so every family has the one character set 1 (DEFAULT_CHARSET).
+struct FontFamilyEntry {
+  CString name;  // at most 49 bytes, cut at a character boundary
+  BYTE charset = 1;
+};
+
+// The control object: the root of every editor instance, made by a host through the component's
+// entry points (control/exports.h), by the plug-in host or by the expanded editor. It holds every
+// property as text (flags and numbers as integers), owns the editing window, the source and
+// browser views and the toolbar's rebar, embeds the localisation table and the identity block,
+// and fires the events. Code below the control reaches it as ControlServices.
+//
+// Sources by concern: control_lifecycle.cpp (construction, window creation, tear-down),
+// working_folders.cpp and client_identity.cpp (what the constructor prepares),
+// control_properties*.cpp (the accessors), control_dispatch.cpp (the dispatch map),
+// control_prop_exchange.cpp and control_export.cpp (persistence), value_exchange.cpp (Value in
+// and out of the document), control_views.cpp (the source view and the view switch),
+// control_fetch.cpp and control_cache.cpp (the one fetch recipe and the download cache).
+class CTarvoXEditorCtrl : public COleControl, public ControlServices {
  public:
-  // The EnableCache property: downloads of "http:" URLs are reused from the cache only when on.
-  bool enableCache = false;
-  // The download-cache folder, without a trailing separator.
-  CString cacheFolder;
+  CTarvoXEditorCtrl();
+  ~CTarvoXEditorCtrl() override;
 
-  // For an "http:" URL of more than 5 characters, cachePath becomes the URL's cache file (the
-  // cache folder, "/" and Md5Hex of the URL); when the cache is on and that file exists, the URL
-  // is replaced by it and the answer is true. Otherwise false and the URL stays. The name comes
-  // from the URL alone: a resource personalised by the cookie or the identity headers is reused
-  // for whoever loads the same URL with this cache folder.
-  bool GetCachedPath(CString& url, CString& cachePath) override;
-  // Prunes the cache folder, run once per control. Each file's age is whole days since it was
-  // made (GetFileCreationTime), its size whole units of 1000 bytes; oldest first, and among
-  // files of one age the one listed last first. More than 200 files: the oldest go until 99
-  // remain. Otherwise, above 5000 units in all: the oldest go until fewer than 3000 remain.
-  // Files that cannot be deleted are passed over; folders stay.
-  void CleanCache();
-  // The one fetch recipe: the download cache when asked for, the proxy in use, the identity.
-  int Fetch(const char* url, CString& localPath, CString* cacheFile,
-            RequestInfo* requestInfo) override;
+  static constexpr const char* kProgID = "Quillnote.XHTMLEditor";
+  static constexpr const char* kProductName = "Quillnote";
+  // The persisted version 1.7.
+  static constexpr DWORD kPersistVersion = 0x00010007;
+  static constexpr const char* kDefaultToolbar =
+      "ordered-list,unordered-list,,layout-table,data-table,image,line,hyperlink,attachment,"
+      "directory,spellchecker,undo,,wysiwyg,source,preview,screen-reader,help";
+  static constexpr const char* kDefaultScriptNewWindow = "window.open(this.href);return false;";
+  // Window ids of the control's children.
+  static constexpr UINT kSourceViewId = 6001;
+  static constexpr UINT kBrowserViewId = 6002;
+  // The view commands posted to the control window.
+  static constexpr UINT kViewSource = 12001, kViewPreview = 12002, kViewWysiwyg = 12003,
+                        kViewScreenReader = 12004;
+  enum ViewMode { kWysiwyg = 0, kSource = 1, kPreview = 2, kScreenReader = 3 };
 
-  // --- Properties read by the element tree, the CSS reader and the fetchers ---------------------
-  // Kept as the host gave them; the setters below keep the derived values in step.
+  // --- Properties, with the defaults of a new control ----------------------------------------
+  // Set through the accessors below (the dispatch map's and the exchange's); the fields are
+  // public for the engine, which reads them, and for tests.
 
-  CString Dir = "ltr";
+  CString Value;
+  CString CSS;
+  CString EditorCSS;
+  CString Styles;
+  CString Buttons;
+  CString Toolbar = kDefaultToolbar;
+  CString Icons;
+  CString Placeholders;
+  CString LocalizationText;  // the Localization property
+  CString PreviewXSLT;       // the property texts; the held sheets are below
+  CString ScreenReaderXSLT;
   CString Namespaces;
-  BOOL EnableTimestamp = TRUE;
+  CString Mode = "wysiwyg";
   CString Lang = "en";
+  CString Dir = "ltr";
   CString Base;
+  CString BackgroundColor = "white";
+  CString BorderColor = "black";
+  CString IndentOutput = "Compact";  // "Friendly" or "Compact"
+  CString EscapeUnicode = "no";
   CString ClassImageFloatLeft;
   CString ClassImageFloatRight;
+  CString ScriptNewWindow = kDefaultScriptNewWindow;
+  CString LatestVersion;
+  CString Rel;
+  CString Rev;
   CString ImageLibraryURL;
   CString CMSImageLibraryURL;
   CString AttachmentLibraryURL;
@@ -56,11 +99,215 @@ class CTarvoXEditorCtrl : public ControlServices {
   CString SpellCheckerURL;
   CString SpellCheckerLang = "en";
   CString SpellCheckerLangFilter;
+  CString Cookie;
+  CString ExpandToolbar;
+  CString ExpandWidth;
+  CString ExpandHeight;
+  BOOL ShowToolbar = TRUE;
+  BOOL ShowStyles = TRUE;
+  BOOL ExpandShowToolbar = TRUE;
+  BOOL ExpandShowStyles = TRUE;
+  BOOL AutoHideToolbar = FALSE;  // persisted only
   BOOL EnablePasteMarkup = FALSE;
+  BOOL EnableTimestamp = TRUE;
+  // The EnableCache property: downloads of "http:" URLs are reused from the cache only when on.
+  bool enableCache = false;
   // Bit word; the editing window keeps a pointer to it and reads it at every use.
   DWORD Options = 0;
+  int HeartbeatInterval = 60;  // seconds
+  // Proxy settings. The password is held here only: it is handed to fetchers by reference and
+  // never copied into markup, generated pages, persisted properties or any text it gives out.
+  BOOL EnableProxy = TRUE;
+  CString Proxy;
+  int ProxyPort = 80;
+  CString ProxyUser;
+  BOOL EnableProxyAuthentication = TRUE;
 
-  // True when Dir is "rtl" in any case.
+  // The Options bits the control reads itself.
+  static constexpr DWORD kOptionRepairSilently = 0x2;
+  static constexpr DWORD kOptionWordWrap = 0x8;
+  static constexpr DWORD kOptionNoLineNumbers = 0x10;
+  static constexpr DWORD kOptionKeepHardSpaces = 0x100;
+  static constexpr DWORD kOptionNoSourceFix = 0x2000;
+
+  // --- Automation accessors (control_properties*.cpp; the dispatch map names them) -----------
+  // Setters take UTF-8 text, getters give text back; "live" means the editing window has its
+  // window, "design" that the container is being designed.
+
+  CString GetValue();
+  void SetValue(const char* text);
+  CString GetData() { return GetValue(); }
+  void SetData(const char* text);
+  CString GetCSS();
+  void SetCSS(const char* text);
+  void SetEditorCSS(const char* text);
+  CString GetStyles();
+  void SetStyles(const char* text);
+  CString GetButtons();
+  void SetButtons(const char* text);
+  CString GetLocalizationProperty();
+  void SetLocalizationProperty(const char* text);
+  void SetLang(const char* text);
+  CString GetScreenReaderXSLTProperty();
+  void SetScreenReaderXSLTProperty(const char* text);
+  CString GetPreviewXSLTProperty();
+  void SetPreviewXSLTProperty(const char* text);
+  void SetImageLibraryURL(const char* text);
+  void SetAttachmentLibraryURL(const char* text);
+  void SetLinkLibraryURL(const char* text);
+  void SetDirectoryURL(const char* text);
+  void SetSpellCheckerURL(const char* text);
+  void SetSpellCheckerLang(const char* text);
+  void SetSpellCheckerLangFilter(const char* text);
+  void SetSubdocumentURL(const char* text);
+  void SetBase(const char* text);
+  void SetDir(const char* text);
+  void SetBackgroundColor(const char* text);
+  void SetBorderColor(const char* text);
+  BOOL GetIndentOutput() { return IndentOutput == "Friendly"; }
+  void SetIndentOutput(BOOL friendly);
+  BOOL GetEscapeUnicode();
+  void SetEscapeUnicode(BOOL escape);
+  BOOL GetDebug();
+  void SetDebug(BOOL on);
+  CString GetVersion();
+  DWORD GetOptionsProperty() { return Options; }
+  void SetOptions(DWORD options);
+  CString GetMode();
+  void SetMode(const char* text);
+  void SetToolbar(const char* text);
+  void SetShowToolbar(BOOL show);
+  void SetShowStyles(BOOL show);
+  void SetEnablePasteMarkup(BOOL enable);
+  void SetEnableProxy(BOOL enable);
+  void SetCookie(const char* text);
+  void SetLatestVersion(const char* text);
+  void SetIcons(const char* text);
+  void SetPlaceholders(const char* text);
+  void SetScriptNewWindow(const char* text);
+  void SetCustomInlineElements(const char* text);
+  void SetCustomBlockElements(const char* text);
+  void SetCustomEmptyElements(const char* text);
+  void SetRel(const char* text);
+  void SetRev(const char* text);
+  // The password cannot be read back: a page's script could otherwise take it.
+  CString GetProxyPasswordProperty() { return CString(); }
+  void SetProxyPassword(const char* password);
+  void SetProxyPassword(const CString& password) { SetProxyPassword(password.GetString()); }
+  // The identity values: the first 200 bytes (whole characters) go into RequestInfo, with every
+  // control character dropped, since each one travels as a header.
+  enum Identity {
+    kDocumentID, kUserID, kSessionID, kTransactionID, kClientID, kInstanceID, kTagID, kZoneID,
+    kProjectID, kAreaID, kGroupID, kParentID, kContainerID, kObjectID, kIdentityCount
+  };
+  void SetIdentity(Identity which, const char* text);
+  const CString& GetIdentity(Identity which) const;
+  // Marks the control modified after a property change.
+  void MarkModified() { SetModifiedFlag(); }
+
+  // Writes the document back into Value and copies it out (the expanded editor reads its inner
+  // control with it).
+  void GetValueText(CString& out);
+  // Recomputes the proxy in use (see IsProxyInUse).
+  void ReadSystemProxySettings();
+  // The update reminder: a box when the text names a version newer than the component's.
+  void CheckLatestVersion();
+  // Whether the version text a.b.c.d is newer than the other, compared part by part (missing
+  // parts count 0, further parts are not read).
+  static bool IsNewerVersion(const char* candidate, const char* current);
+  // The Debug property as persisted text: "yes" or "true" in any case turn the process-wide
+  // switch on, any other non-empty text turns it off, an empty text leaves it as it is.
+  static void SetDebugText(const CString& text);
+
+  // --- Persistence (control_prop_exchange.cpp, control_export.cpp) ---------------------------
+  void DoPropExchange(CPropExchange* exchange) override;
+  void OnResetState() override;
+  // The first "%SystemDrive%", "%AppPath%" and "%InstallPath%" in the text are replaced.
+  void ExpandPathVariables(CString& text) const;
+  // The control's settings as upper-cased names and texts, for the expanded editor's inner
+  // control (through a CPluginPropExchange). Neither Value nor the proxy password is listed.
+  void ExportProperties(CStringList& names, CStringList& values);
+  // Set by the plug-in host and the expanded editor around their exchange: it counts as loading.
+  BOOL forcedLoad = FALSE;
+
+  // --- Value exchange (value_exchange.cpp) ----------------------------------------------------
+  // Brings Value up to date from the document (and first from the source view when it shows).
+  int UpdateValueFromDocument();
+  // Stores the text as Value and loads it into a live document, repairing it or falling back to
+  // the source view so that nothing the host gave is lost.
+  void LoadValueIntoDocument(const CString& text);
+  // 1 when the user chose to stay in the source view, 0 when it may be left.
+  int ApplySourceToDocument();
+  // Whether the text is well formed as the content of one element; with show the result is
+  // told in a box. The source view then selects the error's line.
+  BOOL ValidateSource(const CString& text, BOOL show);
+
+  // --- The control window (control_lifecycle.cpp, control_views.cpp) -------------------------
+  // When the editing window object exists: its window is destroyed and the object deleted, the
+  // toolbar emptied.
+  void DestroyEditor();
+  // Empties the toolbar's bands and button definitions (the toolbar's own issue fills them).
+  void EmptyToolbar();
+  // The host page's cookie, used only while the Cookie property is empty.
+  void SetHostCookie(const char* cookie);
+  // The installed font families, handed to the editing window.
+  void EnumFontNames();
+  void FreeFontNames() { fontFamilies.clear(); }
+  // The source view's text (UTF-8) and the view switch.
+  CString GetSourceText();
+  void SetSourceText(const CString& text);
+  // Switches to the view (0..3) when another is shown; the source view may refuse to be left.
+  void SwitchView(ViewMode mode);
+  // WM_COMMAND: the view commands.
+  BOOL OnCommand(WPARAM wp, LPARAM lp) override;
+
+  CXHTML* GetEditor() const { return editor_.get(); }
+  // The editing window object exists and has its window.
+  bool IsLiveEditor() const;
+  ViewMode viewMode = kWysiwyg;
+  // Set when the container's ambient UserMode is false: no editor is made.
+  BOOL designMode = FALSE;
+  // Hosted in an HTML page or by the plug-in: SOAPCall, Paste and DialogProperties never fire.
+  BOOL hostedInPage = FALSE;
+  // Set by the plug-in host before the control window is made; the plug-in hosts the control
+  // in a page too (hostedInPage).
+  bool hostedByPlugin = false;
+  // Set at the end of OnCreate, cleared by the destructor.
+  BOOL created = FALSE;
+  // The expanded editor's inner control while it is open (its Part links the two); Value and
+  // Data follow the chain.
+  CTarvoXEditorCtrl* expandedEditor = nullptr;
+  std::vector<FontFamilyEntry> fontFamilies;
+  // The source view: its window, direct function and pointer, and the word-wrap flag.
+  HWND sourceViewWindow = nullptr;
+  SciFnDirect sourceFunction = nullptr;
+  LPARAM sourcePointer = 0;
+  BOOL wordWrap = FALSE;
+  // The toolbar area: its left offset and height (0 until laid out).
+  int toolbarLeft = 1;
+  int toolbarHeight = 0;
+  // The held preview and screen-reader sheets (built in, inline or loaded), and whether the
+  // screen-reader sheet failed to load.
+  CString previewXslt;
+  CString screenReaderXslt;
+  BOOL screenReaderXsltFailed = FALSE;
+  // The parsed colours (0x00BBGGRR).
+  COLORREF backgroundColorValue = 0xFFFFFF;
+  COLORREF borderColorValue = 0;
+  // The Rel and Rev values for the hyperlink dialog: slot 0 empty, then the values, at least
+  // 101 slots; empty for an empty text.
+  const std::vector<CString>& GetRelValues() const { return relValues_; }
+  const std::vector<CString>& GetRevValues() const { return revValues_; }
+  // The folders the path variables stand for.
+  const CString& GetSystemDrive() const { return systemDrive_; }
+  const CString& GetProgramFilesFolder() const { return programFilesFolder_; }
+
+  // --- Events ---------------------------------------------------------------------------------
+  // The host's handler of SOAPCall (the URL, the request, the answer it fills); none: the event
+  // has no listener and every call goes to the network.
+  std::function<void(const CString& url, const CString& request, CString& response)> onSOAPCall;
+
+  // --- ControlServices ------------------------------------------------------------------------
   bool IsRightToLeft() const override;
   DWORD GetOptions() const override { return Options; }
   const CString& GetNamespaces() const override { return Namespaces; }
@@ -79,57 +326,37 @@ class CTarvoXEditorCtrl : public ControlServices {
   const CString& GetSpellCheckerLangFilter() const override { return SpellCheckerLangFilter; }
   bool IsPasteMarkupEnabled() const override { return EnablePasteMarkup != FALSE; }
   const CString& GetSubdocumentURL() const override { return SubdocumentURL; }
-  // The origins of the service addresses above (libraries, directory, their CMS forms, spell
-  // checker, subdocuments, heartbeat) and of Base.
+  // The origins of the service addresses (libraries, directory, their CMS forms, spell checker,
+  // subdocuments, heartbeat) and of Base.
   bool IsServiceHost(const char* url) const override;
-
-  // The user-interface texts.
-  Localization localization{nullptr, "", this};
   const Localization* GetLocalization() const override { return &localization; }
 
-  // The Debug property as persisted text: "yes" or "true" in any case turn the process-wide
-  // switch (ProcessValues::debug) on, any other non-empty text turns it off, an empty text
-  // leaves it as it is.
-  static void SetDebugText(const CString& text);
+  // The placeholder definitions and icons custom elements show.
+  std::vector<PlaceholderDef> placeholders;
+  std::vector<IconEntry> icons;
+  const std::vector<PlaceholderDef>& GetPlaceholders() const override { return placeholders; }
+  const std::vector<IconEntry>& GetIcons() const override { return icons; }
 
-  // Custom element lists: the text as given and a copy with every blank removed and a "," before
-  // the first and after the last name (empty when the text is), searched for "," + name + ",".
-  void SetCustomInlineElements(const CString& text);
-  void SetCustomBlockElements(const CString& text);
-  void SetCustomEmptyElements(const CString& text);
   const CString& GetCustomInlineElements() const { return customInline_; }
   const CString& GetCustomBlockElements() const { return customBlock_; }
   const CString& GetCustomEmptyElements() const { return customEmpty_; }
   const CString& GetNormalizedCustomInlineElements() const override { return customInlineList_; }
   const CString& GetNormalizedCustomBlockElements() const override { return customBlockList_; }
   const CString& GetNormalizedCustomEmptyElements() const override { return customEmptyList_; }
-
-  // Proxy settings. The password is held here only: it is handed to fetchers by reference and
-  // never copied into markup, generated pages or any other text the component writes.
-  BOOL EnableProxy = TRUE;
-  CString Proxy;
-  int ProxyPort = 80;
-  CString ProxyUser;
-  BOOL EnableProxyAuthentication = TRUE;
-  void SetProxyPassword(const CString& password) { proxyPassword_ = password; }
   const CString& GetProxyPassword() const override { return proxyPassword_; }
   const CString& GetProxyUser() const override { return ProxyUser; }
-  // Recomputes the proxy in use: the trimmed Proxy text while EnableProxy is on.
-  void ReadSystemProxySettings();
   // The proxy host in use, empty when none; the port is 80 while no proxy is in use.
   const CString& GetEffectiveProxy() const override { return effectiveProxy_; }
   int GetEffectiveProxyPort() const override { return effectiveProxy_.IsEmpty() ? 80 : ProxyPort; }
   bool IsProxyInUse() const override { return !effectiveProxy_.IsEmpty(); }
   bool IsProxyEnabled() const override { return EnableProxy != FALSE; }
   bool IsProxyAuthenticationEnabled() const override { return EnableProxyAuthentication != FALSE; }
-
-  // The identity sent with the control's requests and with the editing window's.
-  RequestInfo requestInfo;
+  // Whether a request to the URL passes the proxy: false for the hosts no_proxy names, when the
+  // proxy came from the environment.
+  bool UsesProxyFor(const char* url) const;
   RequestInfo* GetRequestInfo() override { return &requestInfo; }
-
-  // --- Operations the editing window and the elements call ------------------------------------
-  // The toolbar and the events arrive with the control window; until then there is no button to
-  // check or enable, no host to ask, and no event fires.
+  // The toolbar and the events of the editing window arrive with their own issue; until then
+  // there is no button to check or enable, no host to ask, and no event fires.
   int CheckToolbarButton(int kind, UINT command, BOOL checked, BOOL byKind) override;
   int EnableToolbarButton(int kind, UINT command, BOOL enabled, BOOL byKind) override;
   int FireDialogProperties(int mode, Element* element) override;
@@ -137,20 +364,114 @@ class CTarvoXEditorCtrl : public ControlServices {
   int FireSOAPCall(const char* url, const char* request, CString& response) override;
   int LoadSubdocument(SubdocumentState& state, const CString& language, const Element& element,
                       CString& markup, bool showErrors) override;
-
-  // Hosted in an HTML page or by the plug-in: SOAPCall, Paste and DialogProperties never fire.
-  BOOL hostedInPage = FALSE;
-  // The host's handler of SOAPCall (the URL, the request, the answer it fills); none: the event
-  // has no listener and every call goes to the network.
-  std::function<void(const CString& url, const CString& request, CString& response)> onSOAPCall;
-
-  // The source view's window, set when the control window makes it.
-  HWND sourceViewWindow = nullptr;
+  int IsToolbarButtonChecked(int kind, UINT command, BOOL byKind) override { return 0; }
+  // The host's property sinks hear that Value and Data changed.
+  void NotifyModified() override;
+  // ContentChange, the focus events and the control's activation arrive with the events' and
+  // the control window's own issues.
+  void FireContentChange() override {}
+  void UpdateFocusState(BOOL focused) override {}
+  void TakeFocus(HWND lost) override {}
+  bool IsHostedByPlugin() const override { return hostedByPlugin; }
+  const CString& GetHeartbeatURL() const override { return HeartbeatURL; }
+  int GetHeartbeatInterval() const override { return HeartbeatInterval; }
   HWND GetSourceViewWindow() const override { return sourceViewWindow; }
 
+  // --- Fetching (control_fetch.cpp, control_cache.cpp) ---------------------------------------
+  // The download-cache folder, without a trailing separator.
+  CString cacheFolder;
+  // For an "http:" URL of more than 5 characters, cachePath becomes the URL's cache file (the
+  // cache folder, "/" and Md5Hex of the URL); when the cache is on and that file exists, the URL
+  // is replaced by it and the answer is true. Otherwise false and the URL stays. The name comes
+  // from the URL alone: a resource personalised by the cookie or the identity headers is reused
+  // for whoever loads the same URL with this cache folder.
+  bool GetCachedPath(CString& url, CString& cachePath) override;
+  // Prunes the cache folder, run once per control. Each file's age is whole days since it was
+  // made (GetFileCreationTime), its size whole units of 1000 bytes; oldest first, and among
+  // files of one age the one listed last first. More than 200 files: the oldest go until 99
+  // remain. Otherwise, above 5000 units in all: the oldest go until fewer than 3000 remain.
+  // Files that cannot be deleted are passed over; folders stay.
+  void CleanCache();
+  // The one fetch recipe: the download cache when asked for, the proxy in use, the identity.
+  int Fetch(const char* url, CString& localPath, CString* cacheFile,
+            RequestInfo* requestInfo) override;
+  // A property's URL as text (CSS, Styles, Buttons, Localization, the XSLT sheets): the file's
+  // content as UTF-8; false when it cannot be fetched or read. While the control is hosted in a
+  // page, local paths and file: URLs are refused (a page's script must not read local files).
+  // A fetched text is kept for the address until the address changes or fails.
+  bool FetchPropertyText(const CString& url, CString& text, bool useCache);
+
+  // The user-interface texts.
+  Localization localization{nullptr, "", this};
+  // The identity sent with the control's requests and with the editing window's.
+  RequestInfo requestInfo;
+
+  const DispatchTable& GetDispatchMap() const override;
+
+ protected:
+  int OnCreate(LPCREATESTRUCT cs) override;
+  void OnDestroy() override;
+  void OnSize(UINT type, int cx, int cy) override;
+
  private:
+  void PrepareWorkingFolders();
+  void WriteClientIdentification();
+  void LoadBuiltInXslt();
+  void CreateSourceView(const CREATESTRUCT& cs, const RECT& childRect);
+  // Step 19 of the window creation: Value cleaned up, or repaired, or kept for the source view.
+  void NormaliseValueForCreation(CString& asGiven, bool& repaired);
+  // Tidy's repair of markup that does not parse, with the hard spaces kept by option, then the
+  // clean-up with the flags. False when the result still does not parse.
+  bool RepairMarkup(CString& text, int cleanupFlags);
+  // The source view shows the text as given; the other buttons wait until it is left.
+  void FallBackToSourceView(const CString& asGiven);
+  // The source view in front (no question asked) or the WYSIWYG view in front.
+  void ShowSourceView();
+  void ShowWysiwygView();
+  LRESULT SourceCall(UINT message, WPARAM wp = 0, LPARAM lp = 0);
+  // The text of an XSLT property as the held sheet (inline, built in, or fetched); failure
+  // gives the text with the address.
+  void LoadXslt(const CString& text, CString& held, const char* builtIn, const char* failureFormat,
+                bool screenReader);
+  void ReloadLocalization();
+  // The editing window's copies of the settings it keeps (its creation and the setters of those
+  // settings give them).
+  void GiveEditorSettings();
+  void EmptyStaleTempFiles();
+  // BackgroundColor and BorderColor into their colour values.
+  void ParseColourValues();
+  // A live editor's rule lists loaded again from CSS (master) and EditorCSS (editor), then the
+  // document laid out and repainted.
+  void ApplyStyleSheets(bool master, bool editor);
+  int FetchWith(const char* url, CString& localPath, CString* cacheFile, RequestInfo* requestInfo,
+                int idleSeconds);
+  void RebuildValueList(const CString& text, std::vector<CString>& list);
+  void ChangedBoundProperty(DISPID id);
+
+  std::unique_ptr<CXHTML> editor_;
+  // The document as written when the source view was entered, which Discard goes back to.
+  CString sourceEntryMarkup_;
+  std::unique_ptr<CWebBrowser2> browser_;
+  std::unique_ptr<CReBar> rebar_;
   CString customInline_, customBlock_, customEmpty_;
   CString customInlineList_, customBlockList_, customEmptyList_;
   CString proxyPassword_;
   CString effectiveProxy_;
+  CString noProxy_;  // the environment's no_proxy, when the proxy came from it
+  std::vector<CString> relValues_, revValues_;
+  CString systemDrive_;
+  CString programFilesFolder_;
+  // The last text fetched for a property's address.
+  struct FetchedText {
+    CString url;
+    CString text;
+  };
+  std::vector<FetchedText> fetched_;
 };
+
+// The address of the first Ethernet adapter as "%02X-%02X-%02X-%02X-%02X-%02X" into a buffer
+// of at least 18 bytes; 1 when one was written, 0 when there is none.
+int GetMachineAddress(char* buffer);
+// The text cut to capacity bytes at a character boundary, every control character dropped: what
+// a field of RequestInfo may hold, since each field travels as a header.
+CString FitIdentityField(const char* text, int capacity);

@@ -95,13 +95,15 @@ std::optional<Place> Locate(const std::string& root, const std::string& path) {
   return place;
 }
 
-// Deletes what the folder holds: files, links (never followed) and other entries, and with
-// subfoldersToo every subfolder with its content. A loop that keeps one folder open: it goes
+// Deletes what the folder holds: files, links (never followed) and other entries (those last
+// written before writtenBefore, when it is set), and with subfoldersToo every subfolder with its
+// content. A loop that keeps one folder open: it goes
 // down by name without following links, and back up through "..", checked to be the folder it
 // came from, so a folder moved or swapped for a link meanwhile takes the walk nowhere else.
 // False when the walk had to stop.
 bool EmptyFolder(FolderHandle folder, bool subfoldersToo,
-                 const std::function<void(const std::string&)>& afterListing) {
+                 const std::function<void(const std::string&)>& afterListing,
+                 std::int64_t writtenBefore = 0) {
   struct Level {
     std::string name;  // in the folder above
     FileIdentity identity;
@@ -118,7 +120,9 @@ bool EmptyFolder(FolderHandle folder, bool subfoldersToo,
       std::string name = level.entries[level.next++];
       EntryKind kind = folder.KindOf(name);
       if (kind != EntryKind::Folder) {
-        if (kind != EntryKind::Missing) folder.DeleteFile(name);
+        if (kind != EntryKind::Missing &&
+            (writtenBefore == 0 || folder.ModifiedTimeOf(name) < writtenBefore))
+          folder.DeleteFile(name);
         continue;
       }
       if (!subfoldersToo) continue;
@@ -221,13 +225,16 @@ bool DeleteTree(const char* path) {
   return !GetLinkStatus(target->path, status);
 }
 
-void DeleteFilesInFolder(const char* path) {
+void DeleteFilesInFolderWrittenBefore(const char* path, std::int64_t before) {
   std::optional<Deletable> target = Check(path);
   if (!target) return;
   std::optional<Place> place = Locate(target->root, target->path);
   if (!place || place->parent.KindOf(place->name) != EntryKind::Folder) return;
-  EmptyFolder(place->parent.OpenChild(place->name, false), false, CurrentSafety().afterListing);
+  EmptyFolder(place->parent.OpenChild(place->name, false), false, CurrentSafety().afterListing,
+              before);
 }
+
+void DeleteFilesInFolder(const char* path) { DeleteFilesInFolderWrittenBefore(path, 0); }
 
 bool CreateWorkingRoot(const char* path) {
   if (!path || !*path) return false;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +19,9 @@
 bool DeleteTree(const char* path);
 // Deletes every file (and link) directly inside the folder; subfolders and their content stay.
 void DeleteFilesInFolder(const char* path);
+// The same for the files last written before the time (seconds since 1970): those a live
+// control of this or another process may still use are left.
+void DeleteFilesInFolderWrittenBefore(const char* path, std::int64_t before);
 
 // Makes a working root private to the user (mode 0700) when it does not exist yet, so another
 // local user cannot make it first. True when it is then a root the rule accepts.

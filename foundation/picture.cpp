@@ -61,7 +61,7 @@ int Picture::LoadFromURL(const char* url, CDC* dc) {
     return 0;
   }
   CString path = url;
-  int result = FetchToLocalFile(owner, url, path);
+  int result = FetchToLocalFile(owner, url, path, nullptr, identity);
   // Only what the request delivered: not a stale earlier download, nor the URL taken as a path.
   if (result != 1 || path.IsEmpty()) {
     Release();

@@ -10,6 +10,7 @@ class CBitmap;
 class CDC;
 class ControlServices;
 class OlePicture;
+struct RequestInfo;
 
 // One image for display: loaded from a URL, a file or bytes, drawn into a device context
 // (optionally fitted into a rectangle) and rendered into a plain or a greyed bitmap. BMP, GIF,
@@ -41,6 +42,9 @@ class Picture {
   // copy of them.
   int keepAspect = 0;
   ControlServices* owner = nullptr;
+  // The identity a URL is fetched with: the owner's own when null; an empty block where the
+  // owner's must not go.
+  RequestInfo* identity = nullptr;
 
   // Byte size of the last image data loaded.
   int dataSize = 0;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "editing/markup/markup_pass_order.h"
+#include "fuzz/offline.h"
 #include "layout/tree/element.h"
 #include "layout/tree/tree_walk.h"
 #include "tests/support/test_document.h"
@@ -33,6 +34,7 @@ void CheckTree(Element* top) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   TestDocument test;
+  KeepOffline(test.control);
   const uint8_t pick = data[0];
   test.control.Options = (pick & 0x10 ? cleanup_options::kUnwrapCustomElements : 0) |
                          (pick & 0x20 ? cleanup_options::kStripAlignAndId : 0);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "editing/markup/markup_pass_order.h"
+#include "fuzz/offline.h"
 #include "layout/tree/writer_flags.h"
 #include "platform/xml/xml_document.h"
 #include "tests/support/test_document.h"
@@ -32,6 +33,7 @@ bool Load(CXHTML& window, const CString& markup) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   TestDocument test;
+  KeepOffline(test.control);
   test.control.EnableTimestamp = FALSE;
   const uint8_t pick = data[0];
   if (pick & 0x80) test.control.Dir = "rtl";

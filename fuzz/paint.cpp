@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "fuzz/offline.h"
 #include "layout/tree/element.h"
 #include "layout/tree/tag_codes.h"
 #include "layout/tree/tree_walk.h"
@@ -24,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }();
   (void)fonts;
   TestDocument test;
+  KeepOffline(test.control);
   const LONG width = 40 + (data[0] % 16) * 50;
   const LONG top = static_cast<LONG>(data[1]) * 24;
   test.window.document.viewRect = RECT{0, 0, width, 200};

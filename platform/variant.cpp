@@ -20,6 +20,11 @@ long DoubleToLong(double d) {
 
 }  // namespace
 
+VARTYPE Variant::Type() const {
+  static constexpr VARTYPE kTypes[] = {VT_EMPTY, VT_I4, VT_R8, VT_BOOL, VT_BSTR};
+  return kTypes[v_.index()];
+}
+
 long Variant::ToLong() const {
   if (auto* l = std::get_if<long>(&v_)) return *l;
   if (auto* d = std::get_if<double>(&v_)) return DoubleToLong(*d);

@@ -66,6 +66,8 @@ bool ParseNumber(const std::string& text, int& number) {
 // Fills options from the command line; an error text, or null when it is right.
 const char* Parse(int argc, char** argv, Options& o) {
   CTarvoXEditorCtrl& control = o.control;
+  // The download cache only with --cache, not the one the control prepares for itself.
+  control.cacheFolder.Empty();
   std::string positional[2];
   int positionals = 0;
   for (int i = 1; i < argc; ++i) {

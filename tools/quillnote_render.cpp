@@ -1,8 +1,9 @@
-// quillnote-render [--width N] [--css FILE|URL] [--flags HEX] [--png OUT] IN
+// quillnote-render [--width N] [--css FILE|URL] [--base URL] [--flags HEX] [--png OUT] IN
 //
 // Loads the document IN as the control loads its Value (cleaned up, then loaded), styled by the
 // built-in default style sheet unless --css gives one (a URL is fetched as the control fetches a
-// style sheet), lays it out at width N (800 by default), writes the whole painted document to OUT
+// style sheet), its relative addresses (pictures) resolved against --base as the control's Base
+// property resolves them, lays it out at width N (800 by default), writes the whole painted document to OUT
 // as a PNG when asked, and writes the document's XHTML under the writer flags (compact, as the
 // Value getter, by default) to standard output. Exit status 1 with a message on standard error
 // when IN cannot be read or loaded, 2 for a wrong command line.
@@ -38,6 +39,7 @@ constexpr int kCleanUpFlags = 8;  // as the Value property is cleaned up
 struct Arguments {
   long width = 800;
   std::string css;
+  std::string base;
   int flags = writer_flags::kCompact;
   std::string png;
   std::string in;
@@ -46,7 +48,8 @@ struct Arguments {
 int Usage(const char* problem) {
   if (problem) std::fprintf(stderr, "quillnote-render: %s\n", problem);
   std::fprintf(stderr,
-               "usage: quillnote-render [--width N] [--css FILE|URL] [--flags HEX] [--png OUT] IN\n");
+               "usage: quillnote-render [--width N] [--css FILE|URL] [--base URL] [--flags HEX] "
+               "[--png OUT] IN\n");
   return 2;
 }
 
@@ -54,7 +57,8 @@ bool Parse(int argc, char** argv, Arguments& a) {
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-    if (arg == "--width" || arg == "--css" || arg == "--flags" || arg == "--png") {
+    if (arg == "--width" || arg == "--css" || arg == "--base" || arg == "--flags" ||
+        arg == "--png") {
       const char* v = value();
       if (!v) return false;
       char* end = nullptr;
@@ -67,6 +71,8 @@ bool Parse(int argc, char** argv, Arguments& a) {
         a.flags = static_cast<int>(flags);
       } else if (arg == "--css") {
         a.css = v;
+      } else if (arg == "--base") {
+        a.base = v;
       } else {
         a.png = v;
       }
@@ -185,6 +191,8 @@ int main(int argc, char** argv) {
   window.options = &control.Options;
   DOCUMENT& doc = window.document;
   doc.viewRect = RECT{0, 0, static_cast<LONG>(args.width), 600};
+  doc.baseURL = args.base.c_str();
+  control.Base = args.base.c_str();
   if (!LoadStyles(doc, args.css)) {
     std::fprintf(stderr, "quillnote-render: cannot read the style sheet %s\n", args.css.c_str());
     return 1;

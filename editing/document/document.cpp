@@ -1,6 +1,9 @@
 #include "editing/document/document.h"
 
+#include <chrono>
+
 #include "editing/window/xhtml.h"
+#include "foundation/dialogs/tooltip_wnd.h"
 #include "foundation/internal_error.h"
 #include "foundation/resource_text.h"
 #include "foundation/services/process_values.h"
@@ -21,9 +24,7 @@ DOCUMENT::DOCUMENT() {
 
 DOCUMENT::~DOCUMENT() {
   DeleteDeferredElements();
-  delete root;
-  root = nullptr;
-  cursorElement = nullptr;
+  DeleteTree();
   FreeStyleClass(0);
   ClearUndoStack();
   imageCache.Clear();
@@ -52,8 +53,17 @@ void DOCUMENT::DeleteDeferredElements() {
   if (cursorElement && !registry.Contains(cursorElement)) cursorElement = nullptr;
 }
 
+void DOCUMENT::DeleteTree() {
+  delete root;
+  root = nullptr;
+  // No pointer into the old tree survives it, so none can name a new element that reuses the
+  // address.
+  hoverElement = cursorElement = dragElement = resizeElement = cellSelectionTable = nullptr;
+}
+
 void DOCUMENT::Reformat(int mode, CDC* dc) {
   if (!root) return;
+  const auto start = std::chrono::steady_clock::now();
   Guarded("DOCUMENT::Reformat", [&] {
     if (mode == 2) {
       // Repainted only: the back buffer keeps the layout it has.
@@ -62,5 +72,15 @@ void DOCUMENT::Reformat(int mode, CDC* dc) {
     }
     if (!noMergeBeforeLayout) root->MergeAdjacentChildren();
     root->Relayout(dc);
+    UpdateScrollBars();
   }, ReportException);
+  lastReformatSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void DOCUMENT::ForgetElementsInside(const Element& top) {
+  for (Element** held : {&cursorElement, &hoverElement, &dragElement, &resizeElement}) {
+    if (*held && *held != &top && registry.Contains(*held) && (*held)->IsDescendantOf(&top))
+      *held = nullptr;
+  }
 }

@@ -1,20 +1,21 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "editing/document/subdocument_state.h"
 #include "editing/document/undo_stack.h"
 #include "foundation/str_buf.h"
 #include "layout/hit/key_input.h"
-#include "layout/paint/pattern_brush_cache.h"
-#include "layout/tree/element_registry.h"
-#include "layout/tree/image_cache.h"
+#include "layout/tree/element_host.h"
 #include "platform/collections.h"
 #include "platform/cstring.h"
 #include "platform/gdi/font.h"
 #include "platform/gdi/geometry.h"
+#include "platform/user/cursors.h"
 #include "platform/windows_types.h"
 
 class CDC;
+class CTooltipWnd;
 class CXHTML;
 class Element;
 class StyleSheet;
@@ -23,8 +24,8 @@ struct RequestInfo;
 // The document being edited: one per editing window, embedded in it. It owns the element tree
 // (through the body element), the three rule lists, the undo snapshots, the image cache and the
 // live-element registry; the caret, selection, drag and resize state is kept here for the
-// editing operations that use it.
-class DOCUMENT {
+// editing operations that use it. What the elements read of it is ElementDocument's.
+class DOCUMENT : public ElementDocument {
  public:
   DOCUMENT();
   DOCUMENT(const DOCUMENT&) = delete;
@@ -37,7 +38,6 @@ class DOCUMENT {
   RECT viewRect;                     // the rectangle the document is laid out into
   Element* root = nullptr;           // the body element, owned
   Element* hoverElement = nullptr;   // under the mouse
-  Element* cursorElement = nullptr;  // the caret element
   Element* dragElement = nullptr;
   Element* resizeElement = nullptr;
   Element* cellSelectionTable = nullptr;
@@ -50,21 +50,13 @@ class DOCUMENT {
   BOOL mouseTracking = FALSE;
   // The control's identity block, sent with every fetch.
   RequestInfo* requestInfo = nullptr;
-  CString baseURL;
   // Set by the control while masterRules holds the built-in default sheet.
   BOOL usingDefaultCSS = FALSE;
   int cellSelectionMode = 0;
   int cellSelectionCount = 0;
-  // Elements taken out of the tree whose deletion waits for the next refresh.
-  CPtrList deferredDeletes;
-  // The pictures of the document's images, by URL.
-  ImageCache imageCache;
-  PatternBrushCache patternBrushes;
   CXHTML* owner = nullptr;
   CString genericFonts[5];  // serif, sans-serif, cursive, fantasy, monospace
   BOOL hoverSynced = TRUE;
-  StyleSheet* activeRules = nullptr;  // owned: masterRules' copy, then the page's own rules
-  StyleSheet* editorRules = nullptr;  // owned
   StyleSheet* masterRules = nullptr;  // owned
   POINT caretPoint;
   POINT resizePressPoint;
@@ -78,7 +70,6 @@ class DOCUMENT {
   BOOL vScrollShown = FALSE;
   const CString* productName = nullptr;
   COLORREF caretColor = 0;
-  BOOL rtlPage = FALSE;  // the page's html element has dir="rtl"
   // The document as written for undo (writer_flags::kSnapshot) at the last snapshot. A load
   // leaves it to be written when first needed: read it through GetUndoBaseline.
   CString undoBaseline;
@@ -88,7 +79,6 @@ class DOCUMENT {
   CString undoBaselineObject;  // the path of an object-like caret element, else empty
   LONG undoBaselineObjectOffset = 0;
   CFont markerFont;
-  ElementRegistry registry;
   BOOL contextMenuOpen = FALSE;
   int hoverCursorKind = 0;
   POINT pressPoint;
@@ -104,11 +94,6 @@ class DOCUMENT {
   BOOL dragState = FALSE;
   BOOL dragPending = FALSE;
 
-  // The cached 8 x 8 pattern brush of the three values (pattern_brush_cache.h), owned by the
-  // document; null when it cannot be made. Freed on every load.
-  CBrush* GetPatternBrush(CDC* dc, int type, COLORREF colour, int orientation) {
-    return patternBrushes.Get(dc, type, colour, orientation);
-  }
   void FreePatternBrushes() { patternBrushes.Clear(); }
 
   // Called inside every catch-all handler of the document: an error box while Debug is on.
@@ -125,29 +110,98 @@ class DOCUMENT {
   // on (the content snapshot starts again); other loads (an undo step) keep the snapshot of the
   // content they replace. Nothing is written: the snapshots are made when first needed.
   BOOL LoadDocument(const CString& text, BOOL newContent = FALSE);
+  // Deletes the element tree; every pointer the document keeps into it is cleared.
+  void DeleteTree();
 
   // --- Changes (document_changes.cpp) ---
   // Every path that changes the content (the tree, an element's text, tag or attributes) calls
   // WillModify before it makes the change. It raises the modification counter; the first time
   // after a load it first writes the document as it stands, as loaded, for the snapshots that
   // compare against it (the content snapshot and the undo baseline), which nobody wrote before.
-  void WillModify();
+  void WillModify() override;
+  void ForgetElementsInside(const Element& top) override;
   // Raised by WillModify and by every load that replaces the page; never lowered.
   unsigned long long GetModificationCount() const { return modificationCount_; }
   // The document (writer_flags::kSnapshot) as the last load of new content left it.
   const CString& GetContentSnapshot();
   const CString& GetUndoBaseline();
+  // The document written for the snapshots (writer_flags::kSnapshot) as it stands now: written
+  // once a modification count, so the checks that follow one change share one writing.
+  const CString& SnapshotMarkup();
   // Whether the document writes otherwise than the content snapshot: false without a change
   // since that load; after changes, the document is written once per change and compared.
   bool DiffersFromContentSnapshot();
   // Lays the tree out and paints it into the back buffer: like neighbours (the pieces of split
   // lines) are joined first unless noMergeBeforeLayout is set. Mode 2 only repaints.
   void Reformat(int mode, CDC* dc);
+  // How long the last Reformat took, in seconds: the benchmarks tell a load's first layout from
+  // the rest of it.
+  double lastReformatSeconds = 0;
 
+  // --- the mouse (document_mouse.cpp) ---
+  // The window's mouse messages, in client coordinates. A press places the caret, selects an
+  // object whole, starts a resize on a handle or (with Ctrl, MK_CONTROL) marks a cell; 1 when
+  // the view was repainted.
+  virtual BOOL LButtonDown(UINT flags, LONG x, LONG y);
+  // A move extends the selection, follows a handle or sets the cursor for what lies under the
+  // pointer. 1 when handled.
+  virtual BOOL OnMouseMove(UINT flags, LONG x, LONG y);
+  // A release ends a resize (the width, and an image's height, written on the element) or
+  // collapses a selection pressed without a drag. 1 when the document changed.
+  BOOL LButtonUp(UINT flags, LONG x, LONG y);
+  // Selects from the press point to the point (document coordinates).
+  void ExtendSelectionTo(LONG x, LONG y);
+  // The element under the point when the remembered one is gone. 1 when there is one.
+  BOOL ValidateHoverElement(LONG x, LONG y);
+  BOOL CheckSelection();
+  // The content of every marked cell of the table is selected; 1 when any was marked.
+  BOOL SelectChildOfMarkInTable(Element* table);
+  // A handle drag follows the point (document coordinates): the frame and the size tip.
+  void DragResizeHandle(LONG x, LONG y);
+  // The cursor of a kind (0 the window's own back, 2 I-beam, 3 move, 4 west-east, 5 north-east
+  // and south-west, 6 north-west and south-east, 7 north-south); the cursor it replaced first
+  // is kept for RestoreCursor.
+  void SetHoverCursor(int kind);
+  void RestoreCursor();
+  HCURSOR cursorToRestore = nullptr;
+  // The element leaves its parent (destroyed with destroy, once the refresh comes).
+  void RemoveElement(Element* element, BOOL destroy);
+  // Its children take its place. 1, 0 without a parent.
+  BOOL RemoveChildOnly(Element* element);
+
+  // --- the view (document_view.cpp) ---
   // Copies the back buffer to the rectangle of the window's context from the scroll offsets
   // (lowered so that the view does not pass the content's right and bottom edges), painting
-  // the bands of the back buffer the view shows first. Nothing without a root or a back buffer.
+  // the bands of the back buffer the view shows first, then draws the resize frame and the
+  // caret over the copy. The view beyond the document's edges takes the page's background.
+  // Nothing without a root or a back buffer.
   void Paint(CDC* dc, const RECT* rect);
+  // Draws the caret (caretOn) as two lines of caretColor, or with erase copies the strip under
+  // it back from the bands; only when its top or bottom lies in the rectangle (client
+  // coordinates). Without a context or rectangle the window's are used.
+  void DisplayCursor(CDC* dc, const RECT* rect, BOOL erase);
+  // The view (the window's client area) the body is laid out into: a new width or height
+  // restyles and lays out the body again. The window is painted again in every case.
+  void SetViewRect(const RECT& rect);
+  // Scroll ranges, positions and visibility from the body's extent: units of 20 pixels across
+  // and 60 down; the horizontal bar only for content wider than the view by more than 6
+  // pixels; a vertical bar that is not needed is released as range -2..-1 at -2.
+  void UpdateScrollBars();
+  // Scrolls so that the caret stands in the middle of the view when it is outside it.
+  void EnsureCursorVisible();
+  // The frame of a resize drag (resizeState 2 and more), over the copied bands.
+  void DrawResizeFrame(CDC* dc);
+  // The font faces of the five generic families (serif, sans-serif, cursive, fantasy,
+  // monospace) and the installed family names, which the control lists.
+  std::vector<CString> installedFonts;
+  // The first item of a comma-separated family list that decides: 1 when it was mapped to a
+  // face (courier, a generic family, an installed name, times), 0 when the list stays or
+  // becomes "Times New Roman".
+  int MapFontFamily(CString& family) const;
+  // The size tip of a resize drag and the custom elements' titles, made on first use.
+  void ShowSizeTip(const char* text);
+  void HideSizeTip(int flag);
+  std::unique_ptr<CTooltipWnd> sizeTip;
 
   // Appends a sheet's rules to editorRules (editor set) or activeRules. mode 0 CSS text, 1 URL,
   // 2 decide; with resolve, the relative background addresses of a fetched sheet are resolved
@@ -163,7 +217,10 @@ class DOCUMENT {
   // null when a step finds nothing or the first step is not body.
   Element* GetElementByPath(const char* path) const;
 
-  void ClearUndoStack() { undoStack.Clear(); }
+  void ClearUndoStack() {
+    undoStack.Clear();
+    redoStack.Clear();
+  }
 
   // Clears the formatting above the element: its formatting ancestors are unwrapped (inline) or
   // become p (block); its structural ancestors lose their style and class. Locked ones are
@@ -193,7 +250,7 @@ class DOCUMENT {
   BOOL CleanUpMarkup(CString& text, int flags);
   // Markup from outside cleaned as a paste is: unknown tags and attributes, scripts, event
   // handlers and script addresses go.
-  BOOL CleanUpPastedMarkup(CString& text);
+  BOOL CleanUpPastedMarkup(CString& text) override;
 
   // --- subdocuments (document_subdocuments.cpp) ---
   // The custom elements whose content the subdocument service keeps (see subdocument_state.h);
@@ -202,10 +259,10 @@ class DOCUMENT {
   // The markup of the element's subdocument, through the control's subdocument client: 0 not a
   // subdocument (also without a control), 1 the call failed, 2 the markup in markup as the
   // service sent it: untrusted, to be cleaned as a paste is before it is loaded.
-  int LoadSubdocument(Element* element, CString& markup, BOOL showErrors);
+  int LoadSubdocument(Element* element, CString& markup, BOOL showErrors) override;
   // Whether the element's id attribute (as its definition names it) now holds a value other than
   // the one its subdocument was fetched for. Changes of the option attributes alone do not count.
-  BOOL IsSubdocumentChanged(Element* element);
+  BOOL IsSubdocumentChanged(Element* element) override;
   void FreeSubdocumentDefinitions() { subdocuments.definitions.clear(); }
   // The one place subdocuments are fetched: every custom element outside loaded subdocuments
   // that has no content of its own yet, or whose id changed, asks for its subdocument. The calls
@@ -245,12 +302,14 @@ class DOCUMENT {
   // element under the mouse. 1 when the caret was placed.
   BOOL SetCursorFromPoint(LONG x, LONG y, int mode);
   void SetAnchorPoint(LONG x, LONG y);
-  // Destroys the deferred elements and shows the back buffer again.
+  // Destroys the deferred elements, then paints the window's client area from the bands.
   void Refresh();
 
   // --- insertion at the caret (document_insert.cpp) ---
   void InsertText(const CString& text);
   void EmulateReturnKey();
+  // A br at the caret, the run broken there; the caret stays on the line after it. 1 when made.
+  BOOL InsertLineBreak();
   // 1 when there is a caret element; create makes one in a body of empty runs, warn tells the
   // user where there is none.
   BOOL CheckInsertPoint(BOOL create, BOOL warn);
@@ -300,11 +359,21 @@ class DOCUMENT {
   BOOL IsSelectionLocked(BOOL forDelete);
 
   // --- undo (document_undo.cpp) ---
-  // Pushes the baseline when the caret element or the markup changed since it (always with
-  // force) and takes the present as the new baseline. 1 when a snapshot was pushed.
+  // Every change offers a step after it is made: pushes the baseline when the caret moved to
+  // another element and the document changed since (always with force) and takes the present
+  // as the new baseline. While the caret stays in one element the step goes on and the
+  // baseline follows the document. 1 when a snapshot was pushed.
   BOOL SaveUndo(BOOL force);
-  // Loads the newest snapshot and puts the caret back. 1 while snapshots remain.
+  // The action the window hands the document next (a key, a command, a commit): with ownStep it
+  // is a step of its own whatever element it changes (Enter, a command).
+  void BeginUndoAction(BOOL ownStep) { undoOwnStep_ = ownStep != FALSE; }
+  // Loads the newest snapshot and puts the caret back; the present goes on the redo list.
+  // 1 while snapshots remain.
   BOOL DoUndo();
+  // Loads what the last undo replaced; the present goes back on the undo list. 1 when there
+  // was one.
+  BOOL DoRedo();
+  UndoStack redoStack;
   // The caret as the undo baseline keeps it: the point relative to the view, one pixel up, and
   // one pixel into its run at either end of it, so that the point falls into the same run again
   // (at the edge between two runs or cells it would fall into the first); an object-like
@@ -326,8 +395,30 @@ class DOCUMENT {
   void WritePendingSnapshots(bool content, bool undo);
   // A load is about to replace the page: the counter moves, the snapshots start again.
   void NoteReplacement(BOOL newContent);
+  DWORD OwnerOptions() const;
+  bool StartResize(Element* hit, POINT p);
+  void DropHandles();
+  void ToggleCell(Element* cell);
+  // The caret position under the point, else the nearest one; null without any.
+  Element* CaretPositionAt(LONG x, LONG y, POINT& point);
+  // The path key of the caret element, 0 without one.
+  DWORD CaretUndoKey() const;
+  void TakeUndoCaret(POINT& point, CString& objectPath, LONG& objectOffset) const;
+  UndoSnapshot SnapshotOfNow();
+  void RestoreSnapshot(const UndoSnapshot& snapshot);
+  // A load starts the steps again: the next change is a step of its own.
+  void ForgetUndoBaseline();
+  // The baseline that follows the document is written (before a change may end its step).
+  void WriteFollowingBaseline();
+  bool undoBaselineFollows_ = false;
+  bool undoOwnStep_ = false;
+  unsigned long long undoBaselineCount_ = 0;  // the counter when the baseline was the document
 
+  bool updatingScrollBars_ = false;
   unsigned long long modificationCount_ = 0;
+  CString snapshotMarkup_;
+  unsigned long long snapshotCount_ = 0;
+  bool snapshotWritten_ = false;
   CString contentSnapshot_;
   bool contentSnapshotPending_ = false;  // owed: the document still stands as loaded
   bool undoBaselinePending_ = false;
@@ -338,5 +429,6 @@ class DOCUMENT {
   void ResetLoadState();
   void ReplaceTree();
   void MakeBody();
+  void GiveRootTheView();
   void GiveEmptyBodyItsRun();
 };

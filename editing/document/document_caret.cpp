@@ -176,4 +176,3 @@ void DOCUMENT::SetAnchorPoint(LONG x, LONG y) {
   dragElement = nullptr;
 }
 
-void DOCUMENT::Refresh() { DeleteDeferredElements(); }

@@ -7,14 +7,13 @@ void DOCUMENT::WritePendingSnapshots(bool content, bool undo) {
   content = content && contentSnapshotPending_;
   undo = undo && undoBaselinePending_;
   if (!content && !undo) return;
-  CString now;
-  GenerateXHTML(now, writer_flags::kSnapshot, TRUE);
+  const CString& now = SnapshotMarkup();
   if (undo) {
     undoBaseline = now;
     undoBaselinePending_ = false;
   }
   if (content) {
-    contentSnapshot_ = std::move(now);
+    contentSnapshot_ = now;
     contentSnapshotPending_ = false;
   }
 }
@@ -25,7 +24,9 @@ void DOCUMENT::NoteReplacement(BOOL newContent) {
   ++modificationCount_;
   undoBaseline.Empty();
   undoBaselinePending_ = true;
+  ForgetUndoBaseline();
   if (newContent) {
+    redoStack.Clear();
     contentSnapshot_.Empty();
     contentSnapshotPending_ = true;
     contentSnapshotCount_ = modificationCount_;
@@ -33,8 +34,21 @@ void DOCUMENT::NoteReplacement(BOOL newContent) {
 }
 
 void DOCUMENT::WillModify() {
+  // A change that may end the step (another element, or an action of its own) comes after
+  // the step's last state, which is written now.
+  if (undoBaselineFollows_ && (undoOwnStep_ || CaretUndoKey() != undoBaselineKey))
+    WriteFollowingBaseline();
   WritePendingSnapshots(true, true);
   ++modificationCount_;
+}
+
+const CString& DOCUMENT::SnapshotMarkup() {
+  if (!snapshotWritten_ || snapshotCount_ != modificationCount_) {
+    GenerateXHTML(snapshotMarkup_, writer_flags::kSnapshot, TRUE);
+    snapshotCount_ = modificationCount_;
+    snapshotWritten_ = true;
+  }
+  return snapshotMarkup_;
 }
 
 const CString& DOCUMENT::GetContentSnapshot() {
@@ -51,9 +65,7 @@ bool DOCUMENT::DiffersFromContentSnapshot() {
   if (modificationCount_ == contentSnapshotCount_) return false;
   if (modificationCount_ != comparedAt_) {
     const CString& snapshot = GetContentSnapshot();
-    CString now;
-    GenerateXHTML(now, writer_flags::kSnapshot, TRUE);
-    differed_ = now != snapshot;
+    differed_ = SnapshotMarkup() != snapshot;
     comparedAt_ = modificationCount_;
   }
   return differed_;

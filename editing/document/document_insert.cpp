@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "editing/document/document.h"
+#include "editing/window/xhtml.h"
 #include "foundation/internal_error.h"
 #include "layout/kinds/element_factory.h"
 #include "layout/kinds/table_kinds.h"
@@ -85,25 +86,36 @@ void DOCUMENT::InsertText(const CString& text) {
   }, ReportException);
 }
 
+BOOL DOCUMENT::InsertLineBreak() {
+  return Guarded("DOCUMENT::InsertLineBreak", FALSE, [&]() -> BOOL {
+    Element* caret = CaretInTree();
+    if (!caret || caret->tagCode != kText || !caret->parent) return FALSE;
+    WillModify();
+    // The line breaks with a br, outside the inline elements.
+    caret->BreakElement(0, FALSE);
+    Element* holder = caret->parent;
+    Element* br = CreateElement("br", root->creationContext, root, owner);
+    if (!br || !holder->InsertChild(br, caret->GetID(), TRUE)) {
+      delete br;
+      return FALSE;
+    }
+    br->InheritStyle(holder, 1);
+    if (holder->isInline) br->MoveOutUntil(OutermostInline(holder), FALSE);
+    Reformat(0, nullptr);
+    UpdateCaret();
+    Refresh();
+    return TRUE;
+  }, ReportException);
+}
+
 void DOCUMENT::EmulateReturnKey() {
   Guarded("Doc::EmulateReturnKey", [&] {
     Element* caret = CaretInTree();
     if (!caret) return;
     WillModify();
     if (caret->FindAncestorByTag(kCaption) && caret->parent) {
-      // A caption holds lines: Enter breaks one with a br, outside the inline elements.
-      caret->BreakElement(0, FALSE);
-      Element* holder = caret->parent;
-      Element* br = CreateElement("br", root->creationContext, root, owner);
-      if (!br || !holder->InsertChild(br, caret->GetID(), TRUE)) {
-        delete br;
-        return;
-      }
-      br->InheritStyle(holder, 1);
-      if (holder->isInline) br->MoveOutUntil(OutermostInline(holder), FALSE);
-      Reformat(0, nullptr);
-      UpdateCaret();
-      Refresh();
+      // A caption holds lines: Enter breaks one with a br.
+      InsertLineBreak();
       return;
     }
     KeyInput enter;
@@ -156,7 +168,7 @@ void DOCUMENT::MoveCursorToNextCell(Element* cell, BOOL forward) {
   if (!table || !IsValidElement(cell)) return;
   Guarded("Doc::MoveCursorToNextCell", [&] {
     std::vector<Element*> cells;
-    if (table->style.rtl) {
+    if (table->Style().rtl) {
       for (Element* c = table->firstChild; c; c = c->nextSibling) {
         if (c->tagCode == kCaption) cells.push_back(c);
       }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "editing/document/document.h"
+#include "editing/window/xhtml.h"
 #include "foundation/internal_error.h"
 #include "layout/kinds/element_factory.h"
 #include "layout/tree/element.h"
@@ -98,7 +99,7 @@ BOOL DOCUMENT::HandleKey(const KeyInput& key) {
     // 1. A key drops the resize handles.
     if (resizeState[0]) {
       if (Element* handles = IsValidElement(resizeElement)) {
-        handles->resizingState = 0;
+        if (handles->HasExtra()) handles->MutableExtra().resizingState = 0;
         handles->previouslySelected = TRUE;
       }
       resizeState[0] = 0;

@@ -125,14 +125,18 @@ void DOCUMENT::ResetLoadState() {
   headMarkup.Empty();
   styleMarkup.Empty();
   selectionActive = FALSE;
+  // Nothing of a press, a hover or a handle on the page replaced carries over to the new one:
+  // a cursor kind left standing would make the next press start a resize.
+  hoverCursorKind = 0;
+  for (int& value : resizeState) value = 0;
+  resizeElement = nullptr;
+  dragStarted = dragState = dragPending = FALSE;
+  mouseTracking = FALSE;
+  buttonDown = FALSE;
 }
 
 void DOCUMENT::ReplaceTree() {
-  delete root;
-  root = nullptr;
-  // No pointer into the old tree survives it, so none can name a new element that reuses the
-  // address.
-  dragElement = resizeElement = cellSelectionTable = nullptr;
+  DeleteTree();
   FreeStyleClass(1);
   imageCache.Clear();
   vScrollShown = FALSE;
@@ -144,9 +148,8 @@ void DOCUMENT::MakeBody() {
     CopyStyles(masterRules, activeRules, TRUE);
   root = CreateElement("body", activeRules, nullptr, owner);
   if (!root) return;
-  if (root->baseURL) *root->baseURL = baseURL;
-  root->contentArea = viewRect;
-  root->containingArea = viewRect;
+  if (root->Extra().baseURL) *root->Extra().baseURL = baseURL;
+  GiveRootTheView();
   root->SetBoxSpacing(10, 15, 10, 16);
 }
 
@@ -221,13 +224,14 @@ BOOL DOCUMENT::LoadDocument(const CString& given, BOOL newContent) {
       XmlNode base;
       CString href;
       if (FindXmlChildNode(page.head, "base", base) && GetNodeAttribute("href", href, base) &&
-          !href.Trim().IsEmpty() && root->baseURL)
-        *root->baseURL = href;
+          !href.Trim().IsEmpty() && root->Extra().baseURL)
+        *root->Extra().baseURL = href;
     }
     if (rtlPage) {
-      root->style.direction.value = kDirectionRtl;
-      root->style.direction.set = 1;
-      root->style.rtl = 1;
+      StyleBlock& s = root->MutableStyle();
+      s.direction.value = kDirectionRtl;
+      s.direction.set = 1;
+      s.rtl = 1;
     }
     root->LoadFromNode(page.body, FALSE, FALSE);
     Guarded("DOCUMENT::LoadDocument-body", [&] {

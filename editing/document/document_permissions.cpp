@@ -25,7 +25,7 @@ bool IsLocked(const Element* e) { return e && IsElementLocked(e, false, false, f
 bool OwnLock(const Element* e) {
   if (!e) return false;
   if (e->contentOnly && !IsSubtreeFullySelected(e)) return true;
-  const StyleExtValue& lock = e->style.ext[kExtLock];
+  const StyleExtValue& lock = e->Style().ext[kExtLock];
   return lock.set && !lock.inherit && lock.value != 0;
 }
 

@@ -1,86 +1,153 @@
-// The undo list: whole-document snapshots with the caret and the view, the baseline being the
-// state since the last snapshot (or the load).
+// The undo list: whole-document snapshots with the caret and the view. The baseline is the
+// state the next snapshot records: the document as the last step left it. While the caret stays
+// in one element the step goes on and the baseline follows the document without being written;
+// it is written only before a change that may end the step (WillModify), so typing costs no
+// writing of the document. Undoing puts the present on the redo list; a new step empties it.
 #include "editing/document/document.h"
 #include "editing/window/xhtml.h"
 #include "foundation/internal_error.h"
 #include "layout/tree/element.h"
 #include "layout/tree/element_paths.h"
 #include "layout/tree/tag_codes.h"
-#include "layout/tree/writer_flags.h"
 
 namespace {
 constexpr int kUndoButton = 22;  // the toolbar's button kind
 }  // namespace
 
-void DOCUMENT::TakeUndoBaselineCaret() {
-  POINT p{caretPoint.x - scrollPos.x, caretPoint.y - scrollPos.y - 1};
-  undoBaselineObject.Empty();
-  undoBaselineObjectOffset = 0;
+DWORD DOCUMENT::CaretUndoKey() const {
+  Element* caret = IsValidElement(cursorElement);
+  return caret ? caret->GetPathKey() : 0;
+}
+
+void DOCUMENT::TakeUndoCaret(POINT& point, CString& objectPath, LONG& objectOffset) const {
+  point = POINT{caretPoint.x - scrollPos.x, caretPoint.y - scrollPos.y - 1};
+  objectPath.Empty();
+  objectOffset = 0;
   Element* caret = IsValidElement(cursorElement);
   if (caret && caret->tagCode == tag_code::kText && !caret->text.IsEmpty()) {
-    if (caret->caretOffset <= 0) ++p.x;
-    else if (caret->caretOffset >= caret->text.GetLength()) --p.x;
+    if (caret->caretOffset <= 0) ++point.x;
+    else if (caret->caretOffset >= caret->text.GetLength()) --point.x;
   } else if (caret && caret->IsObjectLike()) {
     StrBuf path;
     BuildElementPath(caret, path, element_path::kIndexed);
-    undoBaselineObject = path.GetBuffer();
-    undoBaselineObjectOffset = caret->caretOffset;
+    objectPath = path.GetBuffer();
+    objectOffset = caret->caretOffset;
   }
-  undoBaselineCaret = p;
+}
+
+void DOCUMENT::TakeUndoBaselineCaret() {
+  TakeUndoCaret(undoBaselineCaret, undoBaselineObject, undoBaselineObjectOffset);
+}
+
+UndoSnapshot DOCUMENT::SnapshotOfNow() {
+  UndoSnapshot snapshot;
+  snapshot.markup = SnapshotMarkup();
+  TakeUndoCaret(snapshot.caret, snapshot.objectPath, snapshot.objectOffset);
+  snapshot.scroll = scrollPos;
+  return snapshot;
+}
+
+void DOCUMENT::ForgetUndoBaseline() {
+  undoBaselineKey = 0;
+  undoBaselineFollows_ = false;
+  undoBaselineCount_ = GetModificationCount();
+}
+
+void DOCUMENT::WriteFollowingBaseline() {
+  if (!undoBaselineFollows_) return;
+  // Before the change: the document as the step left it.
+  undoBaseline = SnapshotMarkup();
+  undoBaselineFollows_ = false;
 }
 
 BOOL DOCUMENT::SaveUndo(BOOL force) {
   if (!root) return FALSE;
   return Guarded("DOCUMENT::SaveUndo", FALSE, [&]() -> BOOL {
-    Element* caret = IsValidElement(cursorElement);
-    const DWORD key = caret ? caret->GetPathKey() : 0;
-    CString now;
-    if (!force) {
-      // Typing in one element makes one step: nothing while the caret stays in it.
-      if (key == undoBaselineKey) return FALSE;
-      GenerateXHTML(now, writer_flags::kSnapshot, TRUE);
-      if (now == GetUndoBaseline()) return FALSE;
-    } else {
-      GenerateXHTML(now, writer_flags::kSnapshot, TRUE);
+    undoOwnStep_ = false;
+    const DWORD key = CaretUndoKey();
+    if (!force && key == undoBaselineKey) {
+      // The step goes on: the baseline is the document as it stands now, caret and view too.
+      undoBaselineFollows_ = true;
+      undoBaselineCount_ = GetModificationCount();
+      TakeUndoBaselineCaret();
+      undoBaselineScroll = scrollPos;
+      return FALSE;
     }
-    undoStack.Push(UndoSnapshot{GetUndoBaseline(), undoBaselineCaret, undoBaselineScroll,
-                                undoBaselineObject, undoBaselineObjectOffset});
-    undoBaselineKey = key;
-    TakeUndoBaselineCaret();
-    undoBaselineScroll = scrollPos;
-    undoBaseline = now;
+    // Nothing changed since the baseline: no step.
+    if (!force && GetModificationCount() == undoBaselineCount_) return FALSE;
+    const CString now = SnapshotMarkup();
+    const bool lostStepEnd = undoBaselineFollows_;
+    if (lostStepEnd || (!force && now == GetUndoBaseline())) {
+      // A change that began inside the step and ended elsewhere joins the step (its last state
+      // was not written); an unchanged text makes none.
+      undoBaselineFollows_ = false;
+      undoBaseline = now;
+      undoBaselineKey = key;
+      undoBaselineCount_ = GetModificationCount();
+      TakeUndoBaselineCaret();
+      undoBaselineScroll = scrollPos;
+      if (!force || lostStepEnd) return FALSE;
+    } else {
+      undoStack.Push(UndoSnapshot{GetUndoBaseline(), undoBaselineCaret, undoBaselineScroll,
+                                  undoBaselineObject, undoBaselineObjectOffset});
+      redoStack.Clear();
+      undoBaselineKey = key;
+      TakeUndoBaselineCaret();
+      undoBaselineScroll = scrollPos;
+      undoBaseline = now;
+      undoBaselineCount_ = GetModificationCount();
+    }
     EnableToolbarButton(kUndoButton, 0, TRUE, TRUE);
     return TRUE;
   }, ReportException);
 }
 
+void DOCUMENT::RestoreSnapshot(const UndoSnapshot& snapshot) {
+  LoadDocument(snapshot.markup);
+  ForgetUndoBaseline();
+  scrollPos = snapshot.scroll;
+  // The caret where it stood: the point was kept relative to the view. It is placed by the
+  // point, never by a press, so that no handle or object selection can start.
+  ClearSelection();
+  Element* object = snapshot.objectPath.IsEmpty()
+                        ? nullptr
+                        : GetElementByPath(snapshot.objectPath.GetString());
+  if (object && object->IsObjectLike()) {
+    cursorElement = object;
+    object->caretOffset = snapshot.objectOffset;
+    caretVisible = caretOn = TRUE;
+  } else {
+    SetCursorFromPoint(snapshot.caret.x + scrollPos.x, snapshot.caret.y + scrollPos.y, 1);
+  }
+  UpdateCaret();
+  SetAnchorPoint(caretPoint.x, caretPoint.y);
+  undoBaselineCaret = snapshot.caret;
+  undoBaselineScroll = snapshot.scroll;
+  undoBaselineObject = snapshot.objectPath;
+  undoBaselineObjectOffset = snapshot.objectOffset;
+  UpdateScrollBars();
+  Refresh();
+}
+
 BOOL DOCUMENT::DoUndo() {
-  UndoSnapshot snapshot;
-  if (!undoStack.PopNewest(snapshot)) return FALSE;
+  if (undoStack.IsEmpty()) return FALSE;
   return Guarded("DOCUMENT::DoUndo", FALSE, [&]() -> BOOL {
-    LoadDocument(snapshot.markup);
-    scrollPos = snapshot.scroll;
-    // The caret where it stood: the point was kept relative to the view.
-    ClearSelection();
-    Element* object = snapshot.objectPath.IsEmpty()
-                          ? nullptr
-                          : GetElementByPath(snapshot.objectPath.GetString());
-    if (object && object->IsObjectLike()) {
-      cursorElement = object;
-      object->caretOffset = snapshot.objectOffset;
-      caretVisible = caretOn = TRUE;
-    } else {
-      SetCursorFromPoint(snapshot.caret.x + scrollPos.x, snapshot.caret.y + scrollPos.y, 1);
-    }
-    UpdateCaret();
-    SetAnchorPoint(caretPoint.x, caretPoint.y);
-    undoBaselineCaret = snapshot.caret;
-    undoBaselineObject = snapshot.objectPath;
-    undoBaselineObjectOffset = snapshot.objectOffset;
-    Refresh();
-    if (!undoStack.IsEmpty()) return TRUE;
-    undoBaselineKey = 0;
-    SaveUndo(FALSE);
-    return FALSE;
+    redoStack.Push(SnapshotOfNow());
+    UndoSnapshot snapshot;
+    undoStack.PopNewest(snapshot);
+    RestoreSnapshot(snapshot);
+    return undoStack.IsEmpty() ? FALSE : TRUE;
+  }, ReportException);
+}
+
+BOOL DOCUMENT::DoRedo() {
+  if (redoStack.IsEmpty()) return FALSE;
+  return Guarded("DOCUMENT::DoRedo", FALSE, [&]() -> BOOL {
+    undoStack.Push(SnapshotOfNow());
+    UndoSnapshot snapshot;
+    redoStack.PopNewest(snapshot);
+    RestoreSnapshot(snapshot);
+    EnableToolbarButton(kUndoButton, 0, TRUE, TRUE);
+    return TRUE;
   }, ReportException);
 }

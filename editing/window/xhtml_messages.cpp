@@ -11,3 +11,4 @@ void CXHTML::ShowUploadFailed(const char* key) {
   ShowMessageBox(text("message-box/title-operation-failed", "Failed to upload file!"),
                  text(key, "upload failed."), text("message-box/button-ok", "OK"), nullptr);
 }
+

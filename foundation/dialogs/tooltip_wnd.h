@@ -1,12 +1,10 @@
 #pragma once
 #include "foundation/dialogs/dialog_templates.h"
 #include "platform/cstring.h"
+#include "platform/controls/scintilla.h"
 #include "platform/dialogs/dialog.h"
 #include "platform/gdi/brush.h"
 #include "platform/gdi/font.h"
-
-// Scintilla's message that gives its window the keyboard focus.
-constexpr UINT SCI_GRABFOCUS = 2400;
 
 // The tool tip of the editing view (template 250): a pale yellow box with a grey frame under the
 // mouse cursor, showing one line of text. It is made once by its user and hidden between uses;

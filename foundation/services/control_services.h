@@ -1,13 +1,18 @@
 #pragma once
+#include <vector>
+
 #include "platform/cstring.h"
 #include "platform/windows_types.h"
 
 class Element;
 class Localization;
+struct IconEntry;
+struct PlaceholderDef;
 struct RequestInfo;
 struct SubdocumentState;
 
 // Bits of the Options word read below the control.
+constexpr DWORD kOptionNoImageDialog = 0x40;  // an uploaded image goes in without its dialog
 constexpr DWORD kOptionSoap12 = 0x400;  // SOAP 1.2 in place of SOAP 1.1
 
 // What code below the control asks of it: the settings it reads, the operations it calls and the
@@ -47,6 +52,9 @@ class ControlServices {
   virtual bool IsServiceHost(const char* url) const = 0;
   // The localisation table of the control's texts; null when it has none.
   virtual const Localization* GetLocalization() const = 0;
+  // The placeholder definitions and the icon list, in their order (placeholder_definitions.h).
+  virtual const std::vector<PlaceholderDef>& GetPlaceholders() const = 0;
+  virtual const std::vector<IconEntry>& GetIcons() const = 0;
   // The custom element lists with every blank removed and a "," before the first and after the
   // last name (empty when the property is), so that a name is found as "," + name + ",".
   virtual const CString& GetNormalizedCustomInlineElements() const = 0;
@@ -91,6 +99,27 @@ class ControlServices {
   // shown with showErrors), 2 with the service's markup as it came.
   virtual int LoadSubdocument(SubdocumentState& state, const CString& language,
                               const Element& element, CString& markup, bool showErrors) = 0;
+
+  // The toolbar button's checked state, found as above; 0 when there is no such button.
+  virtual int IsToolbarButtonChecked(int kind, UINT command, BOOL byKind) = 0;
+
+  // --- the editing window's events ----------------------------------------------------------
+
+  // The host's property sinks are told that Value and Data changed.
+  virtual void NotifyModified() = 0;
+  // Fires ContentChange; the expanded editor's inner control fires nothing.
+  virtual void FireContentChange() = 0;
+  // The editing window gained (1) or lost (0) the keyboard focus: FocusSet or FocusLost when
+  // the control's own state changes.
+  virtual void UpdateFocusState(BOOL focused) = 0;
+  // The control becomes the active one; lost is the window that had the focus.
+  virtual void TakeFocus(HWND lost) = 0;
+  // Whether the browser plug-in hosts the control.
+  virtual bool IsHostedByPlugin() const = 0;
+  // The heartbeat: a GET of the URL every interval seconds (never more often than every 60);
+  // none with an empty URL or an interval of 0.
+  virtual const CString& GetHeartbeatURL() const = 0;
+  virtual int GetHeartbeatInterval() const = 0;
 
   // --- windows -------------------------------------------------------------------------------
 

@@ -45,6 +45,10 @@ double PixelsPerInch() { return ProcessValues::screenPixelsPerInch; }
 
 }  // namespace
 
+int ClampToLength(long long pixels) {
+  return static_cast<int>(std::clamp<long long>(pixels, -kMaxLengthPixels, kMaxLengthPixels));
+}
+
 int TruncateToInt(double value) {
   if (std::isnan(value)) return 0;
   if (value >= static_cast<double>(INT_MAX)) return INT_MAX;

@@ -10,6 +10,11 @@ bool ParseCssLengthValue(std::string_view text, int& unit, int& value);
 // The lenient reader of presentational attributes ("50%", "1.5em", "12pt", "7"); always true.
 bool ParseCssLength(std::string_view text, int& unit, int& value);
 
+// Lengths in pixels stay within the 32,767 pixels a style's width or height can hold, wherever
+// they are read: a few of them added up stay far from the integer limits.
+constexpr int kMaxLengthPixels = 32767;
+int ClampToLength(long long pixels);
+
 // A double truncated toward zero into the range of int.
 int TruncateToInt(double value);
 // Fields kept in 16 bits hold the nearest value they can.

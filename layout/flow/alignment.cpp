@@ -32,7 +32,7 @@ std::vector<std::vector<Element*>> GroupIntoLines(Element& e) {
 
 LONG RightEdge(const Element* c) { return c->position.x + flow::Width(c->box); }
 
-bool IsRightToLeftList(const Element* c) { return c->isList && c->style.rtl; }
+bool IsRightToLeftList(const Element* c) { return c->isList && c->Style().rtl; }
 
 void ShiftDown(Element& e, LONG dy) {
   for (Element* c = e.firstChild; c; c = c->nextSibling) c->position.y += dy;
@@ -70,7 +70,7 @@ void AlignBottom(Element& e) {
 
 void AlignCentre(Element& e) {
   RECT area = e.contentArea;
-  if (flow::Width(area) <= 0) area = e.givenArea;
+  if (flow::Width(area) <= 0) area = e.Extra().givenArea;
   const LONG width = flow::Width(area);
   if (width <= 0) return;
   POINT origin;

@@ -57,7 +57,7 @@ void MirrorLines(Element& bdo) {
 
 Element* DirectionOwner(Element* member, const Element* block) {
   for (Element* a = member; a && a != block; a = a->parent) {
-    if (a->style.direction.set && a->style.direction.value == kDirectionRtl) return a;
+    if (a->Style().direction.set && a->Style().direction.value == kDirectionRtl) return a;
   }
   return nullptr;
 }
@@ -146,7 +146,7 @@ namespace flow {
 
 void SplitRightToLeftRuns(Element& block, CDC* dc) {
   using namespace tag_code;
-  if (!block.isBlock || !block.style.rtl || block.style.bidiOverride) return;
+  if (!block.isBlock || !block.Style().rtl || block.Style().bidiOverride) return;
   if (block.tagCode == kBody || block.tagCode == kTr || block.tagCode == kUl ||
       block.tagCode == kOl)
     return;
@@ -203,7 +203,7 @@ void ReorderBidiRunsOf(Element& block, const Element* first, const Element* last
 
 void Element::ReorderBidiRuns() {
   if (tagCode == tag_code::kText) return;
-  if (!style.rtl) {
+  if (!Style().rtl) {
     for (Element* c = firstChild; c; c = c->nextSibling) {
       if (c->tagCode == tag_code::kBdo) MirrorLines(*c);
     }

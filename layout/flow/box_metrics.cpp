@@ -2,10 +2,11 @@
 // specified size, margins and place on the float list.
 #include <algorithm>
 
-#include "editing/window/xhtml.h"
+#include "layout/tree/element_host.h"
 #include "foundation/services/process_values.h"
+#include "layout/css/css_length.h"
 #include "layout/flow/box_values.h"
-#include "layout/flow/floats.h"
+#include "layout/flow/float_list.h"
 #include "layout/tree/element.h"
 #include "layout/tree/tag_codes.h"
 #include "layout/tree/tree_walk.h"
@@ -17,7 +18,7 @@ RECT Paddings(Element& e) {
   RECT r;
   LONG* out[4] = {&r.top, &r.bottom, &r.left, &r.right};  // BoxSide order
   for (int side = 0; side < 4; ++side) {
-    const StyleValue& p = e.style.paddings[side];
+    const StyleValue& p = e.Style().paddings[side];
     *out[side] = (p.set || p.inherited) ? e.GetPxValue(p.value, p.unit, 1, 0) : 0;
   }
   return r;
@@ -36,28 +37,29 @@ namespace {
 constexpr const char* kDefaultFace = "Times New Roman";
 constexpr LONG kDefaultWeight = 100;
 
-// (value × base + 50) / 100 for sizes given in hundredths.
+// (value × base + 50) / 100 for sizes given in hundredths, a length like any other: nested
+// percentages cannot grow a font past what a length may be.
 int Hundredths(int value, int base) {
-  return static_cast<int>((static_cast<long long>(value) * base + 50) / 100);
+  return ClampToLength((static_cast<long long>(value) * base + 50) / 100);
 }
 
 int WindowTextHeight(Element& e) {
-  CDC* dc = e.owner ? e.owner->GetDC() : nullptr;
+  CDC* dc = e.owner ? e.owner->GetLayoutDC() : nullptr;
   TEXTMETRIC metrics;
   int height = dc && dc->GetTextMetrics(&metrics) ? metrics.tmHeight : 0;
-  if (dc) e.owner->ReleaseDC(dc);
+  if (dc) e.owner->ReleaseLayoutDC(dc);
   return height ? height : ProcessValues::baseFontHeight;
 }
 
 int ResolvePixelFontSize(Element& e) {
-  const StyleBlock& s = e.style;
+  const StyleBlock& s = e.Style();
   bool relative = s.fontSizeUnit == kUnitPercent || s.fontSizeUnit == kUnitEm;
   int size;
   if (!s.givenFlags.size && relative && e.parent) {
-    size = e.parent->style.pixelFontSize;
+    size = e.parent->pixelFontSize;
   } else if (relative) {
     if (e.parent) {
-      int base = e.parent->style.pixelFontSize;
+      int base = e.parent->pixelFontSize;
       size = Hundredths(s.fontSize, base ? base : ProcessValues::baseFontHeight);
     } else {
       size = Hundredths(s.fontSize, WindowTextHeight(e));
@@ -73,32 +75,34 @@ int ResolvePixelFontSize(Element& e) {
 int MarginEmBase(const Element& e) {
   for (const Element* a = &e; a; a = a->parent) {
     if (a->tagCode == tag_code::kTable) return 0;
-    if (a->style.givenFlags.size && a->style.fontSizeUnit == kUnitPixels)
-      return a->style.pixelFontSize;
+    if (a->Style().givenFlags.size && a->Style().fontSizeUnit == kUnitPixels)
+      return a->pixelFontSize;
   }
   return ProcessValues::baseFontHeight;
 }
 
 void DirectionGivesAlignment(Element& e) {
-  StyleBlock& s = e.style;
-  if (!(s.direction.set || s.direction.inherited)) return;
-  if (s.textAlignSet || s.textAlignInherited) return;
-  s.alignment &= ~kAlignHorizontal;
-  if (s.direction.value == kDirectionRtl) s.alignment |= kAlignRight;
-  if (s.direction.set) s.textAlignSet = 1;
-  else s.textAlignInherited = 1;
+  const StyleBlock& given = e.Style();
+  if (!(given.direction.set || given.direction.inherited)) return;
+  if (given.textAlignSet || given.textAlignInherited) return;
+  e.ChangeStyle([](StyleBlock& s) {
+    s.alignment &= ~kAlignHorizontal;
+    if (s.direction.value == kDirectionRtl) s.alignment |= kAlignRight;
+    if (s.direction.set) s.textAlignSet = 1;
+    else s.textAlignInherited = 1;
+  });
 }
 
 void ResolveMargins(Element& e, BOOL skip) {
   e.margins = e.defaultSpacing;
   if (!skip) {
-    const StyleValue& indent = e.style.textIndent;
+    const StyleValue& indent = e.Style().textIndent;
     e.textIndent = indent.set ? e.GetPxValue(indent.value, indent.unit, 1, 0) : 0;
   }
   LONG* out[4] = {&e.margins.top, &e.margins.bottom, &e.margins.left, &e.margins.right};
   int base = -1;  // looked up the first time a margin is given in em
   for (int side = 0; side < 4; ++side) {
-    const StyleValue& m = e.style.margins[side];
+    const StyleValue& m = e.Style().margins[side];
     if (!m.set) continue;
     if (m.unit == kUnitPercent) {
       *out[side] = e.ResolvePercentage(m.value);
@@ -112,13 +116,13 @@ void ResolveMargins(Element& e, BOOL skip) {
 }  // namespace
 
 int Element::CalcFontMetrics(CDC*) {
-  StyleBlock& s = style;
-  if (!(s.fontSet || s.fontInherited)) return 1;
-  s.pixelFontSize = ResolvePixelFontSize(*this);
+  if (!(Style().fontSet || Style().fontInherited)) return 1;
+  pixelFontSize = ResolvePixelFontSize(*this);
   if (!(tagCode == tag_code::kText || tagCode == tag_code::kLi || drawsOwnText)) return 1;
-  if (s.weight == 0) s.weight = kDefaultWeight;
+  if (Style().weight == 0) ChangeStyle([](StyleBlock& s) { s.weight = kDefaultWeight; });
+  const StyleBlock& s = Style();
   FontRequest request;
-  request.height = -s.pixelFontSize;
+  request.height = -pixelFontSize;
   request.weight = s.weight;
   request.weightChosen = (s.givenFlags.weight || s.inheritedFlags.weight) ? TRUE : FALSE;
   request.italic = s.italic ? TRUE : FALSE;
@@ -126,7 +130,9 @@ int Element::CalcFontMetrics(CDC*) {
   request.strikeOut = s.lineThrough ? TRUE : FALSE;
   request.charSet = 1;
   // The whole family name: a cut one would name another font, or half a character.
-  request.faceName = s.face.empty() ? kDefaultFace : s.face;
+  const std::string_view face = s.face.empty() ? std::string_view(kDefaultFace) : s.face;
+  // The face the element asked for before is kept without looking it up again.
+  request.faceName = fontRequest.faceName == face ? fontRequest.faceName : InternedText<std::string>(face);
   request.valid = TRUE;
   if (request != fontRequest) {
     fontRequest = request;
@@ -137,9 +143,9 @@ int Element::CalcFontMetrics(CDC*) {
 
 int Element::GetBorderWidths(RECT& widths) {
   widths = RECT{};
-  if (!style.borderSet && !style.borderTagDefault) return 1;
+  if (!Style().borderSet && !Style().borderTagDefault) return 1;
   auto width = [&](int side) -> LONG {
-    const BorderSide& b = style.borders[side];
+    const BorderSide& b = Style().borders[side];
     return b.style == kBorderNone ? 0 : b.width;
   };
   widths = RECT{width(kBorderLeft), width(kBorderTop), width(kBorderRight), width(kBorderBottom)};
@@ -149,7 +155,7 @@ int Element::GetBorderWidths(RECT& widths) {
 int Element::SetArea(const RECT& area, int type) {
   if (tagCode == tag_code::kText) return 1;
   if (type == 4) {
-    givenArea = area;
+    MutableExtra().givenArea = area;
     return 1;
   }
   // The areas go down the subtree as a work list: a tree's depth is not the call stack's.
@@ -165,7 +171,7 @@ int Element::SetArea(const RECT& area, int type) {
     Element& e = *job.element;
     if (e.tagCode == tag_code::kText) continue;
     if (job.type == 4) {
-      e.givenArea = job.area;
+      e.MutableExtra().givenArea = job.area;
       continue;
     }
     RECT b = flow::Borders(e), p = flow::Paddings(e);
@@ -177,7 +183,7 @@ int Element::SetArea(const RECT& area, int type) {
     LONG innerWidth = inner(width, width - b.left - b.right - p.left - p.right);
     LONG innerHeight = inner(height, height - b.top - b.bottom - p.top - p.bottom);
     if (job.type == 3) innerHeight = 0;
-    if (job.type == 0) e.givenArea = job.area;
+    if (job.type == 0) e.MutableExtra().givenArea = job.area;
     if (job.type == 1) {
       RECT content = job.area;
       content.right = content.left + std::max<LONG>(width, 0);
@@ -197,7 +203,7 @@ int Element::SetArea(const RECT& area, int type) {
 }
 
 int Element::CalcSpecifiedSize() {
-  const StyleBlock& s = style;
+  const StyleBlock& s = Style();
   RECT b = flow::Borders(*this), p = flow::Paddings(*this);
   if (s.widthSet && s.widthUnit == kUnitPixels) {
     specifiedBox.right = s.width + b.left + b.right + p.left + p.right;

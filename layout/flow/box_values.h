@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+
 #include "layout/style/style_block.h"
 #include "layout/tree/element.h"
 #include "layout/tree/tag_codes.h"
@@ -8,6 +10,16 @@ namespace flow {
 
 inline LONG Width(const RECT& r) { return r.right - r.left; }
 inline LONG Height(const RECT& r) { return r.bottom - r.top; }
+
+// Layout's running sums stop at this extent, so that a page of extreme lengths stays far from
+// the integer limits wherever its coordinates are added up again (2^28 pixels: no screen and
+// no reader needs more).
+constexpr LONG kMaxExtent = 1 << 28;
+// The saturating sum of layout's terms.
+template <class... Terms>
+LONG Sum(Terms... terms) {
+  return static_cast<LONG>(std::clamp<long long>((0LL + ... + terms), -kMaxExtent, kMaxExtent));
+}
 
 // The four paddings in pixels (left, top, right, bottom), resolved with no em base.
 RECT Paddings(Element& e);
@@ -23,16 +35,16 @@ inline bool IsCustomBlock(const Element* e) {
   return e->tagCode == tag_code::kCustom && !e->isInline;
 }
 inline bool FloatsRight(const Element* e) {
-  return e->IsFloat() && e->style.floatValue.value == kFloatRight;
+  return e->IsFloat() && e->Style().floatValue.value == kFloatRight;
 }
 inline bool FloatsLeft(const Element* e) { return e->IsFloat() && !FloatsRight(e); }
 // The element sets or takes over a horizontal or vertical alignment.
 inline bool HasAlignment(const Element* e) {
-  const StyleBlock& s = e->style;
+  const StyleBlock& s = e->Style();
   return s.textAlignSet || s.textAlignInherited || s.verticalAlignSet || s.verticalAlignInherited;
 }
 inline bool HasHorizontalAlignment(const Element* e) {
-  return e->style.textAlignSet || e->style.textAlignInherited;
+  return e->Style().textAlignSet || e->Style().textAlignInherited;
 }
 // Whole or first piece of a split inline element (its start is here).
 inline bool StartsHere(LONG wrapState) { return wrapState == 0 || wrapState == -1; }

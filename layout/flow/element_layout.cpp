@@ -14,11 +14,11 @@ Frame ResolveFrame(Element& e) {
   f.borders = Borders(e);
   f.offsets = e.isCell ? RECT{} : f.borders;
   f.paddings = Paddings(e);
-  const StyleBlock& s = e.style;
+  const StyleBlock& s = e.Style();
   if (s.widthSet && (s.widthUnit == kUnitPercent || s.widthUnit == kUnitEm)) {
     LONG width;
     if (s.widthUnit == kUnitPercent) {
-      width = static_cast<LONG>(static_cast<long long>(s.width) * Width(e.containingArea) / 100);
+      width = Sum(static_cast<long long>(s.width) * Width(e.containingArea) / 100);
       if (e.isCell)
         width -= s.cellSpacing + f.borders.left + f.borders.right + f.paddings.left +
                  f.paddings.right;
@@ -36,7 +36,7 @@ Frame ResolveFrame(Element& e) {
     if (s.heightUnit == kUnitPercent) {
       LONG basis = Height(e.containingArea);
       if (basis <= 0 && e.parent) basis = Height(e.parent->containingArea);
-      if (basis > 0) height = static_cast<LONG>(static_cast<long long>(s.height) * basis / 100);
+      if (basis > 0) height = Sum(static_cast<long long>(s.height) * basis / 100);
     } else {
       height = e.GetPxValue(s.height, kUnitEm, 1, 0);
     }
@@ -59,8 +59,6 @@ int Element::CalcLayout(CDC* dc, BOOL positionOnly, BOOL) {
   if (isInline && tagCode == tag_code::kCustom && HasBlockChild(this, true)) isInline = FALSE;
   if (isInline) {
     flow::LayOutInline(*this, dc, positionOnly, frame);
-  } else if (tagCode == tag_code::kTable) {
-    flow::LayOutTable(*this, dc, positionOnly, frame);
   } else {
     flow::LayOutLines(*this, dc, positionOnly, frame);
   }

@@ -3,10 +3,12 @@
 #include "layout/flow/floats.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "foundation/internal_error.h"
 #include "layout/flow/box_values.h"
+#include "layout/flow/float_list.h"
 #include "layout/tree/tag_codes.h"
 #include "layout/tree/tree_walk.h"
 
@@ -25,18 +27,11 @@ bool IsInside(const Element* e, const Element* ancestor) {
   return ancestor && e->IsDescendantOf(ancestor);
 }
 
-int ClearBits(const Element* e) { return e->style.clear.set ? e->style.clear.value : 0; }
+int ClearBits(const Element* e) { return e->Style().clear.set ? e->Style().clear.value : 0; }
 
 Element* NearestWithClear(Element* e, int bit) {
   for (; e; e = e->parent) {
     if (ClearBits(e) & bit) return e;
-  }
-  return nullptr;
-}
-
-Element* NearestOfKind(Element* e, LONG code) {
-  for (Element* a = e->parent; a; a = a->parent) {
-    if (a->tagCode == code) return a;
   }
   return nullptr;
 }
@@ -60,29 +55,13 @@ RECT DocumentRect(Element& e) {
   return r;
 }
 
-int Depth(const Element* e, const Element* top) {
-  int d = 0;
-  for (; e && e != top; e = e->parent) ++d;
-  return d;
-}
-
 }  // namespace
 
 namespace flow {
 
-void KeepOnFloatList(Element& e) {
-  Element* root = e.root;
-  if (!root) return;
-  auto& list = root->floatList;
-  if (e.IsFloat()) {
-    if (!e.inFloatList) {
-      list.push_back(&e);
-      e.inFloatList = TRUE;
-    }
-  } else if (e.inFloatList) {
-    list.erase(std::remove(list.begin(), list.end(), &e), list.end());
-    e.inFloatList = FALSE;
-  }
+Element* EnclosingCell(const Element& e) {
+  Element* cell = e.FindAncestorByTag(tag_code::kTd);
+  return cell ? cell : e.FindAncestorByTag(tag_code::kTh);
 }
 
 RECT MarginRect(Element& f) {
@@ -94,6 +73,92 @@ RECT MarginRect(Element& f) {
     m.bottom += f.margins.bottom;
   }
   return m;
+}
+
+void ShiftsAt(Element& e, Element* child, LONG x, LONG y, POINT& leftShift, POINT& rightShift,
+              std::vector<Element*>* passed, BOOL scope, LONG* nearestEnd) {
+  leftShift = POINT{};
+  rightShift = POINT{};
+  Element* root = e.root;
+  if (!child || !(e.isBlock || child->IsFloat()) || !root || root->Extra().floatList.empty()) return;
+  if (child->isTablePart && child->tagCode != tag_code::kTable) return;
+  Element* block = child->GetParentBlock();
+  POINT start{x, y};
+  e.ToDocumentPoint(start);
+  POINT at = start;
+  const LONG width = Width(child->box), height = Height(child->box);
+  RECT r{at.x, at.y, at.x + width, at.y + height};
+  Element* cell = EnclosingCell(*child);
+  Element* clearsLeft = NearestWithClear(child, kClearLeft);
+  Element* clearsRight = NearestWithClear(child, kClearRight);
+  Element* flowContainer = child->GetFlowContainer();
+  const int clears = ClearBits(child);
+  // Only the floats that can still be in the way: the ones before the child in document order
+  // (or inside it) that the lines above have not passed.
+  thread_local std::vector<Element*> near;
+  const bool ordered = FloatsNear(*root, *child, start.y, height, near);
+  // Where a float in the way ends, for a line that must move below it.
+  auto ends = [&](LONG bottom) {
+    if (nearestEnd) *nearestEnd = std::min(*nearestEnd, bottom - (start.y - y));
+  };
+  for (Element* f : near) {
+    if (f == child || child->IsDescendantOf(f)) continue;
+    if (scope && !IsInside(f, block)) continue;
+    if (f->GetFlowContainer() != flowContainer) continue;
+    const bool inChild = f->IsDescendantOf(child);
+    if (cell && !IsInside(f, cell)) continue;
+    // A float inside the child moves it only when it is an inline child placed in a block.
+    if (inChild && !(child->isInline && e.isBlock)) continue;
+    RECT m = MarginRect(*f);
+    const bool overlaps = PtInRect(&m, at) || RectsOverlap(m, r);
+    const bool right = FloatsRight(f);
+    const bool beside = !overlaps && right && ((r.top >= m.top && r.top <= m.bottom) ||
+                                               (r.bottom >= m.top && r.bottom <= m.bottom));
+    if (!overlaps && !beside) continue;
+    // Floats that come after the child do not move it; last, since it climbs the tree.
+    if (!ordered && !inChild && !Precedes(f, child)) continue;
+    if (overlaps) {
+      e.floatOverlap = TRUE;
+      if (((clears & kClearLeft) && !right) || ((clears & kClearRight) && right)) {
+        // Below the float, measured from the first place: a second cleared float replaces the
+        // shift the first gave only when it reaches lower, and nothing clears upwards.
+        leftShift = POINT{0, std::max(leftShift.y, m.bottom - start.y + kClearGap)};
+      } else if (clearsLeft && !right && !IsInside(f, clearsLeft)) {
+        leftShift.x = 0;
+      } else if (clearsRight && right && !IsInside(f, clearsRight)) {
+        rightShift.x = 0;
+      } else if (!right) {
+        if (inChild) {
+          leftShift.x += Width(f->box) + kFloatGap + (rightShift.x > 0 ? kInnerFloatExtra : 0);
+        } else {
+          leftShift.x += m.right - at.x + kFloatGap;
+        }
+        ends(m.bottom);
+      } else {
+        LONG k = inChild ? 0 : kBlockquoteIndent * BlockquotesAround(f);
+        rightShift.x = RightFloatPush(*f, rightShift.x, k);
+        if (passed) passed->push_back(f);
+        ends(m.bottom + 1);  // the band beside a right float takes in its bottom edge
+      }
+    } else {
+      if (passed) passed->push_back(f);
+      LONG k = f->IsDescendantOf(&e) ? 0 : kBlockquoteIndent * BlockquotesAround(f);
+      rightShift.x = RightFloatPush(*f, rightShift.x, k);
+      ends(m.bottom + 1);
+    }
+    at = POINT{start.x + leftShift.x, start.y + leftShift.y};
+    r = RECT{at.x, at.y, at.x + width, at.y + height};
+  }
+}
+
+LONG FloatsEndBelow(Element& placer, Element* child, LONG x, LONG y) {
+  LONG end = std::numeric_limits<LONG>::max();
+  POINT left, right;
+  Guarded(
+      "Element::CalcValidPosition",
+      [&] { ShiftsAt(placer, child, x, y, left, right, nullptr, FALSE, &end); },
+      Element::ReportException);
+  return end == std::numeric_limits<LONG>::max() ? y : std::max(end, y);
 }
 
 }  // namespace flow
@@ -132,17 +197,7 @@ int Element::IsBeyondElement(const Element* a, const Element* b) const {
         if (!hasA && !hasB) return 0;
         if (!hasB || a == b) return 1;
         if (!hasA) return -1;
-        // Lift the deeper one to the other's depth; an ancestor comes before its subtree.
-        int da = Depth(a, this), db = Depth(b, this);
-        const Element *x = a, *y = b;
-        for (; da > db; --da) x = x->parent;
-        for (; db > da; --db) y = y->parent;
-        if (x == y) return x == a ? 1 : -1;
-        while (x->parent != y->parent) {
-          x = x->parent;
-          y = y->parent;
-        }
-        return x->CountSiblingsBefore().all < y->CountSiblingsBefore().all ? 1 : -1;
+        return flow::Precedes(a, b) ? 1 : -1;
       },
       ReportException);
 }
@@ -151,77 +206,9 @@ bool Element::IsFirstValidAreaElement(const Element*) const { return firstChild 
 
 void Element::CalcValidPosition(Element* child, LONG x, LONG y, POINT& leftShift,
                                 POINT& rightShift, std::vector<Element*>* passed, BOOL scope) {
-  leftShift = POINT{};
-  rightShift = POINT{};
   Guarded(
       "Element::CalcValidPosition",
-      [&] {
-        if (!child || !(isBlock || child->IsFloat()) || !root || root->floatList.empty()) return;
-        if (child->isTablePart && child->tagCode != tag_code::kTable) return;
-        Element* block = child->GetParentBlock();
-        POINT start{x, y};
-        ToDocumentPoint(start);
-        POINT at = start;
-        const LONG width = flow::Width(child->box), height = flow::Height(child->box);
-        RECT r{at.x, at.y, at.x + width, at.y + height};
-        Element* cell = NearestOfKind(child, tag_code::kTd);
-        if (!cell) cell = NearestOfKind(child, tag_code::kTh);
-        Element* clearsLeft = NearestWithClear(child, kClearLeft);
-        Element* clearsRight = NearestWithClear(child, kClearRight);
-        Element* flowContainer = child->GetFlowContainer();
-        const int clears = ClearBits(child);
-        // A copy: measuring a float's document place never changes the list, but a report
-        // must not leave the walk on a moved vector.
-        const std::vector<Element*> floats = root->floatList;
-        for (Element* f : floats) {
-          if (f == child || child->IsDescendantOf(f)) continue;
-          if (scope && !IsInside(f, block)) continue;
-          if (f->GetFlowContainer() != flowContainer) continue;
-          const bool inChild = f->IsDescendantOf(child);
-          if (cell && !IsInside(f, cell)) continue;
-          if (inChild && !(child->isInline && isBlock)) continue;
-          RECT m = flow::MarginRect(*f);
-          const bool overlaps = PtInRect(&m, at) || RectsOverlap(m, r);
-          const bool right = flow::FloatsRight(f);
-          const bool bandBeside =
-              right && ((r.top >= m.top && r.top <= m.bottom) ||
-                        (r.bottom >= m.top && r.bottom <= m.bottom));
-          if (!overlaps && !bandBeside) continue;
-          // The document order last: it climbs the two elements' ancestors. On the root,
-          // IsBeyondElement(f, child) answers -1 when the child (its second argument) comes
-          // first.
-          if (!inChild || !(child->isInline && isBlock && child->firstChild)) {
-            if (root->IsBeyondElement(f, child) == -1) continue;
-          }
-          if (overlaps) {
-            floatOverlap = TRUE;
-            if (((clears & kClearLeft) && !right) || ((clears & kClearRight) && right)) {
-              leftShift = POINT{0, m.bottom - at.y + kClearGap};
-            } else if (clearsLeft && !right && !IsInside(f, clearsLeft)) {
-              leftShift.x = 0;
-            } else if (clearsRight && right && !IsInside(f, clearsRight)) {
-              rightShift.x = 0;
-            } else if (!right) {
-              if (inChild) {
-                leftShift.x += flow::Width(f->box) + kFloatGap +
-                               (rightShift.x > 0 ? kInnerFloatExtra : 0);
-              } else {
-                leftShift.x += m.right - at.x + kFloatGap;
-              }
-            } else {
-              LONG k = inChild ? 0 : kBlockquoteIndent * BlockquotesAround(f);
-              rightShift.x = RightFloatPush(*f, rightShift.x, k);
-              if (passed) passed->push_back(f);
-            }
-          } else {
-            if (passed) passed->push_back(f);
-            LONG k = f->IsDescendantOf(this) ? 0 : kBlockquoteIndent * BlockquotesAround(f);
-            rightShift.x = RightFloatPush(*f, rightShift.x, k);
-          }
-          at = POINT{start.x + leftShift.x, start.y + leftShift.y};
-          r = RECT{at.x, at.y, at.x + width, at.y + height};
-        }
-      },
+      [&] { flow::ShiftsAt(*this, child, x, y, leftShift, rightShift, passed, scope, nullptr); },
       ReportException);
 }
 
@@ -231,7 +218,7 @@ void Element::GetFloatWidthsInRect(const RECT& rect, LONG& left, LONG& right) {
       "Element::CalcValidPosition",
       [&] {
         if (!root) return;
-        for (Element* f : root->floatList) {
+        for (Element* f : root->Extra().floatList) {
           RECT m = flow::MarginRect(*f);
           if (!RectsOverlap(m, rect)) continue;
           (flow::FloatsRight(f) ? right : left) += flow::Width(m);
@@ -244,10 +231,11 @@ void Element::GrowToContainFloats() {
   Guarded(
       "Element::CalcValidPosition",
       [&] {
-        if (!root || root->floatList.empty()) return;
+        if (!root || root->Extra().floatList.empty()) return;
         RECT d = DocumentRect(*this);
-        for (Element* f : root->floatList) {
-          if (!f->IsDescendantOf(this)) continue;
+        thread_local std::vector<Element*> inside;
+        flow::FloatsInside(*this, inside);
+        for (Element* f : inside) {
           RECT g = DocumentRect(*f);
           if (g.right > d.right) {
             box.right += g.right - d.right;
@@ -267,13 +255,14 @@ void Element::GetMaxAreaWithFloat(RECT& area) {
       "Element::GetMaxAreaWithFloat",
       [&] {
         if (!root) return;
-        Element* cell = NearestOfKind(this, tag_code::kTd);
-        if (!cell) cell = NearestOfKind(this, tag_code::kTh);
+        Element* cell = flow::EnclosingCell(*this);
         if (!cell && isCell) cell = this;
-        POINT origin;
+        POINT origin{};
         ToDocumentPoint(origin);
-        for (Element* f : root->floatList) {
-          if (cell && !f->IsDescendantOf(cell)) continue;
+        std::vector<Element*> floats;
+        if (cell) flow::FloatsInside(*cell, floats);
+        else floats = root->Extra().floatList;
+        for (Element* f : floats) {
           RECT g = DocumentRect(*f);
           OffsetRect(&g, -origin.x, -origin.y);
           area.top = std::min(area.top, g.top);
@@ -285,21 +274,42 @@ void Element::GetMaxAreaWithFloat(RECT& area) {
       ReportException);
 }
 
-int Element::AdjChildFloat(int) {
+int Element::AdjChildFloat(int) { return flow::AdjChildFloat(*this, nullptr); }
+
+namespace flow {
+
+int AdjChildFloat(Element& e, LeadingFloats* leading) {
   return Guarded(
       "Element::AdjChildFloat", 0,
       [&] {
-        if (!root || root->floatList.empty()) return 0;
-        const LONG top = isCell ? 0 : flow::Borders(*this).top;
-        // In document order up to the first content: the floats before it go to the top.
-        for (Element* e = NextInSubtree(this, this); e; e = NextInSubtree(e, this)) {
-          if (e->tagCode == tag_code::kDiv) continue;  // searched into, never content itself
-          bool content = (!e->isInline && !e->IsFloat() && !e->IsEmptyTextRun()) ||
-                         (e->isInline && !e->firstChild);
-          if (content) break;
-          if (e->IsFloat()) e->position.y = top;
+        Element* root = e.root;
+        if (!root || root->Extra().floatList.empty()) return 0;
+        LeadingFloats found;
+        if (!leading || !leading->known) {
+          // In document order up to the first content: the floats before it go to the top.
+          bool custom = false;
+          for (Element* d = NextInSubtree(&e, &e); d; d = NextInSubtree(d, &e)) {
+            if (d->tagCode == tag_code::kDiv) continue;  // searched into, never content itself
+            custom = custom || d->tagCode == tag_code::kCustom;
+            bool content = (!d->isInline && !d->IsFloat() && !d->IsEmptyTextRun()) ||
+                           (d->isInline && !d->firstChild);
+            if (content) break;
+            if (d->IsFloat()) found.floats.push_back(d);
+          }
+          // A custom element leaves the inline flow when it is laid out: the first content may
+          // change, so what stands before it is looked for again next time.
+          found.known = !custom;
+          if (leading) *leading = found;
+        }
+        const LONG top = e.isCell ? 0 : Borders(e).top;
+        for (Element* f : leading ? leading->floats : found.floats) {
+          // The lines that passed a float below its new place no longer know where it ends.
+          if (top > f->position.y) ForgetPassedFloats(*root);
+          f->position.y = top;
         }
         return 1;
       },
-      ReportException);
+      Element::ReportException);
 }
+
+}  // namespace flow

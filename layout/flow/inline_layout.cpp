@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "editing/window/xhtml.h"
+#include "layout/tree/element_host.h"
 #include "layout/flow/box_values.h"
 #include "layout/flow/layout_steps.h"
 #include "layout/tree/tag_codes.h"
@@ -18,11 +18,11 @@ LONG WrapStateOf(Element& child) {
 
 void PlacePiece(Element& piece, CDC* dc) {
   CDC* taken = nullptr;
-  if (!dc && piece.owner) dc = taken = piece.owner->GetDC();
+  if (!dc && piece.owner) dc = taken = piece.owner->GetLayoutDC();
   if (!dc) return;
   piece.CalcLayout(dc, TRUE, FALSE);
   piece.RaiseToSpecifiedSize();
-  if (taken) piece.owner->ReleaseDC(taken);
+  if (taken) piece.owner->ReleaseLayoutDC(taken);
 }
 
 void LayOutInline(Element& e, CDC* dc, BOOL positionOnly, const Frame& frame) {
@@ -59,7 +59,7 @@ void LayOutInline(Element& e, CDC* dc, BOOL positionOnly, const Frame& frame) {
     }
     c->position.x = (leftCounts ? c->margins.left : 0) + paddings.left + x;
     if (!positionOnly) c->CalcLayoutPass(dc);
-    x += (rightCounts ? c->margins.right : 0) + Width(c->box) + (leftCounts ? c->margins.left : 0);
+    x = Sum(x, rightCounts ? c->margins.right : 0, Width(c->box), leftCounts ? c->margins.left : 0);
     LONG height = Height(c->box) + (c->isInline ? 0 : c->margins.top + c->margins.bottom);
     lineHeight = std::max(lineHeight, height);
     lineAscent = std::max(lineAscent, c->lastLineAscent);
@@ -68,7 +68,7 @@ void LayOutInline(Element& e, CDC* dc, BOOL positionOnly, const Frame& frame) {
 
   // sub and sup move their content by half their font size and make the line that much taller.
   LONG shift = 0;
-  const LONG half = e.style.pixelFontSize / 2;
+  const LONG half = e.pixelFontSize / 2;
   if (e.tagCode == tag_code::kSub) {
     shift = half;
     lineHeight += half;

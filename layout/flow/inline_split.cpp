@@ -9,6 +9,7 @@
 #include "layout/flow/layout_guard.h"
 #include "layout/flow/layout_steps.h"
 #include "layout/flow/word_breaks.h"
+#include "layout/kinds/small_kinds.h"
 #include "layout/tree/tag_codes.h"
 #include "layout/tree/tree_helpers.h"
 #include "layout/tree/tree_walk.h"
@@ -155,6 +156,8 @@ Element* Element::WrapToWidth(LONG& freeWidth, int mode) {
   if (flow::StartsHere(wrapState)) {
     RECT b = flow::Borders(*this), p = flow::Paddings(*this);
     lead = p.left + b.left;
+    // A q's opening mark stands before its content too.
+    if (tagCode == tag_code::kQ) lead += static_cast<CQElement*>(this)->markWidth;
   }
   if (mode == 0) {
     LONG sum = 0;

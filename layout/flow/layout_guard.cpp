@@ -11,6 +11,8 @@ DWORD NextLineMark() {
   return lineMarks;
 }
 
+DWORD LastLineMark() { return lineMarks; }
+
 DWORD NextLayoutStamp() {
   if (++layoutStamps == 0) ++layoutStamps;
   return layoutStamps;

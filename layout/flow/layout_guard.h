@@ -7,6 +7,8 @@ namespace flow {
 // A mark no line has had before: the children of one line share it. From a counter, so that a
 // layout gives the same marks however fast it runs, and never 0.
 DWORD NextLineMark();
+// The mark NextLineMark handed out last.
+DWORD LastLineMark();
 // A value no layout call has had before: a child laid out in a parent's layout carries it.
 DWORD NextLayoutStamp();
 

@@ -2,11 +2,13 @@
 // update that an edit starts at one element and carries towards the root.
 #include <vector>
 
-#include "editing/window/xhtml.h"
+#include "layout/tree/element_host.h"
 #include "layout/flow/box_values.h"
+#include "layout/flow/float_list.h"
 #include "layout/flow/floats.h"
 #include "layout/flow/layout_guard.h"
 #include "layout/flow/layout_steps.h"
+#include "layout/kinds/table_kinds.h"
 #include "layout/paint/repaint.h"
 #include "layout/tree/element.h"
 #include "layout/tree/element_drawing.h"
@@ -18,11 +20,6 @@ namespace {
 
 // The root grows by this much below its content.
 constexpr LONG kRootBottomRoom = 10;
-
-CDC* RootMemoryDC(Element& e) {
-  Element* r = e.root ? e.root : &e;
-  return r->drawing ? r->drawing->memoryDC.get() : nullptr;
-}
 
 // The element that follows in document order, div elements passed over as the document's list
 // of elements passes them over.
@@ -56,10 +53,18 @@ bool InsideTable(const Element& e) {
 
 }  // namespace
 
+CDC* RootMemoryDC(Element& e) {
+  Element* r = e.root ? e.root : &e;
+  return r->drawing ? r->drawing->memoryDC.get() : nullptr;
+}
+
 void Element::RaiseToSpecifiedSize() {
   if (box.right < specifiedBox.right) box.right = specifiedBox.right;
   if (this == root && box.bottom >= specifiedBox.bottom) box.bottom += kRootBottomRoom;
   else if (box.bottom < specifiedBox.bottom) box.bottom = specifiedBox.bottom;
+  // However its content added up, a box stays within the extent layout's sums keep to.
+  box.right = flow::Sum(box.right);
+  box.bottom = flow::Sum(box.bottom);
 }
 
 void Element::AssignChildAreas(CDC*) {}
@@ -70,6 +75,8 @@ int Element::CalcLayoutPass(CDC* dc) {
     RaiseToSpecifiedSize();
     return 1;
   }
+  // The root's whole layout lists its floats again, in the order it reaches them.
+  flow::FloatListRebuild floats(*this);
   if (tagCode == tag_code::kTable) AssignChildAreas(dc);
   for (Element* c = firstChild; c; c = c->nextSibling) c->PrepareDC(dc);
   CalcLayout(dc, FALSE, FALSE);
@@ -92,7 +99,7 @@ void Element::MeasureChildren(CDC* dc, BOOL positionOnly, BOOL pass) {
 int Element::Relayout(CDC* dc) {
   CDC* taken = nullptr;
   if (!dc) {
-    dc = taken = owner ? owner->GetDC() : nullptr;
+    dc = taken = owner ? owner->GetLayoutDC() : nullptr;
     if (!dc) return 0;
   }
   PrepareDC(dc);
@@ -105,7 +112,7 @@ int Element::Relayout(CDC* dc) {
     PrepareBackBuffer(dc);
     Paint(RootMemoryDC(*this), 0, 0, FALSE);
   }
-  if (taken) owner->ReleaseDC(taken);
+  if (taken) owner->ReleaseLayoutDC(taken);
   return 1;
 }
 
@@ -145,7 +152,7 @@ void Element::UpdateLayoutFrom(const Element* firstChanged, const Element* lastC
                                BOOL propagate) {
   CDC* dc = RootMemoryDC(*this);
   CDC* taken = nullptr;
-  if (!dc && owner) dc = taken = owner->GetDC();
+  if (!dc && owner) dc = taken = owner->GetLayoutDC();
   // The levels whose box changed and that passed the change to their parent, innermost first:
   // their float-overlapping siblings are laid out again once the ancestors above them are done.
   std::vector<Element*> passedUp;
@@ -156,21 +163,27 @@ void Element::UpdateLayoutFrom(const Element* firstChanged, const Element* lastC
   BOOL u = propagate;
   while (e) {
     RECT before = e->box;
+    const LONG contentBefore = e->contentHeight;
     {
       flow::RestackAfter hint(from, to);
       e->CalcLayout(dc, TRUE, FALSE);
     }
     from = to = e;
     e->RaiseToSpecifiedSize();
-    if (EqualRect(&before, &e->box)) break;
+    // A cell stays as high as its row: content that shrank shows in its content height alone.
+    const bool shrankInRow = e->isCell && e->contentHeight < contentBefore;
+    if (EqualRect(&before, &e->box) && !shrankInRow) break;
     if (u && InsideTable(*e)) {
       Element* table = nullptr;
       for (Element* a = e->parent; a; a = a->parent) {
         if (a->tagCode == tag_code::kTable) table = a;
       }
-      // The cell alone is laid out again when the table takes it; the table lays out its
-      // cells itself, so it is measured again whole.
-      table->MeasureChildren(dc, TRUE, FALSE);
+      // The cell alone is laid out again when the table takes it; otherwise the table, which
+      // lays out its cells itself, is measured again whole.
+      Element* cell = e;
+      while (cell && !cell->isCell) cell = cell->parent;
+      if (!cell || !static_cast<CTableElement*>(table)->RecalcCell(cell))
+        table->MeasureChildren(dc, TRUE, FALSE);
       from = to = table;
       e = table->parent;
     } else {
@@ -181,18 +194,18 @@ void Element::UpdateLayoutFrom(const Element* firstChanged, const Element* lastC
   }
   for (auto it = passedUp.rbegin(); it != passedUp.rend(); ++it) {
     Element* level = *it;
-    if (!root || root->floatList.empty()) continue;
+    if (!root || root->Extra().floatList.empty()) continue;
     for (Element* s = level->nextSibling; s && s->isBlock && s->floatOverlap; s = s->nextSibling)
       s->CalcLayout(dc, TRUE, FALSE);
   }
-  if (taken) owner->ReleaseDC(taken);
+  if (taken) owner->ReleaseLayoutDC(taken);
 }
 
 void Element::NotifyParentLayout(int kind) {
   if (kind == 3) {
-    if (CDC* dc = owner ? owner->GetDC() : nullptr) {
+    if (CDC* dc = owner ? owner->GetLayoutDC() : nullptr) {
       MeasureChildren(dc, TRUE, FALSE);
-      owner->ReleaseDC(dc);
+      owner->ReleaseLayoutDC(dc);
     }
     // As written: a full layout when the element stays inside the page and clear of what
     // follows, a partial one when it does not.
@@ -229,17 +242,17 @@ void Element::RepaintAfterUpdate(const RECT& rootBefore) {
   if (EqualRect(&rootBefore, &box)) {
     // What moved is painted again with everything under and over it, the floats included.
     RepaintChanged();
-  } else if (CDC* dc = owner ? owner->GetDC() : nullptr) {
+  } else if (CDC* dc = owner ? owner->GetLayoutDC() : nullptr) {
     PrepareBackBuffer(dc);
     Paint(RootMemoryDC(*this), 0, 0, FALSE);
-    owner->ReleaseDC(dc);
+    owner->ReleaseLayoutDC(dc);
   }
 }
 
 void Element::RelayoutChildren(Element* first, Element* last) {
   Element* r = root ? root : this;
   // Floats move what lies beside them anywhere below: those documents are laid out whole.
-  if (!r->floatList.empty() || !first || !last || first->parent != this ||
+  if (!r->Extra().floatList.empty() || !first || !last || first->parent != this ||
       last->parent != this || !r->drawing || !r->drawing->memoryDC) {
     r->Relayout(nullptr);
     return;

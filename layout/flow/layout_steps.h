@@ -20,9 +20,6 @@ Frame ResolveFrame(Element& e);
 void LayOutInline(Element& e, CDC* dc, BOOL positionOnly, const Frame& frame);
 // The children as a stack of line boxes (every other element).
 void LayOutLines(Element& e, CDC* dc, BOOL positionOnly, const Frame& frame);
-// A table with the least the block layout needs: rows stacked, cells side by side at equal
-// widths of the table's width.
-void LayOutTable(Element& table, CDC* dc, BOOL positionOnly, const Frame& frame);
 
 // While an update carries a change up from children first..last of an element, its lines
 // before them stand and those after them can only move (the children's lines may flow otherwise;

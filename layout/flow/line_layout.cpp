@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "editing/window/xhtml.h"
+#include "layout/flow/adjacent_block.h"
 #include "layout/flow/bidi.h"
 #include "layout/flow/box_values.h"
+#include "layout/flow/float_list.h"
+#include "layout/flow/floats.h"
 #include "layout/flow/layout_guard.h"
 #include "layout/flow/layout_steps.h"
 #include "layout/flow/line_index.h"
@@ -30,7 +32,7 @@ constexpr LONG kMarkerMargin = 12;
 
 bool IsOwnLine(const Element* c) { return c->ownLine || IsCustomBlock(c); }
 
-bool HasTopMarginSet(const Element* c) { return c->style.margins[kSideTop].set != 0; }
+bool HasTopMarginSet(const Element* c) { return c->Style().margins[kSideTop].set != 0; }
 
 // The element's first content: nothing but empty text runs before it.
 bool IsFirstContent(const Element* c) {
@@ -62,13 +64,14 @@ bool InsideFloatingDiv(const Element& e) {
 bool CentredByAncestor(const Element& e) {
   const Element* a = e.parent;
   while (a && a->tagCode == tag_code::kDiv && !HasHorizontalAlignment(a)) a = a->parent;
-  return a && (a->style.alignment & kAlignHorizontal) == kAlignCenter;
+  return a && (a->Style().alignment & kAlignHorizontal) == kAlignCenter;
 }
 
 class LineBuilder {
  public:
   LineBuilder(Element& e, CDC* dc, BOOL positionOnly, const Frame& frame)
-      : e_(e), dc_(dc), positionOnly_(positionOnly), f_(frame), stamp_(NextLayoutStamp()) {
+      : e_(e), dc_(dc), positionOnly_(positionOnly), f_(frame), stamp_(NextLayoutStamp()),
+        band_(e, positionOnly) {
     if (&e == e.root) rootMargins_ = e.margins;
     available_ = Width(e.contentArea);
   }
@@ -77,12 +80,14 @@ class LineBuilder {
     StartPosition();
     // A p without an alignment of its own is centred, while it is laid out, inside a centred
     // ancestor.
-    const std::uint32_t savedAlignment = e_.style.alignment;
-    const int savedImplied = e_.style.textAlignInherited;
+    const std::uint32_t savedAlignment = e_.Style().alignment;
+    const int savedImplied = e_.Style().textAlignInherited;
     bool implied = false;
     if (e_.tagCode == tag_code::kP && !HasHorizontalAlignment(&e_) && CentredByAncestor(e_)) {
-      e_.style.alignment = (e_.style.alignment & ~kAlignHorizontal) | kAlignCenter;
-      e_.style.textAlignInherited = 1;
+      e_.ChangeStyle([](StyleBlock& s) {
+        s.alignment = (s.alignment & ~kAlignHorizontal) | kAlignCenter;
+        s.textAlignInherited = 1;
+      });
       implied = true;
     }
     height_ = lineTop_;
@@ -110,11 +115,14 @@ class LineBuilder {
       indent_ = 0;
       start = next;
     }
+    band_.Close();
     Finish();
     CommitIndex();
     if (implied) {
-      e_.style.alignment = savedAlignment;
-      e_.style.textAlignInherited = savedImplied;
+      e_.ChangeStyle([&](StyleBlock& s) {
+        s.alignment = savedAlignment;
+        s.textAlignInherited = savedImplied;
+      });
     }
   }
 
@@ -135,7 +143,7 @@ class LineBuilder {
   // nothing aligns or reorders the lines as a whole.
   bool LinesOnlyMove() const {
     const Element* r = e_.root ? e_.root : &e_;
-    return r->floatList.empty() && !HasAlignment(&e_) && !e_.style.rtl && !e_.isTablePart;
+    return r->Extra().floatList.empty() && !HasAlignment(&e_) && !e_.Style().rtl && !e_.isTablePart;
   }
 
   // A restack after a change that came up from some children starts at the change's line when
@@ -204,7 +212,7 @@ class LineBuilder {
   void StartPosition() {
     lineTop_ = std::max<LONG>(0, f_.offsets.top);
     Element* first = e_.firstChild;
-    if (e_.isBlock && first && first->isBlock && !first->markerLabel.IsEmpty())
+    if (e_.isBlock && first && first->isBlock && !first->Extra().markerLabel.IsEmpty())
       lineTop_ += kMarkerRoom;
     if (e_.isList && e_.parent) {
       using namespace tag_code;
@@ -238,7 +246,7 @@ class LineBuilder {
 
   bool TopMarginCounts(Element* c) {
     if (c->isInline || !(HasTopMarginSet(c) || !IsFirstContent(c))) return false;
-    Element* m = c->FindAdjacentBlock(FALSE);
+    Element* m = adjacent_.Of(c);
     return m && m->isBlock;
   }
 
@@ -291,7 +299,7 @@ class LineBuilder {
     if (!c->isInline && !c->isBlock) height += c->margins.top + c->margins.bottom;
     m.height = std::max(m.height, height);
     m.ascent = std::max(m.ascent, c->lastLineAscent);
-    runX += Width(c->box);
+    runX = Sum(runX, Width(c->box));
   }
 
   // d. The margins between the line's first child and the block before it.
@@ -299,7 +307,7 @@ class LineBuilder {
     marginFlag_ = false;
     gap_ = 0;
     if (!c) return;
-    Element* m = c->FindAdjacentBlock(FALSE);
+    Element* m = adjacent_.Of(c);
     if (!c->isInline && (HasTopMarginSet(c) || !IsFirstContent(c))) {
       marginFlag_ = m && (m->isBlock || !c->isList);
     } else {
@@ -312,8 +320,8 @@ class LineBuilder {
       gap_ = m->margins.bottom - c->margins.top;
     Element* prev = c->prevSibling;
     if (e_.isBlock && c->isBlock && c->margins.bottom < kMarkerMargin && prev && prev->isBlock &&
-        !prev->markerLabel.IsEmpty()) {
-      LONG endMarker = Height(prev->markerRects[1]);
+        !prev->Extra().markerLabel.IsEmpty()) {
+      LONG endMarker = Height(prev->Extra().markerRects[1]);
       if (endMarker > c->margins.bottom) gap_ += endMarker - c->margins.bottom;
     }
   }
@@ -334,7 +342,9 @@ class LineBuilder {
     POINT left, right;
     std::vector<Element*> passedRight;
     e_.CalcValidPosition(c, x, y, left, right, &passedRight, FALSE);
-    if (right.x > 0) {
+    // Only a right float is pushed aside by the right floats before it; a left one keeps to
+    // the left edge.
+    if (right.x > 0 && FloatsRight(c)) {
       if (c->position.x < right.x) {
         LONG oldX = c->position.x;
         c->position.x = kOverlappedFloatX;
@@ -353,9 +363,13 @@ class LineBuilder {
   bool Fit(Element* c, LONG state, bool leftCounted, LONG runX, const POINT& left,
            const POINT& right, Element*& rest) {
     if (available_ <= 0 || c == forced_) return true;
-    LONG free = available_ + (IsCellOrCaption(&e_) ? f_.borders.left + f_.borders.right : 0) -
-                f_.borders.left - f_.borders.right - right.x - f_.paddings.left -
-                f_.paddings.right;
+    // A cell's content area has its paddings taken off already: its lines lose only the
+    // borders its content stands inside.
+    const LONG frame = e_.isCell ? (e_.Style().borderSet ? f_.borders.left + f_.borders.right : 0)
+                                 : f_.borders.left + f_.borders.right + f_.paddings.left +
+                                       f_.paddings.right;
+    LONG free = available_ + (IsCellOrCaption(&e_) && !e_.isCell ? f_.borders.left + f_.borders.right : 0) -
+                frame - right.x;
     LONG need = runX + Width(c->box) + (c->isInline ? c->margins.right : 0) +
                 (leftCounted ? c->margins.left : 0) + rootMargins_.left + indent_ + left.x;
     if (need <= free) return true;
@@ -366,8 +380,7 @@ class LineBuilder {
       rest = c;
       return false;
     }
-    LONG offer = available_ - runX - rootMargins_.right - indent_ - f_.borders.left -
-                 f_.borders.right - left.x - right.x - f_.paddings.left - f_.paddings.right -
+    LONG offer = available_ - runX - rootMargins_.right - indent_ - frame - left.x - right.x -
                  (leftCounted ? c->margins.left : 0);
     if (c->isInline && Width(c->box) <= offer) offer = Width(c->box) - 2;
     if (c->isInline && StartsHere(state)) {
@@ -435,6 +448,8 @@ class LineBuilder {
     LONG runX = 0, placedAscent = 0;
     std::vector<Element*> line;
     Element* next = nullptr;
+    POINT refusedAt;  // where a child that found no room beside the floats was tried
+    bool refused = false;
     Element* c = start;
     for (; c; c = c->nextSibling) {
       Touch(c);
@@ -443,6 +458,7 @@ class LineBuilder {
         next = c;
         break;
       }
+      band_.Placing(c);
       LayOutOnce(c);
       if (!lineMark_) lineMark_ = NextLineMark();
       if (c->IsFloat()) {
@@ -451,7 +467,7 @@ class LineBuilder {
         continue;
       }
       // f. The child's place on the line, and the floats in its way.
-      if (runX == 0) e_.AdjChildFloat(1);
+      if (runX == 0) AdjChildFloat(e_, &leading_);
       const LONG state = WrapStateOf(*c);
       if (c->isInline) c->wrapState = state;
       const bool leftCounted = c->isBlock || (c->isInline && StartsHere(state));
@@ -478,6 +494,8 @@ class LineBuilder {
       // g. Fitting.
       Element* rest = nullptr;
       if (!Fit(c, state, leftCounted, runX, left, right, rest)) {
+        refused = placed_ == 0;
+        refusedAt = POINT{x + f_.offsets.left, y + gap_};
         next = rest;
         break;
       }
@@ -490,14 +508,14 @@ class LineBuilder {
       } else {
         x = (leftCounted ? c->margins.left : 0) + rootMargins_.left + indent_ + left.x + runX;
       }
-      lineTop_ += left.y;
+      lineTop_ = Sum(lineTop_, left.y);
       y = rootMargins_.top + lineTop_ + lineAscent - c->lastLineAscent +
           (marginFlag_ ? c->margins.top : 0) + gap_;
       c->position = POINT{x + f_.offsets.left, y};
       c->lineMark = lineMark_;
       line.push_back(c);
       ++placed_;
-      runX += Width(c->box) + left.x + c->margins.left + c->margins.right;
+      runX = Sum(runX, Width(c->box), left.x, c->margins.left, c->margins.right);
       if (available_ > 0 && runX > available_) available_ = runX;
       height_ = std::max(height_, y + Height(c->box));
       // The line covers the child, its top margin included, so that the next line starts below
@@ -524,10 +542,19 @@ class LineBuilder {
     widest_ = std::max(widest_, runX + indent_);
     e_.lastLineAscent = lineAscent >= 1 ? lineAscent
                                         : e_.margins.bottom + e_.margins.top + height_;
-    lineTop_ = lineTop_ + gap_ + lineHeight;
-    // A line that placed nothing (a float took its room) is tried once more below; then the
-    // child is placed whatever its width.
-    if (next == start && line.empty()) forced_ = start;
+    const LONG top = lineTop_;
+    lineTop_ = Sum(lineTop_, gap_, lineHeight);
+    if (refused) {
+      // Nothing fitted beside the floats: the line moves down to where the first of them ends,
+      // until it fits; with no float left in its way the child is placed whatever its width.
+      const LONG end = FloatsEndBelow(e_, next, refusedAt.x, refusedAt.y);
+      const LONG below = Sum(top, end, -refusedAt.y);
+      if (end > refusedAt.y && below > top) lineTop_ = below;
+      else forced_ = next;
+    } else if (next == start && line.empty()) {
+      forced_ = start;
+    }
+    band_.LineDone(lineTop_);
     if (index_ && !line.empty()) {
       record.heightAfter = height_;
       record.width = runX + indent_;
@@ -546,7 +573,7 @@ class LineBuilder {
     e_.box.right += f_.offsets.right + f_.offsets.left;
     e_.box.bottom += f_.offsets.bottom;
     if (!e_.isCell) {
-      if (HasAlignment(&e_)) e_.AlignContent(e_.style.alignment);
+      if (HasAlignment(&e_)) e_.AlignContent(e_.Style().alignment);
       const RECT& p = f_.paddings;
       e_.box.right += p.left + p.right;
       e_.box.bottom += p.top + p.bottom;
@@ -572,7 +599,7 @@ class LineBuilder {
     if (restack_) ReorderBidiRunsOf(e_, RestackAfter::First(), RestackAfter::Last());
     else e_.ReorderBidiRuns();
     Element* last = e_.lastChild;
-    if (e_.isBlock && last && last->isBlock && !last->markerLabel.IsEmpty())
+    if (e_.isBlock && last && last->isBlock && !last->Extra().markerLabel.IsEmpty())
       e_.box.bottom += kMarkerRoom;
   }
 
@@ -605,6 +632,9 @@ class LineBuilder {
   Element* placedFrom_ = nullptr;
   Element* settledAt_ = nullptr;
   LONG settledBy_ = 0;
+  LeadingFloats leading_;
+  AdjacentBlockBefore adjacent_;
+  FloatBand band_;  // declared last: it answers for the lines the members above build
 };
 
 }  // namespace

@@ -84,7 +84,7 @@ void Element::GetMinSize(SIZE& size) {
     } else if (isBlock) {
       width += margins.left + margins.right + b.left + b.right + p.left + p.right;
     }
-    if (style.widthSet && style.widthUnit == kUnitPixels) width = std::max<LONG>(width, style.width);
+    if (Style().widthSet && Style().widthUnit == kUnitPixels) width = std::max<LONG>(width, Style().width);
     if (specifiedBox.bottom > 0) height = specifiedBox.bottom;
   }
   size.cx = std::max(size.cx, width);

@@ -32,7 +32,7 @@ RECT Extended(const Element* e) {
 bool Hits(const Element* e, LONG x, LONG y) {
   if (Contains(e->box, x, y)) return true;
   const bool spans = e->isHeading || e->isList || e->tagCode == tag_code::kLi;
-  if (spans && !e->style.widthSet && !InsideDiv(e)) return Contains(Extended(e), x, y);
+  if (spans && !e->Style().widthSet && !InsideDiv(e)) return Contains(Extended(e), x, y);
   if (e->tagCode != tag_code::kDiv) return false;
   RECT outer = Extended(e);
   RECT inner = outer;
@@ -50,7 +50,7 @@ RECT DocumentRect(Element* e) {
 
 Element* Element::ElementFromPoint(LONG x, LONG y) {
   if (this == root || !root) {
-    for (Element* f : floatList) {
+    for (Element* f : Extra().floatList) {
       RECT r = DocumentRect(f);
       if (!Contains(r, x, y)) continue;
       Element* inside = f->ElementFromPoint(x - r.left, y - r.top);
@@ -88,7 +88,7 @@ BOOL Element::HitTestSelection(LONG x, LONG y) {
       if (e->HitTestSelection(x, y)) return TRUE;
       continue;
     }
-    const bool unit = e->selectionUnit || (e->tagCode == tag_code::kTable && e->resizingState);
+    const bool unit = e->selectionUnit || (e->tagCode == tag_code::kTable && e->Extra().resizingState);
     if (!e->selected || !unit) continue;
     RECT r = e->tagCode == tag_code::kDiv ? Extended(e) : e->box;
     e->ToAbsoluteRect(r);

@@ -55,7 +55,7 @@ BOOL Element::ClearSelection(BOOL cells) {
     e->selected = FALSE;
     e->selectionStart = e->selectionEnd = 0;
     if (e->tagCode == kTable || e->tagCode == kUl || e->tagCode == kOl) e->selectionUnit = FALSE;
-    e->resizingState = 0;
+    if (e->HasExtra()) e->MutableExtra().resizingState = 0;
     if (cells) e->cellSelected = FALSE;
   }
   return TRUE;

@@ -1,7 +1,6 @@
 // The custom element as the holder of a subdocument: the content a web service keeps for it.
-#include "editing/document/document.h"
-#include "editing/window/xhtml.h"
 #include "layout/kinds/small_kinds.h"
+#include "layout/tree/element_host.h"
 #include "layout/tree/tag_codes.h"
 #include "layout/tree/tree_helpers.h"
 
@@ -24,17 +23,11 @@ bool RefusesBlocks(const Element& element) {
   return false;
 }
 
-bool Holds(const Element& top, const Element* e) {
-  for (; e; e = e->parent)
-    if (e == &top) return true;
-  return false;
-}
-
 }  // namespace
 
 void CCustomElement::RefreshSubdocument() {
   if (!owner) return;
-  DOCUMENT& document = owner->document;
+  ElementDocument& document = *owner->GetElementDocument();
   // Content the author wrote stays; a subdocument is fetched into an element without any.
   if (!contentOnly && !emptyElement && HasOwnContent(*this)) return;
   if (subdocumentLoaded && !document.IsSubdocumentChanged(this)) return;
@@ -50,9 +43,7 @@ void CCustomElement::RefreshSubdocument() {
     errorShown = TRUE;
   };
   // The old content goes, and no pointer of the document may outlive it.
-  for (Element** held : {&document.cursorElement, &document.hoverElement, &document.dragElement,
-                         &document.resizeElement})
-    if (*held && *held != this && Holds(*this, *held)) *held = nullptr;
+  document.ForgetElementsInside(*this);
   Clear();
   contentOnly = FALSE;
   // The markup comes from outside: scripts, event handlers and script addresses go, as in a paste.

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "editing/window/xhtml.h"
+#include "layout/tree/element_host.h"
 #include "foundation/services/control_services.h"
 #include "foundation/services/process_values.h"
 #include "layout/kinds/img_element.h"
@@ -14,6 +14,7 @@
 #include "layout/kinds/table_kinds.h"
 #include "layout/kinds/text_run.h"
 #include "layout/tree/element.h"
+#include "layout/tree/element_arena.h"
 #include "layout/tree/element_names.h"
 #include "layout/tree/tag_codes.h"
 
@@ -132,10 +133,12 @@ const TagEntry* FindTag(const CString& name) {
 
 }  // namespace
 
-Element* CreateElement(const CString& tagName, void* context, Element* root, CXHTML* owner) {
+Element* CreateElement(const CString& tagName, void* context, Element* root, ElementHost* owner) {
   Element* element = nullptr;
   const TagEntry* entry = nullptr;
   try {
+    // A document's elements live in its arena.
+    ElementArena::Scope arena(owner ? &owner->GetElementDocument()->elementArena : nullptr);
     if (tagName.IsEmpty()) {
       element = new Text(context);
     } else if ((entry = FindTag(tagName))) {
@@ -189,10 +192,10 @@ Element* CreateElement(const CString& tagName, void* context, Element* root, CXH
     element->SetBoxSpacing(entry->left == S ? s : entry->left, entry->top == S ? s : entry->top,
                            entry->right == S ? s : entry->right,
                            entry->bottom == S ? s : entry->bottom);
-    if (entry->icon) static_cast<CIconKind*>(element)->iconResource = entry->icon;
+    if (entry->icon) static_cast<CIconKind*>(element)->LoadIcon(entry->icon);
   } else if (!tagName.IsEmpty()) {
     auto* custom = static_cast<CCustomElement*>(element);
-    const ControlServices* control = owner ? owner->control : nullptr;
+    const ControlServices* control = owner ? owner->GetControl() : nullptr;
     if (control &&
         ControlServices::IsListedElement(control->GetNormalizedCustomEmptyElements(), tagName))
       custom->emptyElement = TRUE;
@@ -211,12 +214,14 @@ Element* CreateElement(const CString& tagName, void* context, Element* root, CXH
   ApplyDefaultTagStyle(tagName, element);
 
   if (element->tagCode == kBody) {
-    element->baseURL = std::make_unique<CString>();
+    element->MutableExtra().baseURL = std::make_unique<CString>();
     root = element;
   }
   element->root = root;
   element->owner = owner;
   element->SetTagName(tagName, TRUE);
-  if (owner) owner->document.registry.Enter(element);
+  // Elements of one kind start alike: they share the style they were made with.
+  element->ShareStyle();
+  if (owner) owner->GetElementDocument()->registry.Enter(element);
   return element;
 }

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "layout/kinds/element_factory.h"
+#include "layout/kinds/table_grid.h"
 #include "layout/kinds/table_kinds.h"
 #include "layout/tree/element_id.h"
 #include "layout/tree/tag_codes.h"
@@ -99,35 +100,34 @@ int CTableElement::UpdateHeaders(DocumentIds& ids) {
   }
   // The th ids that start at or cover each column in the rows passed so far, space separated:
   // one pass over the grid, whatever its size.
+  TableGrid grid(*this);
   std::vector<std::string> columnHeaders;
   CString id;
-  for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+  for (int r = 0; r < grid.BuiltRows(); ++r) {
     std::string rowHeaders;
     std::vector<std::pair<int, CString>> rowIds;  // start column and id of each th of the row
-    int column = 0;
-    for (Element* cell = rows[r]->firstChild; cell; cell = cell->nextSibling) {
-      if (cell->tagCode != tag_code::kTd && cell->tagCode != tag_code::kTh) continue;
-      int span = ColumnSpan(cell);
+    for (int i = grid.RowBegin(r); i < grid.RowEnd(r); ++i) {
+      const TableGridCell& g = grid.Cells()[i];
+      Element* cell = g.cell;
       if (cell->tagCode == tag_code::kTh) {
         cell->GetAttribute("id", id);
         if (id.IsEmpty() || !ids.IsUnique(id)) {
           if (!id.IsEmpty()) ids.Remove(id);
-          id = HeaderId(*this, r, column);
+          id = HeaderId(*this, r, g.column);
           ids.Add(id);
           cell->SetAttribute("id", id);
         }
         AppendId(rowHeaders, id);
-        for (int c = column; c < column + span; ++c) rowIds.emplace_back(c, id);
+        for (int c = g.column; c < g.column + g.columnSpan; ++c) rowIds.emplace_back(c, id);
       } else {
         std::string headers;
-        if (column < static_cast<int>(columnHeaders.size())) headers = columnHeaders[column];
+        if (g.column < static_cast<int>(columnHeaders.size())) headers = columnHeaders[g.column];
         if (!rowHeaders.empty()) {
           if (!headers.empty()) headers += ' ';
           headers += rowHeaders;
         }
         cell->SetAttribute("headers", CString(headers));
       }
-      column += span;
     }
     for (const auto& [c, thId] : rowIds) {
       if (c >= static_cast<int>(columnHeaders.size())) columnHeaders.resize(c + 1);

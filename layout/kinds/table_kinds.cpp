@@ -60,20 +60,19 @@ void TakeAlignment(StyleBlock& s, const StyleBlock& p, bool alsoTakenOver) {
 int InheritTablePart(Element& part, Element* parent, int mode, bool row) {
   int result = cascade::InheritStyle(part, parent, mode);
   if (!parent || !(mode & 1) || StyleDeferral::IsActive()) return result;
-  StyleBlock& s = part.style;
-  const StyleBlock& p = parent->style;
-  TakeBorderGroup(s, p);
-  s.cellSpacing = p.cellSpacing;
-  for (int i = 0; i < 4; ++i) TakeOver(s.paddings[i], p.paddings[i]);
-  TakeAlignment(s, p, row);
+  part.ChangeStyle([&](StyleBlock& s) {
+    const StyleBlock& p = parent->Style();
+    TakeBorderGroup(s, p);
+    s.cellSpacing = p.cellSpacing;
+    for (int i = 0; i < 4; ++i) TakeOver(s.paddings[i], p.paddings[i]);
+    TakeAlignment(s, p, row);
+  });
   return result;
 }
 
-bool IsCell(const Element* e) { return e->tagCode == tag_code::kTd || e->tagCode == tag_code::kTh; }
 
 // The table's paddings, spacing and borders, for a row or cell that does not declare its own.
-void HandOver(const StyleBlock& t, Element& part) {
-  StyleBlock& s = part.style;
+void HandOverTo(const StyleBlock& t, const Element& part, StyleBlock& s) {
   if (!Declares(s.paddings[kSideTop])) TakeOver(s.paddings[kSideTop], t.paddings[kSideTop]);
   const StyleValue& top = s.paddings[kSideTop];
   if (!top.set || (top.inherited && top.origin == 0)) {
@@ -81,7 +80,7 @@ void HandOver(const StyleBlock& t, Element& part) {
       TakeOver(s.paddings[side], t.paddings[side]);
   }
   s.cellSpacing = t.cellSpacing;
-  if (!IsCell(&part) || s.borderSet) return;
+  if (!IsTableCell(&part) || s.borderSet) return;
   s.borderSet = t.borderSet;
   for (int i = 0; i < 4; ++i) {
     BorderSide& side = s.borders[i];
@@ -100,20 +99,25 @@ void HandOver(const StyleBlock& t, Element& part) {
   }
 }
 
+void HandOver(const StyleBlock& t, Element& part) {
+  part.ChangeStyle([&](StyleBlock& s) { HandOverTo(t, part, s); });
+}
+
 }  // namespace
 
 CTableElement::CTableElement(void* context) : Element(context) {
   cursorKind = 0;
   splitWhenEmpty = FALSE;
   ownLine = TRUE;
-  SetThinBorders(style);
-  for (StyleValue& padding : style.paddings) {
+  StyleBlock& s = MutableStyle();
+  SetThinBorders(s);
+  for (StyleValue& padding : s.paddings) {
     padding.value = 1;
     padding.set = 1;
   }
-  style.cellSpacing = 2;
-  style.clear.value = kClearBoth;
-  style.clear.set = 1;
+  s.cellSpacing = 2;
+  s.clear.value = kClearBoth;
+  s.clear.set = 1;
 }
 
 void CTableElement::AfterStyleChanged(int) {
@@ -122,9 +126,9 @@ void CTableElement::AfterStyleChanged(int) {
     std::vector<Element*> rows;
     GetRows(rows);
     for (Element* row : rows) {
-      HandOver(style, *row);
+      HandOver(Style(), *row);
       for (Element* cell = row->firstChild; cell; cell = cell->nextSibling) {
-        if (IsCell(cell)) HandOver(style, *cell);
+        if (IsTableCell(cell)) HandOver(Style(), *cell);
       }
     }
   }, ReportException);
@@ -151,36 +155,38 @@ int CTRElement::InheritStyle(Element* fromParent, int mode) {
 
 CTDElement::CTDElement(void* context) : Element(context) {
   cursorKind = 0;
-  SetThinBorders(style);
-  style.verticalAlignSet = 1;
-  style.alignment = 2;
+  StyleBlock& s = MutableStyle();
+  SetThinBorders(s);
+  s.verticalAlignSet = 1;
+  s.alignment = 2;
 }
 
 int CTDElement::InheritStyle(Element* fromParent, int mode) {
   int result = cascade::InheritStyle(*this, fromParent, mode);
   if (!fromParent || !(mode & 1) || StyleDeferral::IsActive()) return result;
-  StyleBlock& s = style;
-  const StyleBlock& row = fromParent->style;
-  if (!DeclaresBorder(s)) {
-    TakeBorderGroup(s, row);
-    for (BorderSide& side : s.borders) side.width = 1;
-  }
-  s.cellSpacing = row.cellSpacing;
-  for (int i = 0; i < 4; ++i) {
-    if (!Declares(s.paddings[i])) TakeOver(s.paddings[i], row.paddings[i]);
-  }
+  const StyleBlock& row = fromParent->Style();
+  ChangeStyle([&](StyleBlock& s) {
+    if (!DeclaresBorder(s)) {
+      TakeBorderGroup(s, row);
+      for (BorderSide& side : s.borders) side.width = 1;
+    }
+    s.cellSpacing = row.cellSpacing;
+    for (int i = 0; i < 4; ++i) {
+      if (!Declares(s.paddings[i])) TakeOver(s.paddings[i], row.paddings[i]);
+    }
+    TakeAlignment(s, row, true);
+  });
   if (row.heightSet && row.heightUnit == kUnitPixels)
     specifiedBox.bottom = specifiedBox.top + row.height;
-  TakeAlignment(s, row, true);
   return result;
 }
 
 int CTDElement::CalcSpecifiedSize() {
   Element::CalcSpecifiedSize();
   // A cell without a height of its own keeps its row's.
-  const StyleBlock& s = style;
-  if (!(s.heightSet && s.heightUnit == kUnitPixels) && parent && parent->style.heightSet &&
-      parent->style.heightUnit == kUnitPixels)
-    specifiedBox.bottom = specifiedBox.top + parent->style.height;
+  const StyleBlock& s = Style();
+  if (!(s.heightSet && s.heightUnit == kUnitPixels) && parent && parent->Style().heightSet &&
+      parent->Style().heightUnit == kUnitPixels)
+    specifiedBox.bottom = specifiedBox.top + parent->Style().height;
   return 1;
 }

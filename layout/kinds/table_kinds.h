@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "layout/kinds/small_kinds.h"
+#include "layout/kinds/table_grid.h"
 
 class CTDElement;
 
@@ -22,13 +23,33 @@ class DocumentIds {
 };
 
 // The table. Its rows are its tr children and those of its thead, tbody and tfoot children, in
-// document order; a cell's column is the sum of the column spans (each at least 1) of the cells
-// before it in its row. The grid queries never look into nested tables.
+// document order; where each cell stands is the table's grid (table_grid.h). The grid queries
+// never look into nested tables.
 class CTableElement : public Element {
  public:
+  // The caption's width while a caption wider than the table asks for a second layout; cleared
+  // at the end of every layout.
   LONG minimumWidth = 0;
+  // Set while that second layout runs, so that it never starts a third.
   LONG layoutGuard = 0;
   LONG columnCount = 0;
+  // Where each column starts in a row, from the last width assignment: the rows place their
+  // cells by it.
+  std::vector<LONG> columnLefts;
+  // The last layout's grid has a cell spanning rows.
+  bool hasRowSpans = false;
+
+  // Layout (layout/flow/table_layout.cpp): the column widths from the cells' content, their
+  // percentages and pixel widths, the rows and the caption stacked.
+  // Every cell gets its pixel width and height (or 0) as its given and content area.
+  void AssignChildAreas(CDC* dc) override;
+  int CalcLayout(CDC* dc, BOOL positionOnly, BOOL pass) override;
+  // A pixel width, else the columns' minimum widths with the spacing and borders, at least the
+  // caption's minimum.
+  void GetMinSize(SIZE& size) override;
+  // Lays out again only the edited cell (and its row, when its height changed) while its
+  // column's width cannot change: 1; 0 asks for the whole table to be laid out again.
+  int RecalcCell(Element* cell);
 
   // Appends the rows in document order.
   void GetRows(std::vector<Element*>& list) const;
@@ -73,6 +94,11 @@ class CTableElement : public Element {
 class CTBodyElement : public Element {
  public:
   int InheritStyle(Element* fromParent, int mode) override;
+  // The rows stacked; a group without rows gets one holding a cell with an empty text run. The
+  // table places the rows in its own coordinates and lays the group out position-only: the
+  // group then takes its first row's place and its rows keep theirs relative to it.
+  int CalcLayout(CDC* dc, BOOL positionOnly, BOOL pass) override;
+  void GetMinSize(SIZE& size) override;
   // Row groups paint no box.
   int PaintBox(CDC* dc, LONG x, LONG y, const RECT* rect) override;
 
@@ -82,6 +108,10 @@ class CTBodyElement : public Element {
 class CTRElement : public Element {
  public:
   int InheritStyle(Element* fromParent, int mode) override;
+  // The cells side by side, each at its column's start once the table assigned the widths; the
+  // row as high as its tallest cell that spans no further rows.
+  int CalcLayout(CDC* dc, BOOL positionOnly, BOOL pass) override;
+  void GetMinSize(SIZE& size) override;
   // Rows paint no box; a selected or cell-selected row is framed.
   int PaintBox(CDC* dc, LONG x, LONG y, const RECT* rect) override;
   int DrawOverlay(CDC* dc, LONG x, LONG y) override;
@@ -92,8 +122,23 @@ class CTRElement : public Element {
 // td and th.
 class CTDElement : public Element {
  public:
+  // What the last full table layout found and gave: the box the column table read, the area
+  // the width assignment gave, the minimum width per spanned column and the minimum height,
+  // the grid place and the rows covered.
+  RECT infoBox{};
+  RECT assignedArea{};
+  LONG minWidth = 0;
+  LONG minHeight = 0;
+  int gridColumn = -1;
+  int gridRowSpan = 1;
+
   int InheritStyle(Element* fromParent, int mode) override;
   int CalcSpecifiedSize() override;
+  // The content laid out inside the paddings and borders, raised to the given size and
+  // aligned.
+  int CalcLayout(CDC* dc, BOOL positionOnly, BOOL pass) override;
+  // The content's minimum with the paddings and borders.
+  void GetMinSize(SIZE& size) override;
   // The base box painting with borders, a light-grey guide without.
   int PaintBox(CDC* dc, LONG x, LONG y, const RECT* rect) override;
   // The grid position in the nearest enclosing table; 0 without one.
@@ -106,5 +151,3 @@ class CTDElement : public Element {
 
 // The nearest ancestor that is a table, or null.
 CTableElement* GetEnclosingTable(const Element* element);
-// A cell's column span: at least 1.
-int ColumnSpan(const Element* cell);

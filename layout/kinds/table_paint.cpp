@@ -1,6 +1,6 @@
 // The table's look in the editing view: light-grey guide lines where the table or a cell has no
 // border, the frames of a selected table or row, and the resize cursor at the table's sides.
-#include "editing/window/xhtml.h"
+#include "layout/tree/element_host.h"
 #include "layout/kinds/table_kinds.h"
 #include "layout/paint/draw_helpers.h"
 #include "layout/paint/paint_kinds.h"
@@ -40,11 +40,11 @@ int CTableElement::PaintBox(CDC* dc, LONG x, LONG y, const RECT*) {
   Element* caption = firstChild;
   if (caption && caption->tagCode == tag_code::kCaption) {
     r.top += caption->box.bottom - caption->box.top + 2;
-    if (!caption->markerLabel.IsEmpty())
-      r.top += caption->markerRects[0].bottom - caption->markerRects[0].top +
-               caption->markerRects[1].bottom - caption->markerRects[1].top;
+    if (!caption->Extra().markerLabel.IsEmpty())
+      r.top += caption->Extra().markerRects[0].bottom - caption->Extra().markerRects[0].top +
+               caption->Extra().markerRects[1].bottom - caption->Extra().markerRects[1].top;
   }
-  if (style.borderSet) return Element::PaintBox(dc, x, y, &r);
+  if (Style().borderSet) return Element::PaintBox(dc, x, y, &r);
   OffsetRect(&r, x, y);
   GuideRect(dc, r);
   return 1;
@@ -71,7 +71,7 @@ int CTRElement::DrawOverlay(CDC* dc, LONG x, LONG y) { return dc ? FrameSelected
 
 int CTDElement::PaintBox(CDC* dc, LONG x, LONG y, const RECT* rect) {
   if (!dc) return 1;
-  if (style.borderSet) return Element::PaintBox(dc, x, y, rect);
+  if (Style().borderSet) return Element::PaintBox(dc, x, y, rect);
   RECT r = box;
   OffsetRect(&r, x, y);
   GuideRect(dc, r);

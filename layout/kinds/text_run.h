@@ -18,6 +18,7 @@ class Text : public Element {
   POINT selectionEndPoint;
   LONG averageCharWidth = 0;
   SIZE cachedMinSize;
+  RECT editRect;  // the box of the last measure, restored while nothing changed
 
   // The control's Options bit that makes the writer keep runs of spaces as hard spaces.
   static constexpr DWORD kOptionHardSpaces = 0x100;
@@ -106,7 +107,7 @@ class Text : public Element {
  protected:
   explicit Text(void* context);
   friend Element* CreateElement(const CString& tagName, void* context, Element* root,
-                                CXHTML* owner);
+                                ElementHost* owner);
 
  private:
   // The run's memory context, made when first asked for and released with the scope.

@@ -30,7 +30,7 @@ BOOL Text::GetCaretPos(POINT& point, int index) {
   point = POINT{};
   if (dc) {
     point.y = CaretHeight(*dc);
-    if (at != 0 || style.rtl) point.x = WidthBetween(0, at);
+    if (at != 0 || Style().rtl) point.x = WidthBetween(0, at);
     ReleaseMemoryDC();
   }
   ToDocumentPoint(point);

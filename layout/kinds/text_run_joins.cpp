@@ -85,7 +85,7 @@ int Text::CutAndCombine(Element*& newCurrent, int direction) {
           }
         } else if (del && nextSibling && nextSibling->isInline &&
                    IsBlankSubtree(nextSibling, true)) {
-          const bool labelled = !nextSibling->markerLabel.IsEmpty();
+          const bool labelled = !nextSibling->Extra().markerLabel.IsEmpty();
           Remove(nextSibling);
           if (labelled && parent) parent->NotifyParentLayout(7);
           return kJoined;

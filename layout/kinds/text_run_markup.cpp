@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "editing/window/xhtml.h"
+#include "layout/tree/element_host.h"
 #include "layout/kinds/text_run.h"
 #include "layout/tree/markup_text.h"
 #include "layout/tree/writer_flags.h"

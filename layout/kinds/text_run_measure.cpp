@@ -22,7 +22,7 @@ std::string_view View(const StrBuf& text) {
 
 int Text::CalcFontMetrics(CDC* dc) {
   Element::CalcFontMetrics(dc);
-  if (linkKind != kLinkHref || style.fontSet || style.fontInherited) return 1;
+  if (linkKind != kLinkHref || Style().fontSet || Style().fontInherited) return 1;
   // A link without a font of its own: the default font, underlined.
   FontRequest link;
   link.weight = kLinkWeight;
@@ -43,7 +43,7 @@ bool Text::NeedsMeasure() const {
 void Text::Measure(CDC& dc) {
   TEXTMETRIC metrics;
   dc.GetTextMetrics(&metrics);
-  const bool rightToLeft = style.rtl && !style.bidiOverride;
+  const bool rightToLeft = Style().rtl && !Style().bidiOverride;
   const UINT align = rightToLeft ? dc.SetTextAlign(dc.GetTextAlign() | TA_RTLREADING) : 0;
   advances.Measure(dc, View(text));
   if (rightToLeft) dc.SetTextAlign(align);

@@ -23,12 +23,12 @@ COLORREF RunColor(const Element& run) {
     // Each ancestor up to the link that sets a colour replaces the blue: the outermost wins.
     COLORREF colour = kLinkBlue;
     for (const Element* a = run.parent; a; a = a->parent) {
-      if (a->style.colorSet) colour = paint::Resolved(*a, a->style.color, colour);
+      if (a->Style().colorSet) colour = paint::Resolved(*a, a->Style().color, colour);
       if (a->tagCode == tag_code::kA) break;
     }
     return colour;
   }
-  if (run.style.colorSet || run.style.colorInherited) return paint::Resolved(run, run.style.color, 0);
+  if (run.Style().colorSet || run.Style().colorInherited) return paint::Resolved(run, run.Style().color, 0);
   return 0;
 }
 
@@ -37,12 +37,12 @@ COLORREF RunColor(const Element& run) {
 int Text::SelPaint(CDC* dc, LONG x, LONG y) {
   if (!dc || text.IsEmpty()) return 1;
   CString shown(text.GetBuffer());
-  if (style.bidiOverride) ReorderBidiText(shown, style.rtl);
+  if (Style().bidiOverride) ReorderBidiText(shown, Style().rtl);
   std::string_view all = shown.str();
   SelectFonts(dc, FALSE);
   COLORREF ink = RunColor(*this);
   COLORREF previousInk = dc->SetTextColor(ink);
-  bool rtl = style.rtl && !style.bidiOverride;
+  bool rtl = Style().rtl && !Style().bidiOverride;
   UINT previousAlign = dc->GetTextAlign();
   if (rtl) dc->SetTextAlign(previousAlign | TA_RTLREADING);
   const LONG length = static_cast<LONG>(all.size());
@@ -59,7 +59,7 @@ int Text::SelPaint(CDC* dc, LONG x, LONG y) {
       // The run's own measures, unless the characters are drawn reordered.
       auto width = [&](std::string_view part, size_t from) -> LONG {
         if (part.empty()) return 0;
-        if (style.bidiOverride) return dc->GetTextExtent(part).cx;
+        if (Style().bidiOverride) return dc->GetTextExtent(part).cx;
         return WidthBetween(static_cast<LONG>(from), static_cast<LONG>(from + part.size()));
       };
       const LONG beforeWidth = width(before, 0);
@@ -87,16 +87,18 @@ int Text::SelPaint(CDC* dc, LONG x, LONG y) {
 
 int Text::PaintBox(CDC* dc, LONG x, LONG y, const RECT* rect) {
   if (linkKind != kLinkAnchor) return Element::PaintBox(dc, x, y, rect);
-  StyleBlock kept = style;
-  for (BorderSide& side : style.borders) {
-    side.style = kAnchorFrameStyle;
-    side.color = static_cast<int>(kLinkBlue);
-    if (!kept.borderSet) side.width = 1;
-    side.styleOrWidthSet = 1;
-    side.colorSet = 1;
-  }
-  style.borderSet = 1;
-  Element::PaintBox(dc, x, y, rect);
-  style = kept;
+  WithStyleChangedFor(
+      [](StyleBlock& s) {
+        const bool hadBorder = s.borderSet;
+        for (BorderSide& side : s.borders) {
+          side.style = kAnchorFrameStyle;
+          side.color = static_cast<int>(kLinkBlue);
+          if (!hadBorder) side.width = 1;
+          side.styleOrWidthSet = 1;
+          side.colorSet = 1;
+        }
+        s.borderSet = 1;
+      },
+      [&] { Element::PaintBox(dc, x, y, rect); });
   return 1;
 }

@@ -93,7 +93,7 @@ Text* Text::SplitOffRest(int at) {
   if (!run) return nullptr;
   run->parent = parent;
   run->InheritStyle(this, 3);
-  run->style = style;
+  run->CopyStyleFrom(*this);
   run->fontRequest = fontRequest;
   run->averageCharWidth = averageCharWidth;
   run->lastLineAscent = lastLineAscent;
@@ -138,7 +138,7 @@ Element* Text::SplitRange(LONG first, LONG end) {
   auto piece = [&](LONG from, LONG to, Element* after) -> Text* {
     Text* run = MakeSibling(text.GetBuffer() + from, static_cast<int>(to - from));
     if (!run) return nullptr;
-    run->style = style;
+    run->CopyStyleFrom(*this);
     if (linkKind && run->text.GetLength() > 0) run->linkKind = linkKind;
     parent->InsertChild(run, after->GetID(), TRUE);
     return run;

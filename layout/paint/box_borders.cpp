@@ -20,7 +20,7 @@ constexpr COLORREF kGuideColor = 0xA0A0A0;
 // The kinds that show a dotted guide frame while they have no border of their own.
 bool ShowsGuide(const Element& e) {
   return e.tagCode == tag_code::kDiv || e.tagCode == tag_code::kForm ||
-         e.tagCode == tag_code::kFieldset || !e.markerLabel.IsEmpty() || e.contentOnly;
+         e.tagCode == tag_code::kFieldset || !e.Extra().markerLabel.IsEmpty() || e.contentOnly;
 }
 
 COLORREF Channelwise(COLORREF c, int numerator, int denominator) {
@@ -112,7 +112,7 @@ void Line(CDC* dc, LONG x0, LONG y0, LONG x1, LONG y1) {
 }
 
 void DrawSides(Element& e, CDC* dc, const RECT& b, LONG wrapState) {
-  const StyleBlock& s = e.style;
+  const StyleBlock& s = e.Style();
   COLORREF fallback = e.isInline ? paint::TextColor(e) : 0;
   LinePen pen(dc);
   static constexpr int kOrder[] = {kBorderLeft, kBorderTop, kBorderRight, kBorderBottom};
@@ -187,27 +187,32 @@ RECT BorderRect(Element& e, const RECT* given) {
 int Element::PaintBox(CDC* dc, LONG x, LONG y, const RECT* rect) {
   if (!dc) return 1;
   if (tagCode == tag_code::kDiv && selected) return 1;
-  StyleBlock kept;
-  bool guide = this != root && ShowsGuide(*this) && !paint::HasBorder(*this);
-  if (guide) {
-    kept = style;
-    for (BorderSide& side : style.borders) {
-      side.style = kBorderDotted;
-      side.width = 1;
-      side.color = kGuideColor;
-      side.styleOrWidthSet = 1;
-      side.colorSet = 1;
-    }
-    style.borderSet = 1;
-  }
-  if (paint::HasBorder(*this)) {
+  const bool guide = this != root && ShowsGuide(*this) && !paint::HasBorder(*this);
+  auto paint = [&] {
+    if (!paint::HasBorder(*this)) return;
     RECT b = BorderRect(*this, rect);
     if (guide && contentOnly && isBlock && firstChild && flow::PlaceOf(*firstChild).y > 0)
       b.top = flow::PlaceOf(*firstChild).y;
     OffsetRect(&b, x, y);
     if (isInline && wrapState == -2) wrapState = flow::WrapStateOf(*this);
     DrawSides(*this, dc, b, isInline ? wrapState : 0);
+  };
+  if (!guide) {
+    paint();
+    return 1;
   }
-  if (guide) style = kept;
+  // The guide is drawn as a dotted border of the element's own for this paint only.
+  WithStyleChangedFor(
+      [](StyleBlock& s) {
+        for (BorderSide& side : s.borders) {
+          side.style = kBorderDotted;
+          side.width = 1;
+          side.color = kGuideColor;
+          side.styleOrWidthSet = 1;
+          side.colorSet = 1;
+        }
+        s.borderSet = 1;
+      },
+      paint);
   return 1;
 }

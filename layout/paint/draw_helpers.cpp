@@ -1,6 +1,6 @@
 #include "layout/paint/draw_helpers.h"
 
-#include "editing/document/document.h"
+#include "layout/tree/element_host.h"
 #include "layout/tree/element.h"
 #include "platform/gdi/brush.h"
 #include "platform/gdi/dc.h"
@@ -53,6 +53,6 @@ void InvertRectangle(CDC* dc, const RECT& rect) {
 }
 
 CBrush* Element::GetStyleBrush(CDC* dc, int type, COLORREF colour, int key) const {
-  DOCUMENT* doc = GetDocument();
+  ElementDocument* doc = GetDocument();
   return doc ? doc->GetPatternBrush(dc, type, colour, key) : nullptr;
 }

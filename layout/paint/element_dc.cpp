@@ -2,7 +2,7 @@
 // measures and draws with, and the window context layout borrows.
 #include <algorithm>
 
-#include "editing/window/xhtml.h"
+#include "layout/tree/element_host.h"
 #include "foundation/internal_error.h"
 #include "layout/style/style_queries.h"
 #include "layout/tree/element.h"
@@ -84,8 +84,18 @@ void Element::RestoreFonts(CDC* dc) {
       if (f.index == it->fontIndex && f.useCount > 0) --f.useCount;
     }
     d.selections.erase(std::next(it).base());
+    DropIdleDrawing();
     return;
   }
+}
+
+void Element::DropIdleDrawing() {
+  // A font is made again from its request when next needed (it is nothing but the request): an
+  // element that neither measures nor draws keeps no drawing objects.
+  if (this == root || !drawing) return;
+  const ElementDrawing& d = *drawing;
+  if (!d.memoryDC && d.selections.empty() && !d.backBuffer && !d.font && d.childIndex.empty())
+    drawing.reset();
 }
 
 CDC* Element::CreateMemoryDC() {
@@ -112,6 +122,7 @@ void Element::ReleaseMemoryDC() {
   if (--d.memoryDCUsers > 0) return;
   RestoreFonts(d.memoryDC.get());
   d.memoryDC.reset();
+  DropIdleDrawing();
 }
 
 BOOL Element::ReleaseCDC() {
@@ -130,7 +141,7 @@ BOOL Element::ReleaseCDC() {
 }
 
 void Element::PrepareFonts() {
-  CDC* dc = owner ? owner->GetDC() : nullptr;
+  CDC* dc = owner ? owner->GetLayoutDC() : nullptr;
   if (!dc) return;
   PrepareDC(dc);
   CDC* memory = drawing && drawing->memoryDC ? drawing->memoryDC.get() : dc;
@@ -138,5 +149,5 @@ void Element::PrepareFonts() {
   if (tagCode == tag_code::kTable) AssignChildAreas(dc);
   for (Element* c = firstChild; c; c = c->nextSibling) c->PrepareDC(dc);
   RaiseToSpecifiedSize();
-  owner->ReleaseDC(dc);
+  owner->ReleaseLayoutDC(dc);
 }

@@ -4,8 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "editing/document/document.h"
-#include "editing/window/xhtml.h"
+#include "layout/tree/element_host.h"
 #include "foundation/internal_error.h"
 #include "foundation/picture.h"
 #include "foundation/str_buf.h"
@@ -34,7 +33,7 @@ bool InsideTable(const Element& e) { return e.FindAncestorByTag(tag_code::kTable
 bool FillsCellSelection(Element& e, CDC* dc, const RECT& r) {
   if (!(e.isCell || e.tagCode == tag_code::kCaption) || !e.cellSelected || !InsideTable(e))
     return false;
-  if (!e.owner || e.owner->cellSelectionCount <= 1) return false;
+  if (!e.owner || e.owner->GetCellSelectionCount() <= 1) return false;
   FillRectColor(dc, r, kBlack);
   return true;
 }
@@ -43,19 +42,19 @@ bool FillsCellSelection(Element& e, CDC* dc, const RECT& r) {
 // ancestor's colour does.
 bool ImageShowsThrough(const Element& e) {
   for (const Element* a = e.parent; a; a = a->parent) {
-    if (a->style.backgroundImageSet) return true;
-    if (a->style.backgroundColorSet && a->style.backgroundColor != kColorTransparent) return false;
+    if (a->Style().backgroundImageSet) return true;
+    if (a->Style().backgroundColorSet && a->Style().backgroundColor != kColorTransparent) return false;
   }
   return false;
 }
 
 void PaintBackgroundColor(Element& e, CDC* dc, const RECT& r, const RECT& area, bool filled,
                           BOOL floats) {
-  const StyleBlock& s = e.style;
+  const StyleBlock& s = e.Style();
   if (!s.backgroundColorSet || filled) {
     if (&e == e.root) {
-      FillRectColor(dc, r, e.rootBackgroundColor);
-      e.backgroundColor = e.rootBackgroundColor;
+      FillRectColor(dc, r, e.Extra().rootBackgroundColor);
+      e.backgroundColor = e.Extra().rootBackgroundColor;
       return;
     }
     e.backgroundColor = e.parent ? e.parent->backgroundColor : kWhite;
@@ -65,7 +64,7 @@ void PaintBackgroundColor(Element& e, CDC* dc, const RECT& r, const RECT& area, 
   }
   COLORREF colour;
   if (s.backgroundColor == kColorTransparent) {
-    colour = e.parent ? e.parent->backgroundColor : e.rootBackgroundColor;
+    colour = e.parent ? e.parent->backgroundColor : e.Extra().rootBackgroundColor;
     if (ImageShowsThrough(e)) {
       e.backgroundColor = colour;
       return;
@@ -87,7 +86,7 @@ void TileStart(LONG room, LONG tile, int position, bool pixels, LONG& place, LON
 // The tiles are kept inside the background area: those that start left of or above it, and
 // the last ones of a row or column, would otherwise cover the neighbours painted before.
 void PaintBackgroundImage(Element& e, CDC* dc, const RECT& area) {
-  const StyleBlock& s = e.style;
+  const StyleBlock& s = e.Style();
   if (!s.backgroundImageSet || s.backgroundImage.empty()) return;
   bool noRepeat = (s.backgroundRepeat & kNoRepeat) && !(s.backgroundRepeat & (kRepeatX | kRepeatY));
   if (noRepeat && e.isInline && e.GetWrapGroup()) {
@@ -96,7 +95,7 @@ void PaintBackgroundImage(Element& e, CDC* dc, const RECT& area) {
     if (right ? !(state == 0 || state == 1) : !(state == 0 || state == -1)) return;
   }
   StrBuf url;
-  DOCUMENT* doc = e.GetDocument();
+  ElementDocument* doc = e.GetDocument();
   const char* base = doc ? doc->baseURL.str().c_str() : "";
   if (!ResolveUrl(base, s.backgroundImage.c_str(), url) || url.IsEmpty()) url = s.backgroundImage.c_str();
   Picture* picture = GetImage(&e, url.GetBuffer(), dc);
@@ -149,7 +148,7 @@ void PaintOwn(Element& e, CDC* dc, LONG ox, LONG oy, BOOL floats) {
   e.wrapState = -2;
   bool filled = FillsCellSelection(e, dc, r);
   RECT area = r;
-  const StyleBlock& s = e.style;
+  const StyleBlock& s = e.Style();
   if (paint::IsSpanningBlock(e) && ((s.backgroundColorSet && !filled) || s.backgroundImageSet) &&
       paint::HasNoWidth(e))
     area.right = area.left + paint::ContentWidth(e);
@@ -164,7 +163,7 @@ void PaintOwn(Element& e, CDC* dc, LONG ox, LONG oy, BOOL floats) {
 // Step 8: the frame and handles of a selected image or table.
 void PaintSelectionHandles(Element& e, CDC* dc, LONG ox, LONG oy) {
   bool image = e.tagCode == tag_code::kImg;
-  if (!e.resizingState || !(image || e.tagCode == tag_code::kTable)) return;
+  if (!e.Extra().resizingState || !(image || e.tagCode == tag_code::kTable)) return;
   RECT r = e.box;
   OffsetRect(&r, ox, oy);
   FrameRectColor(dc, r, kBlack);
@@ -247,7 +246,7 @@ void Element::Paint(CDC* dc, LONG x, LONG y, BOOL floats) {
 
 void Element::DrawElement(CDC* dc, int flag, LONG x, LONG y) {
   Element* r = root ? root : this;
-  if (!dc || r->floatList.empty()) return;
+  if (!dc || r->Extra().floatList.empty()) return;
   Guarded(
       "Element::DrawElement",
       [&] {
@@ -267,7 +266,7 @@ void Element::DrawElement(CDC* dc, int flag, LONG x, LONG y) {
         dc->GetClipBox(&clip);
         // The list holds the floats the walk would meet; one inside another float is painted
         // with it.
-        std::vector<Element*> floats(r->floatList.begin(), r->floatList.end());
+        std::vector<Element*> floats(r->Extra().floatList.begin(), r->Extra().floatList.end());
         for (Element* f : floats) {
           if (!IsLiveElement(f) || f == this || !f->IsFloat() || f->GetFlowContainer()) continue;
           LONG fx = x, fy = y;
@@ -340,8 +339,6 @@ int Element::PrepareBackBuffer(CDC* dc) {
   LONG width = std::max<LONG>(box.right - box.left, paint::ContentWidth(*this));
   LONG height = box.bottom - box.top;
   if (d.backBuffer->SetSize(width, height)) paint::StartGeneration(*this);
-  backBufferWidth = d.backBuffer->Width();
-  backBufferHeight = d.backBuffer->Height();
   (void)dc;
   return 1;
 }

@@ -131,9 +131,9 @@ void OwnRows(const Element& e, const RECT& box, LONG& top, LONG& bottom) {
                                   e.specifiedBox.bottom);
   top = std::min<LONG>(0, box.top) - kSlack;
   bottom = std::max<LONG>(boxBottom, box.top) + kSlack;
-  if (!e.markerLabel.IsEmpty()) {
-    LONG marker = std::max(e.markerRects[0].bottom - e.markerRects[0].top,
-                           e.markerRects[1].bottom - e.markerRects[1].top) + kMarkerSlack;
+  if (!e.Extra().markerLabel.IsEmpty()) {
+    LONG marker = std::max(e.Extra().markerRects[0].bottom - e.Extra().markerRects[0].top,
+                           e.Extra().markerRects[1].bottom - e.Extra().markerRects[1].top) + kMarkerSlack;
     top -= marker;
     bottom += marker;
   }

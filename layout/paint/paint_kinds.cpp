@@ -6,8 +6,8 @@
 namespace paint {
 
 bool HasNoWidth(const Element& e) {
-  if (!e.style.widthSet) return true;
-  return e.style.widthUnit == kUnitAuto && !e.FindAncestorByTag(tag_code::kDiv);
+  if (!e.Style().widthSet) return true;
+  return e.Style().widthUnit == kUnitAuto && !e.FindAncestorByTag(tag_code::kDiv);
 }
 
 bool IsSpanningBlock(const Element& e) {
@@ -29,7 +29,7 @@ bool IsSpanningBorderBlock(const Element& e) {
 
 LONG ContentWidth(const Element& e) { return e.contentArea.right - e.contentArea.left; }
 
-bool HasBorder(const Element& e) { return e.style.borderSet || e.style.borderTagDefault; }
+bool HasBorder(const Element& e) { return e.Style().borderSet || e.Style().borderTagDefault; }
 
 COLORREF Resolved(const Element& e, int colour, COLORREF fallback) {
   if (colour == kColorTransparent) colour = ResolveInheritedValue(&e, colour);
@@ -37,7 +37,7 @@ COLORREF Resolved(const Element& e, int colour, COLORREF fallback) {
 }
 
 COLORREF TextColor(const Element& e) {
-  if (e.style.colorSet || e.style.colorInherited) return Resolved(e, e.style.color, 0);
+  if (e.Style().colorSet || e.Style().colorInherited) return Resolved(e, e.Style().color, 0);
   return static_cast<COLORREF>(GetInheritedStyleValue(&e));
 }
 

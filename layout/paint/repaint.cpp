@@ -251,7 +251,7 @@ void PaintBandRows(Element& root, CDC* dc, LONG top, LONG from, LONG to) {
   int saved = dc->SaveDC();
   if (dc->IntersectClipRect(&rows) != NULLREGION) {
     // Beside the root's box the page shows its background.
-    dc->FillSolidRect(&rows, root.rootBackgroundColor);
+    dc->FillSolidRect(&rows, root.Extra().rootBackgroundColor);
     bool painting = d.paintingBand;
     d.paintingBand = true;
     root.Paint(dc, 0, -top, FALSE);

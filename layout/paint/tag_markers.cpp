@@ -1,6 +1,6 @@
 // The markers of the show-tags view: their sizes, the room layout makes for them, their places
 // and their drawing.
-#include "editing/window/xhtml.h"
+#include "layout/tree/element_host.h"
 #include "layout/kinds/table_kinds.h"
 #include "layout/paint/tag_marker_places.h"
 #include "layout/tree/element.h"
@@ -24,10 +24,9 @@ SIZE MeasureLabel(Element& e, CDC* dc) {
     if (!scratch.CreateCompatibleDC(nullptr)) return SIZE{};
     dc = &scratch;
   }
-  CFont* font = e.owner && e.owner->document.markerFont.IsValid() ? &e.owner->document.markerFont
-                                                                   : nullptr;
+  CFont* font = e.owner ? e.owner->GetMarkerFont() : nullptr;
   CFont* previous = font ? dc->SelectObject(font) : nullptr;
-  SIZE size = dc->GetTextExtent(e.markerLabel.str());
+  SIZE size = dc->GetTextExtent(e.Extra().markerLabel.str());
   if (font) dc->SelectObject(previous);
   return size;
 }
@@ -35,9 +34,11 @@ SIZE MeasureLabel(Element& e, CDC* dc) {
 }  // namespace
 
 void Element::MeasureTagMarkers(CDC* dc) {
+  if (!HasExtra()) return;  // no label, nothing measured
+  RECT* markerRects = MutableExtra().markerRects;
   markerRects[0] = RECT{};
   markerRects[1] = RECT{};
-  if (markerLabel.IsEmpty() || this == root) return;
+  if (Extra().markerLabel.IsEmpty() || this == root) return;
   SIZE label = MeasureLabel(*this, dc);
   LONG h = label.cy + (label.cy & 1);
   LONG width = label.cx + h / 2 + kMarkerPadding;
@@ -64,7 +65,7 @@ void Element::CalcTagMarkers(CDC* dc) {
   if (!isInline) return;
   // Only labelled elements have markers; the others keep the metrics they have.
   auto recalc = [&](Element* e) {
-    if (!e->isInline || e->markerLabel.IsEmpty()) return;
+    if (!e->isInline || e->Extra().markerLabel.IsEmpty()) return;
     std::vector<Element*> pieces;
     e->GetWrappedInlineBrothers(pieces);
     for (Element* piece : pieces) piece->ResolveBoxMetrics(dc, FALSE, TRUE);
@@ -98,19 +99,19 @@ void ShiftTablePart(Element& e, RECT& start, RECT& end) {
     CTableElement* table = GetEnclosingTable(&e);
     if (!table || !cell->GetPosition(r, column)) return;
     table->CountRowsColumns(columns, rows);
-    LONG groupStart = IsRowGroup(group) ? W(group->markerRects[0]) : 0;
-    LONG groupEnd = IsRowGroup(group) ? W(group->markerRects[1]) : 0;
-    if (column == 0) OffsetRect(&start, W(row->markerRects[0]) + groupStart, 0);
+    LONG groupStart = IsRowGroup(group) ? W(group->Extra().markerRects[0]) : 0;
+    LONG groupEnd = IsRowGroup(group) ? W(group->Extra().markerRects[1]) : 0;
+    if (column == 0) OffsetRect(&start, W(row->Extra().markerRects[0]) + groupStart, 0);
     if (column + ColumnSpan(&e) >= columns && column != 0)
-      OffsetRect(&end, -(W(row->markerRects[1]) + groupEnd), 0);
+      OffsetRect(&end, -(W(row->Extra().markerRects[1]) + groupEnd), 0);
   } else if (e.tagCode == tag_code::kTr && IsRowGroup(row)) {
-    OffsetRect(&start, W(row->markerRects[0]), 0);
-    OffsetRect(&end, -W(row->markerRects[1]), 0);
+    OffsetRect(&start, W(row->Extra().markerRects[0]), 0);
+    OffsetRect(&end, -W(row->Extra().markerRects[1]), 0);
   } else if (IsRowGroup(&e)) {
     CTableElement* table = GetEnclosingTable(&e);
     int columns = 0, rows = 0;
     if (table) table->CountRowsColumns(columns, rows);
-    LONG spacing = table && table->style.cellSpacing > 0 ? table->style.cellSpacing : 1;
+    LONG spacing = table && table->Style().cellSpacing > 0 ? table->Style().cellSpacing : 1;
     OffsetRect(&end, spacing * columns - 1, -2);
   }
 }
@@ -122,8 +123,8 @@ namespace paint {
 // The two markers relative to the element's origin (right and bottom edges are the last
 // pixels the outline reaches).
 void MarkerPlaces(Element& e, RECT& start, RECT& end) {
-  const RECT& s = e.markerRects[0];
-  const RECT& f = e.markerRects[1];
+  const RECT& s = e.Extra().markerRects[0];
+  const RECT& f = e.Extra().markerRects[1];
   LONG width = W(e.box), height = H(e.box);
   if (e.isInline && e.tagCode != tag_code::kImg) {
     start = RECT{-e.margins.left, 0, W(s) - e.margins.left - 1, H(s)};
@@ -151,24 +152,28 @@ void MarkerPlaces(Element& e, RECT& start, RECT& end) {
 
 void Element::LayoutTagMarkers(Element* target, Element* element) {
   Element* e = element ? element : (target ? target : this);
-  if (e->markerLabel.IsEmpty() || e == e->root) {
-    e->markerRects[2] = RECT{};
-    e->markerRects[3] = RECT{};
+  if (!e->HasExtra()) return;  // no label, no places
+  RECT* markerRects = e->MutableExtra().markerRects;
+  if (e->Extra().markerLabel.IsEmpty() || e == e->root) {
+    markerRects[2] = RECT{};
+    markerRects[3] = RECT{};
     return;
   }
-  paint::MarkerPlaces(*e, e->markerRects[2], e->markerRects[3]);
+  paint::MarkerPlaces(*e, markerRects[2], markerRects[3]);
 }
 
 void Element::DrawTagMarkers(CDC* dc, LONG x, LONG y) {
+  const CString& markerLabel = Extra().markerLabel;
+  const RECT* markerRects = Extra().markerRects;
   if (!dc || markerLabel.IsEmpty() || this == root) return;
   if (W(markerRects[0]) <= 0 && W(markerRects[1]) <= 0) return;
-  CFont* font = owner && owner->document.markerFont.IsValid() ? &owner->document.markerFont : nullptr;
+  CFont* font = owner ? owner->GetMarkerFont() : nullptr;
   if (!font) return;
   RECT start, end;
   paint::MarkerPlaces(*this, start, end);
   OffsetRect(&start, x, y);
   OffsetRect(&end, x, y);
-  const StyleExtValue* ext = style.ext;
+  const StyleExtValue* ext = Style().ext;
   COLORREF ink = ext[kExtMarkerColor].set ? ext[kExtMarkerColor].value : kMarkerInk;
   COLORREF line = ext[kExtMarkerBorderColor].set ? ext[kExtMarkerBorderColor].value : kMarkerInk;
   COLORREF fill =

@@ -23,9 +23,9 @@ int DecimalValue(const CString& text) {
 
 bool Is(const CString& a, const char* b) { return AsciiEqualsNoCase(a.str(), b); }
 
-}  // namespace
-
-void Element::ApplyAttributeHint(const CString& name, const CString& value) {
+// The hint of one attribute written into the style.
+void WriteHint(const Element& e, StyleBlock& style, const CString& name, const CString& value) {
+  const LONG tagCode = e.tagCode;
   if (Is(name, "colspan") || Is(name, "rowspan")) {
     int v = DecimalValue(value);
     if (v < 0 || v > 1000) v = 0;
@@ -99,4 +99,20 @@ void Element::ApplyAttributeHint(const CString& name, const CString& value) {
     style.direction.set = 1;
     style.direction.origin = kSheetOrigin;
   }
+}
+
+// The attributes WriteHint maps into the style.
+bool HasHint(const CString& name) {
+  for (const char* hinted : {"colspan", "rowspan", "cellspacing", "cellpadding", "border", "height",
+                             "width", "align", "valign", "dir"}) {
+    if (Is(name, hinted)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void Element::ApplyAttributeHint(const CString& name, const CString& value) {
+  if (!HasHint(name)) return;  // the style stays as it is, shared or not
+  ChangeStyle([&](StyleBlock& style) { WriteHint(*this, style, name, value); });
 }

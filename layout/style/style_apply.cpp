@@ -15,7 +15,7 @@ void SetNibble(std::uint32_t& word, std::uint32_t from, std::uint32_t mask) {
 // The emphasis the tag itself gives, put back after the font was withdrawn. u is made as a
 // custom element, so it is known by its name as well as by its code.
 void RestoreTagEmphasis(Element& element) {
-  StyleBlock& s = element.style;
+  StyleBlock& s = element.MutableStyle();
   LONG code = element.tagCode;
   if (code == tag_code::kStrong || code == tag_code::kB) {
     s.weight = code == tag_code::kStrong ? 900 : 700;
@@ -33,14 +33,14 @@ void RestoreTagEmphasis(Element& element) {
 }
 
 void WithdrawFont(Element& element) {
-  StyleBlock& s = element.style;
+  StyleBlock& s = element.MutableStyle();
   s.fontSet = 0;
   s.fontInherited = 1;
   if (!element.parent) {
     s.inheritedFlags.weight = s.inheritedFlags.underline = s.inheritedFlags.italic = 0;
     return;
   }
-  const StyleBlock& p = element.parent->style;
+  const StyleBlock& p = element.parent->Style();
   s.noDecoration = p.noDecoration;
   s.face = p.face;
   s.lineThrough = p.lineThrough;
@@ -54,11 +54,11 @@ void WithdrawFont(Element& element) {
 }
 
 void Withdraw(Element& element, const StyleBlock& b, StyleOrigin origin) {
-  StyleBlock& s = element.style;
+  StyleBlock& s = element.MutableStyle();
   if (b.textAlignSet && s.textAlignOrigin == origin) s.textAlignSet = 0;
   if (b.backgroundColorSet && s.backgroundColorOrigin == origin) {
     s.backgroundColorSet = 0;
-    s.backgroundColor = static_cast<int>(element.rootBackgroundColor);
+    s.backgroundColor = static_cast<int>(element.Extra().rootBackgroundColor);
     s.backgroundInherited = 0;
   }
   if (b.backgroundImageSet && s.backgroundImageOrigin == origin) s.backgroundImageSet = 0;
@@ -223,7 +223,7 @@ void ApplyMarkerLabelValue(const StyleBlock& block, StyleBlock& target, StyleOri
 
 void ApplyStyleDeclarations(Element& element, const StyleBlock& block, StyleOrigin origin,
                             bool withdraw) {
-  StyleBlock& s = element.style;
+  StyleBlock& s = element.MutableStyle();
   ApplyStyleValue(s.clear, block.clear, origin, withdraw);
   ApplyStyleValue(s.floatValue, block.floatValue, origin, withdraw);
   ApplyStyleValue(s.textIndent, block.textIndent, origin, withdraw);
@@ -234,7 +234,7 @@ void ApplyStyleDeclarations(Element& element, const StyleBlock& block, StyleOrig
     if (s.direction.set)
       s.rtl = s.direction.value == kDirectionRtl;
     else
-      s.rtl = element.parent ? element.parent->style.rtl : 0;
+      s.rtl = element.parent ? element.parent->Style().rtl : 0;
   }
   for (int i = 0; i < 4; ++i) ApplyStyleValue(s.margins[i], block.margins[i], origin, withdraw);
   if (element.tagCode != tag_code::kTable) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -89,6 +90,7 @@ struct StyleValue {
   std::uint8_t unit = 0;
   int flagA = 0;
   int flagB = 0;
+  bool operator==(const StyleValue&) const = default;
 };
 
 struct BorderSide {
@@ -99,6 +101,7 @@ struct BorderSide {
   int colorSet = 0;
   // A declaration named the style: a block that gives only a width keeps the side's style.
   int styleGiven = 0;
+  bool operator==(const BorderSide&) const = default;
 };
 
 struct StyleExtValue {
@@ -106,6 +109,7 @@ struct StyleExtValue {
   int setByInline = 0;
   int inherit = 0;  // -qn-lock: inherit
   int value = 0;
+  bool operator==(const StyleExtValue&) const = default;
 };
 
 // The six font properties a value can be given for or inherited in.
@@ -116,6 +120,7 @@ struct FontFlags {
   int size = 0;
   int family = 0;
   int lineThrough = 0;
+  bool operator==(const FontFlags&) const = default;
 };
 
 struct StyleBlock {
@@ -142,8 +147,7 @@ struct StyleBlock {
   StyleValue margins[4];  // BoxSide order
 
   int fontSet = 0;
-  std::int16_t fontSize = 0;  // in fontSizeUnit
-  int pixelFontSize = 0;      // resolved by layout
+  std::int16_t fontSize = 0;  // in fontSizeUnit; layout resolves it to Element::pixelFontSize
   std::uint16_t fontSizeUnit = 0;
   int italic = 0;
   int underline = 0;
@@ -202,7 +206,12 @@ struct StyleBlock {
   int markerLabelSet = 0;
   int markerLabelSetByInline = 0;
   std::string markerLabel;  // "element-name", "attr(name)" or a literal label
+
+  bool operator==(const StyleBlock&) const = default;
 };
+
+// A hash of the values that tell most styles apart: equal blocks hash alike.
+std::size_t HashStyleBlock(const StyleBlock& block);
 
 // Writes the fields of a StyleValue.
 void InitStyleValue(StyleValue& target, int value, int unit, int flagB, StyleOrigin origin,

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "editing/document/document.h"
-#include "editing/window/xhtml.h"
+#include "layout/tree/element_host.h"
 #include "foundation/internal_error.h"
 #include "foundation/services/control_services.h"
 #include "layout/css/css_declaration.h"
@@ -33,13 +32,14 @@ bool IsOneOf(const CString& name, std::initializer_list<const char*> names) {
 // The control's Dir, or the loaded page's own html dir.
 bool ShowsRightToLeftPage(const Element& element) {
   if (!element.owner) return false;
-  if (element.owner->document.rtlPage) return true;
-  return element.owner->control && element.owner->control->IsRightToLeft();
+  if (element.owner->GetElementDocument()->rtlPage) return true;
+  const ControlServices* control = element.owner->GetControl();
+  return control && control->IsRightToLeft();
 }
 
 
 LONG PaddingPx(Element& parent, int side) {
-  const StyleValue& p = parent.style.paddings[side];
+  const StyleValue& p = parent.Style().paddings[side];
   if (!p.set && !p.inherited) return 0;
   return GetPxValue(parent, p.value, p.unit, 1, 0);
 }
@@ -73,7 +73,7 @@ void InheritAreas(Element& e, Element& parent) {
     }
   }
   e.contentArea = {0, 0, content.right - content.left, content.bottom - content.top};
-  if (parent.tagCode == tag_code::kTable) containing.right -= e.style.cellSpacing;
+  if (parent.tagCode == tag_code::kTable) containing.right -= e.Style().cellSpacing;
   LONG left = parentBorders.left + parent.margins.left + containing.left;
   LONG right = containing.right - parentBorders.right - parent.margins.right;
   e.containingArea = {0, containing.top, right - left, containing.bottom};
@@ -151,7 +151,7 @@ void ComputeMarkerLabel(Element& element) {
                                      kH3,   kH4,      kH5,   kH6,   kAddress, kBlockquote,
                                      kAbbr, kAcronym, kCite, kCode, kDfn,   kKbd,     kSamp,
                                      kVar,  kDl,      kQ,    kObject, kCustom};
-  const std::string& label = element.style.markerLabel;
+  const std::string& label = element.Style().markerLabel;
   std::string text;
   if (label == "element-name") {
     text = element.GetTagName().str();
@@ -169,8 +169,10 @@ void ComputeMarkerLabel(Element& element) {
       IsOneOf(element.GetTagName(), {"small", "big", "tt", "label"}))
     kept = false;
   if (!kept) text.clear();
-  element.markerLabel = CString(text);
-  element.markerLabelLength = static_cast<LONG>(text.size());
+  if (text.empty() && !element.HasExtra()) return;
+  ElementExtra& extra = element.MutableExtra();
+  extra.markerLabel = CString(text);
+  extra.markerLabelLength = static_cast<LONG>(text.size());
 }
 
 // Every inheritance step of a restyle passes here.
@@ -187,7 +189,7 @@ void ApplyOwnStyle(Element& element) {
 
 void DoApplyStyleSheets(Element& element) {
   if (element.GetTagName().IsEmpty()) return;  // text runs take their parent's style
-  DOCUMENT* document = element.GetDocument();
+  ElementDocument* document = element.GetDocument();
   if (document) {
     std::vector<MatchedRule> matched;
     CollectMatchingRules(element, document->activeRules, matched);
@@ -196,7 +198,7 @@ void DoApplyStyleSheets(Element& element) {
       return a.specificity < b.specificity;
     });
     bool unsized = element.tagCode == tag_code::kMap || element.tagCode == tag_code::kObject;
-    StyleBlock& s = element.style;
+    StyleBlock& s = element.MutableStyle();
     // Style sheets never size a map or an object: what they had before the rules stays.
     const int widthSet = s.widthSet, heightSet = s.heightSet;
     const std::uint16_t widthUnit = s.widthUnit, heightUnit = s.heightUnit;
@@ -222,8 +224,8 @@ void DoApplyStyleSheets(Element& element) {
 
 int DoInheritStyle(Element& e, Element* parent, int mode) {
   if (!parent) return 0;
-  StyleBlock& s = e.style;
-  const StyleBlock& p = parent->style;
+  StyleBlock& s = e.MutableStyle();
+  const StyleBlock& p = parent->Style();
   if (p.rtl && !(s.direction.set && s.direction.value == kDirectionLtr)) s.rtl = 1;
   s.bidiOverride = p.bidiOverride || e.tagCode == tag_code::kBdo;
 
@@ -252,9 +254,9 @@ int DoInheritStyle(Element& e, Element* parent, int mode) {
 }
 
 void DoResetStyle(Element& element, int emptySpecifiedBox) {
-  StyleValue clear = element.style.clear;
-  element.style = StyleBlock();
-  element.style.clear = clear;
+  const StyleValue clear = element.Style().clear;
+  element.FreshStyle().clear = clear;
+  element.pixelFontSize = 0;
   if (emptySpecifiedBox) element.specifiedBox = RECT{};
   ApplyDefaultTagStyle(element.GetTagName(), &element);
 }
@@ -264,22 +266,23 @@ void RestyleElement(Element& element) {
   ResetStyle(element, element.tagCode == tag_code::kBody ? 0 : 1);
   if (element.parent) {
     if (ShowsRightToLeftPage(element)) {
-      element.style.direction.value = kDirectionRtl;
-      element.style.direction.inherited = 1;
-      element.style.rtl = 1;
+      StyleBlock& s = element.MutableStyle();
+      s.direction.value = kDirectionRtl;
+      s.direction.inherited = 1;
+      s.rtl = 1;
     }
     Inherit(element, element.parent, 1);
   }
   ApplyOwnStyle(element);
   // The label reflects the style just applied; one no rule gives any more is dropped.
-  if (element.style.markerLabelSet) {
+  if (element.Style().markerLabelSet) {
     ComputeMarkerLabel(element);
-  } else {
-    element.markerLabel = CString();
-    element.markerLabelLength = 0;
+  } else if (element.HasExtra()) {
+    element.MutableExtra().markerLabel = CString();
+    element.MutableExtra().markerLabelLength = 0;
   }
   if (element.tagCode == tag_code::kUl || element.tagCode == tag_code::kOl) {
-    bool rtl = element.style.rtl != 0;
+    bool rtl = element.Style().rtl != 0;
     element.defaultSpacing.left = rtl ? 0 : kListSpacing;
     element.defaultSpacing.right = rtl ? kListSpacing : 0;
   }
@@ -300,7 +303,7 @@ void RestyleChild(Element& child) {
 // Mode 1 drops the inherited font and colour values before the element inherits again.
 void Reinherit(Element& element, int mode) {
   if (!element.parent) return;
-  StyleBlock& s = element.style;
+  StyleBlock& s = element.MutableStyle();
   if (mode == 1) {
     s.fontInherited = 0;
     if (s.inheritedFlags.weight && !element.isHeading) {
@@ -324,7 +327,7 @@ void Reinherit(Element& element, int mode) {
 }
 
 void DoWithdrawStyle(Element& element, const StyleBlock& b) {
-  StyleBlock& s = element.style;
+  StyleBlock& s = element.MutableStyle();
   if (b.borderSet) s.borderSet = 0;
   if (b.backgroundColorSet || b.backgroundInherited) {
     s.backgroundColorSet = 0;
@@ -362,16 +365,23 @@ void DoWithdrawStyle(Element& element, const StyleBlock& b) {
 
 // Every entry point reports a failure and leaves the element as far as it got. The walks over a
 // subtree are loops: a tree's depth comes from the document and editing.
+// An element whose style was shared when an entry point began shares the result again.
 void ApplyStyleSheets(Element& element) {
   if (StyleDeferral::IsActive()) return;
+  const bool shared = element.StyleIsShared();
   Guarded("Element::ApplyStyleSheets", [&] { DoApplyStyleSheets(element); },
           Element::ReportException);
+  if (shared) element.ShareStyle();
 }
 
 int InheritStyle(Element& element, Element* parent, int mode) {
   if (StyleDeferral::IsActive()) return 0;
-  return Guarded("Element::InheritStyle", 0, [&] { return DoInheritStyle(element, parent, mode); },
-                 Element::ReportException);
+  const bool shared = element.StyleIsShared();
+  int result = Guarded("Element::InheritStyle", 0,
+                       [&] { return DoInheritStyle(element, parent, mode); },
+                       Element::ReportException);
+  if (shared) element.ShareStyle();
+  return result;
 }
 
 void StyleChanged(Element& top, int kind) {
@@ -385,9 +395,18 @@ void StyleChanged(Element& top, int kind) {
           if (kind == 0) step([&] { RestyleChild(*e); });
           if (kind == 1) step([&] { RestyleElement(*e); });
         },
-        [&](Element* e) { step([&] { e->AfterStyleChanged(kind); }); });
+        [&](Element* e) {
+          // Done with the element: an equal style of another element takes the place of its own.
+          step([&] {
+            e->AfterStyleChanged(kind);
+            e->ShareStyle();
+          });
+        });
   }
-  step([&] { top.AfterStyleChanged(kind); });
+  step([&] {
+    top.AfterStyleChanged(kind);
+    if (kind != 0) top.ShareStyle();
+  });
 }
 
 void ResetStyle(Element& element, int emptySpecifiedBox) {
@@ -397,7 +416,9 @@ void ResetStyle(Element& element, int emptySpecifiedBox) {
 
 int ReapplyStyle(Element& top, int mode) {
   auto step = [&](Element* e) {
+    const bool shared = e->StyleIsShared();
     Guarded("Element::ReapplyStyle", [&] { Reinherit(*e, mode); }, Element::ReportException);
+    if (shared) e->ShareStyle();
   };
   step(&top);
   WalkSubtree(&top, step, [](Element*) {});
@@ -405,8 +426,10 @@ int ReapplyStyle(Element& top, int mode) {
 }
 
 void WithdrawStyle(Element& element, const StyleBlock& block) {
+  const bool shared = element.StyleIsShared();
   Guarded("Element::WithdrawStyle", [&] { DoWithdrawStyle(element, block); },
           Element::ReportException);
+  if (shared) element.ShareStyle();
 }
 
 }  // namespace cascade

@@ -1,11 +1,11 @@
 #include "layout/style/style_queries.h"
 
 #include <cstdint>
-#include <limits>
 
 #include <algorithm>
 #include <cstring>
 
+#include "layout/css/css_length.h"
 #include "layout/tree/element.h"
 #include "layout/tree/selection_marks.h"
 #include "layout/tree/tag_codes.h"
@@ -17,11 +17,8 @@ namespace {
 
 LONG WidthOf(const RECT& r) { return r.right - r.left; }
 
-int ScaleHundredths(int value, std::int64_t base) {
-  std::int64_t r = (static_cast<std::int64_t>(value) * base + 50) / 100;
-  if (r > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-  if (r < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-  return static_cast<int>(r);
+std::int64_t ScaleHundredths(int value, std::int64_t base) {
+  return (static_cast<std::int64_t>(value) * base + 50) / 100;
 }
 
 // The text height of the element's font, measured in a memory device context; 0 when it
@@ -52,17 +49,17 @@ LOGFONT ToLogFont(const FontRequest& r) {
   font.lfUnderline = r.underline ? 1 : 0;
   font.lfStrikeOut = r.strikeOut ? 1 : 0;
   font.lfCharSet = r.charSet;
-  std::string_view face = CutUtf8(r.faceName, LF_FACESIZE - 1);
+  std::string_view face = CutUtf8(r.faceName.get(), LF_FACESIZE - 1);
   std::memcpy(font.lfFaceName, face.data(), face.size());
   return font;
 }
 
 int GetPxValue(Element& element, int value, int unit, int usePixelSize, int base) {
-  if (unit != kUnitPercent && unit != kUnitEm) return value;
-  if (base != 0) return ScaleHundredths(value, base);
-  if (usePixelSize == 1 && element.style.pixelFontSize > 0)
-    return ScaleHundredths(value, element.style.pixelFontSize);
-  return ScaleHundredths(value, MeasureFontHeight(element));
+  if (unit != kUnitPercent && unit != kUnitEm) return ClampToLength(value);
+  if (base != 0) return ClampToLength(ScaleHundredths(value, base));
+  if (usePixelSize == 1 && element.pixelFontSize > 0)
+    return ClampToLength(ScaleHundredths(value, element.pixelFontSize));
+  return ClampToLength(ScaleHundredths(value, MeasureFontHeight(element)));
 }
 
 int ResolvePercentage(const Element& element, int percentage) {
@@ -70,7 +67,7 @@ int ResolvePercentage(const Element& element, int percentage) {
     LONG w = WidthOf(e->contentArea);
     if (w <= 0) w = WidthOf(e->containingArea);
     if (w <= 0) w = WidthOf(e->specifiedBox);
-    if (w > 0) return static_cast<int>(static_cast<std::int64_t>(percentage) * w / 100);
+    if (w > 0) return ClampToLength(static_cast<std::int64_t>(percentage) * w / 100);
   }
   return 0;
 }
@@ -87,9 +84,9 @@ int ResolveInheritedValue(const Element* element, int color) {
   int fallback = kColorTransparent;
   bool haveFallback = false;
   for (const Element* a = element->parent; a; a = a->parent) {
-    if (a->style.colorSet && a->style.color != kColorTransparent) return a->style.color;
+    if (a->Style().colorSet && a->Style().color != kColorTransparent) return a->Style().color;
     if (a->tagCode == tag_code::kBody && a->parent && !haveFallback) {
-      fallback = a->style.color;
+      fallback = a->Style().color;
       haveFallback = true;
     }
   }
@@ -98,14 +95,14 @@ int ResolveInheritedValue(const Element* element, int color) {
 
 int GetInheritedStyleValue(const Element* element) {
   for (const Element* e = element; e; e = e->parent) {
-    if (e->style.colorSet) return e->style.color;
+    if (e->Style().colorSet) return e->Style().color;
   }
   return 0;
 }
 
 int GetFirstStyledAncestorValue(const Element* element, int defaultColor) {
   for (const Element* e = element; e; e = e->parent) {
-    if (e->style.backgroundColorSet) return e->style.backgroundColor;
+    if (e->Style().backgroundColorSet) return e->Style().backgroundColor;
   }
   return defaultColor;
 }
@@ -120,7 +117,7 @@ int IsElementLocked(const Element* element, bool thisOnly, bool selection, bool 
       bool released = (force && first) || (selection && IsSubtreeFullySelected(e));
       if (!released) return 1;
     }
-    const StyleExtValue& lock = e->style.ext[kExtLock];
+    const StyleExtValue& lock = e->Style().ext[kExtLock];
     if (lock.set && !lock.inherit) return lock.value ? 1 : 0;
   }
   return 0;

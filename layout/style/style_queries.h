@@ -8,13 +8,15 @@ struct FontRequest;
 
 // Pixels for a value in the unit (0 pixels, 1 percent, 2 em in hundredths). Percent and em take
 // the base when it is not 0, else (with usePixelSize) the element's pixel font size, else its
-// font's height. Integer arithmetic, truncating toward zero.
+// font's height. Integer arithmetic, truncating toward zero; the result is kept within
+// ±kMaxLengthPixels (layout/css/css_length.h).
 int GetPxValue(Element& element, int value, int unit, int usePixelSize, int base);
 // The font record of the request. The face name is cut to fit the record on a character
 // boundary, so that the font asked for is never named by a broken character.
 LOGFONT ToLogFont(const FontRequest& request);
 // p percent of the first positive of the content area's, the containing area's and the
-// specified box's widths, asking the ancestors when the element has none; 0 at the root.
+// specified box's widths, asking the ancestors when the element has none; 0 at the root. Kept
+// within ±kMaxLengthPixels.
 int ResolvePercentage(const Element& element, int percentage);
 // The nearest ancestor that is a block.
 Element* GetParentBlock(const Element& element);

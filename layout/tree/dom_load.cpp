@@ -1,5 +1,6 @@
 #include "layout/tree/dom_load.h"
 
+#include <cstring>
 #include <unordered_set>
 
 #include "layout/kinds/element_factory.h"
@@ -34,6 +35,9 @@ bool StartsWithoutCaretRun(const Element* e) {
 Element* AppendRun(Element* parent, const char* chars) {
   Element* run = CreateElement("", parent->creationContext, parent->root, parent->owner);
   if (!run) return nullptr;
+  // A loaded text takes no more room than it needs: the buffer grows by the usual rule once the
+  // text is edited.
+  run->text.Reserve(static_cast<int>(std::strlen(chars)));
   run->text = chars;
   if (!parent->AppendChild(run)) {
     delete run;
@@ -90,7 +94,7 @@ void LoadAttributesFromNode(Element& element, const XmlNode& node) {
   element.GetAttribute("href", href);
   href.Trim(" \t\r\n");
   Element* root = element.root;
-  if (!href.IsEmpty() && root && root->baseURL) *root->baseURL = href;
+  if (!href.IsEmpty() && root && root->Extra().baseURL) *root->Extra().baseURL = href;
 }
 
 void DomLoad::Load(Element* element, const XmlNode& node, BOOL attributesOnly,
@@ -239,7 +243,7 @@ void DomLoad::Finish(Element* top) {
   std::vector<CTableElement*> tables;
   std::unordered_set<Element*> seen;
   for (Element* row : rows_) {
-    if (!row->style.rtl) continue;
+    if (!row->Style().rtl) continue;
     ReverseChildren(row);
     CTableElement* table = GetEnclosingTable(row);
     if (table && seen.insert(table).second) tables.push_back(table);

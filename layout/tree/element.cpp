@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "editing/window/xhtml.h"
+#include "layout/tree/element_host.h"
 #include "foundation/internal_error.h"
 #include "foundation/services/process_values.h"
+#include "layout/tree/element_arena.h"
 #include "layout/tree/element_drawing.h"
 #include "layout/tree/element_id.h"
 #include "layout/tree/element_names.h"
@@ -34,6 +35,32 @@ void AdjustWrapGroupCount(DWORD group, bool add) {
   if (found != counts.end() && --found->second == 0) counts.erase(found);
 }
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QN_HEAP_ELEMENTS 1  // the sanitizer checks each element's lifetime on the heap
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define QN_HEAP_ELEMENTS 1
+#endif
+
+// Where the last operator new on this thread took its element from: the constructor, which runs
+// right after it, keeps the answer.
+thread_local bool lastFromArena = false;
+
+// The style every element starts from, shared by all of them until their first write.
+const SharedStyle& NewElementStyle() {
+  static const SharedStyle* style = [] {
+    auto* s = new SharedStyle;
+    StyleBlock& block = s->Fresh();
+    block.face = "Times New Roman";
+    block.fontInherited = TRUE;
+    s->Share();
+    return s;
+  }();
+  return *style;
+}
+
 }  // namespace
 
 size_t Element::CountWrapGroup(DWORD group) {
@@ -41,28 +68,61 @@ size_t Element::CountWrapGroup(DWORD group) {
   return found == WrapGroupCounts().end() ? 0 : found->second;
 }
 
-Element::Element(void* context) : creationContext(context), id_(element_id::Acquire(this)) {
-  style.face = "Times New Roman";
-  style.fontInherited = TRUE;
+void* Element::operator new(std::size_t size) {
+  void* place = nullptr;
+#ifndef QN_HEAP_ELEMENTS
+  if (ElementArena* arena = ElementArena::Current()) place = arena->Allocate(size);
+#endif
+  lastFromArena = place != nullptr;
+  return place ? place : ::operator new(size);
+}
+
+void Element::operator delete(Element* element, std::destroying_delete_t) {
+  const bool inArena = element->inArena_;
+  element->~Element();
+  if (inArena) {
+    ElementArena::Free(element);
+  } else {
+    ::operator delete(element);
+  }
+}
+
+void Element::operator delete(void* place, std::size_t) {
+  if (lastFromArena) {
+    ElementArena::Free(place);
+  } else {
+    ::operator delete(place);
+  }
+}
+
+Element::Element(void* context)
+    : creationContext(context),
+      style_(NewElementStyle()),
+      id_(element_id::Acquire(this)),
+      inArena_(lastFromArena) {}
+
+const ElementExtra Element::kNoExtra;
+
+ElementExtra& Element::MutableExtra() {
+  if (!extra_) extra_ = std::make_unique<ElementExtra>();
+  return *extra_;
 }
 
 Element::~Element() {
   // Off the float list first: the root is known to live only while this element is registered.
   TakeOffFloatList();
   // The document lives while its registry holds the element: the caret must not stay on it.
-  if (registry && owner && registry == &owner->document.registry &&
-      owner->document.cursorElement == this) {
-    owner->document.cursorElement = nullptr;
+  if (registry && registry->document && registry->document->cursorElement == this) {
+    registry->document->cursorElement = nullptr;
   }
   if (registry) registry->Leave(this);
   AdjustWrapGroupCount(wrapGroup_, false);
   Guarded("Element::~Element", [&] { Clear(); }, ReportException);
-  baseURL.reset();
   element_id::Release(id_);
 }
 
 void Element::SetTagName(const CString& name, BOOL restyle) {
-  tagName_ = name;
+  tagName_ = InternedText<CString>(name.str());
   if (IsLinked()) parent->ChildListChanged();
   if (restyle) ApplyStyleSheets(0, 0);
 }
@@ -75,16 +135,18 @@ void Element::SetWrapGroup(DWORD group) {
   if (IsLinked()) parent->ChildListChanged();
 }
 
-DOCUMENT* Element::GetDocument() const { return owner ? &owner->document : nullptr; }
+ElementDocument* Element::GetDocument() const {
+  return owner ? owner->GetElementDocument() : nullptr;
+}
 
 bool Element::IsLiveElement(const Element* element) const {
   if (!element) return false;
   if (registry) return registry->Contains(element);
-  DOCUMENT* doc = GetDocument();
+  ElementDocument* doc = GetDocument();
   return doc && doc->registry.Contains(element);
 }
 
-bool Element::IsKnownInlineTag() const { return element_names::IsInlineName(tagName_); }
+bool Element::IsKnownInlineTag() const { return element_names::IsInlineName(tagName_.get()); }
 
 void Element::ReportException(const char*) {
   if (!ProcessValues::debug) return;
@@ -96,12 +158,12 @@ void Element::ReportException(const char*) {
 }
 
 Element* Element::GetCurrentElement() const {
-  DOCUMENT* doc = GetDocument();
+  ElementDocument* doc = GetDocument();
   return doc ? doc->cursorElement : nullptr;
 }
 
-CXHTML* Element::MakeCurrent(Element* element) {
-  if (DOCUMENT* doc = GetDocument()) doc->cursorElement = element ? element : this;
+ElementHost* Element::MakeCurrent(Element* element) {
+  if (ElementDocument* doc = GetDocument()) doc->cursorElement = element ? element : this;
   return owner;
 }
 

@@ -1,13 +1,18 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
+#include "foundation/interned_text.h"
 #include "foundation/str_buf.h"
 #include "layout/style/font_request.h"
+#include "layout/style/shared_style.h"
 #include "layout/style/style_block.h"
 #include "layout/hit/key_input.h"
 #include "layout/tree/attribute_map.h"
+#include "layout/tree/element_extra.h"
 #include "platform/cstring.h"
 #include "platform/gdi/geometry.h"
 #include "platform/windows_types.h"
@@ -15,8 +20,8 @@
 class CBrush;
 class CDC;
 class CFont;
-class CXHTML;
-class DOCUMENT;
+class ElementDocument;
+class ElementHost;
 class ElementRegistry;
 class XmlNode;
 struct ElementDrawing;
@@ -34,41 +39,17 @@ class Element {
   RECT contentArea;
   RECT containingArea;
   RECT box;
-  RECT givenArea;
   POINT position;
   LONG ascent = 0;
   LONG lastLineAscent = 0;
   LONG textIndent = 0;
   RECT margins;         // left, top, right, bottom
   RECT defaultSpacing;  // left, top, right, bottom; the margins start from it
-  LONG layoutValues[3] = {};
   LONG contentHeight = 0;
   LONG rightFloatOffset = 0;
   COLORREF backgroundColor = 0xFFFFFF;  // the colour last painted on
-  BOOL contentOnly = FALSE;
   DWORD lineMark = 0;
-  LONG resizingState = 0;
-  BOOL drawsOwnText = FALSE;
-
-  // --- tree ---
-  Element* parent = nullptr;
-  LONG hitTestValues[2] = {};
-  Element* root = nullptr;
-  std::vector<Element*> floatList;  // root only; entries not owned
-  BOOL inFloatList = FALSE;
-
-  // --- kind flags ---
-  BOOL isTablePart = FALSE;
-  BOOL isCell = FALSE;
-  BOOL isInline = FALSE;
-  BOOL isBlock = FALSE;
-  BOOL isList = FALSE;
-  BOOL isDefinitionList = FALSE;
-  BOOL isHeading = FALSE;
-  BOOL isScriptOrComment = FALSE;
-
   LONG wrapState = 0;  // -2 undetermined, -1 first, 0 whole, 1 last, 2 middle piece
-  BOOL isWrappedPiece = FALSE;
   // Where the element was last painted into the back buffer (or last found after an edit): its
   // box, its document origin and the document rows [paintedTop, paintedBottom) its subtree
   // covered; a record of an earlier paintGeneration of the root's buffer holds nothing.
@@ -77,56 +58,65 @@ class Element {
   LONG paintedTop = 0;
   LONG paintedBottom = 0;
   DWORD paintGeneration = 0;
-  // Laid out or changed since the last repaint: waiting on the root's list (repaint.cpp).
-  BOOL needsRepaint = FALSE;
   // What the element and its subtree paint, from top to bottom, relative to the element's
   // origin; renewed before the back buffer's bands are painted (paint_extents.cpp).
   LONG paintTop = 0;
   LONG paintBottom = 0;
-  RECT editRect;
   // Inside an a element: kLinkHref with a non-empty href, kLinkAnchor without (an anchor); 0
   // outside any. Text runs, anchor frames and images read it.
   LONG linkKind = 0;
   static constexpr LONG kLinkHref = 1;
   static constexpr LONG kLinkAnchor = 2;
-  BOOL cellSelected = FALSE;
-  BOOL floatOverlap = FALSE;
-  std::unique_ptr<CString> baseURL;  // root only
-  BOOL fontChanged = FALSE;
-  BYTE changed = 255;
-  LONG backBufferWidth = -1;
-  LONG backBufferHeight = -1;
-
-  // --- registry (kept by ElementRegistry) ---
-  ElementRegistry* registry = nullptr;
-
-  BOOL repaintMark = FALSE;
-  CXHTML* owner = nullptr;
-  StyleBlock style;
-  void* creationContext = nullptr;
+  // The font size resolved to pixels by layout from the style; the em base of GetPxValue. A
+  // restyle sets it back to 0, a copy of the style carries it.
+  int pixelFontSize = 0;
   LONG cursorKind = 2;
   LONG tagCode = 0;
-  BOOL ownLine = FALSE;
-  AttributeMap attributes;
-  StrBuf text;
-  BOOL breakable = FALSE;
-  BOOL endsLine = FALSE;
   DWORD centred = 0;  // 0x20: placed in the middle of its line
   LONG caretOffset = 0;
-  BOOL splitWhenEmpty = TRUE;
-  BOOL containerKind = FALSE;
   // A text run's selected bytes: [selectionStart, selectionEnd), on character boundaries.
   LONG selectionStart = 0;
   LONG selectionEnd = 0;
-  BOOL selected = FALSE;
-  BOOL selectionUnit = FALSE;
-  BOOL previouslySelected = FALSE;
-  CString markerLabel;
-  LONG markerLabelLength = 0;
-  // 0 and 1: the measured start and end marker sizes; 2 and 3: the markers placed relative to
-  // the box.
-  RECT markerRects[4];
-  COLORREF rootBackgroundColor = 0xFFFFFF;
+  LONG childCount = 0;
+  // The layout of the parent that last laid this element out (Element::CalcLayout measures each
+  // child once per layout of its parent).
+  DWORD measuredStamp = 0;
+  BYTE changed = 255;
+
+  // --- flags ---
+  bool contentOnly = false;
+  bool drawsOwnText = false;
+  bool inFloatList = false;
+  // kind flags
+  bool isTablePart = false;
+  bool isCell = false;
+  bool isInline = false;
+  bool isBlock = false;
+  bool isList = false;
+  bool isDefinitionList = false;
+  bool isHeading = false;
+  bool isScriptOrComment = false;
+  bool isWrappedPiece = false;
+  // Laid out or changed since the last repaint: waiting on the root's list (repaint.cpp).
+  bool needsRepaint = false;
+  bool cellSelected = false;
+  bool floatOverlap = false;
+  bool repaintMark = false;
+  bool ownLine = false;
+  bool breakable = false;
+  bool endsLine = false;
+  bool splitWhenEmpty = true;
+  bool containerKind = false;
+  bool selected = false;
+  bool selectionUnit = false;
+  bool previouslySelected = false;
+  bool styleGuard = false;
+  bool hover = false;
+  bool selfClosing = false;
+
+  // --- tree ---
+  Element* parent = nullptr;
+  Element* root = nullptr;
   // The child list. Invariant: doubly linked from firstChild to lastChild, childCount its
   // length, each child's parent this element; an element in no list has null sibling links.
   // Only LinkLast, LinkFirst, LinkRelative, UnlinkChild and DetachChildren change it, so that
@@ -135,18 +125,67 @@ class Element {
   Element* lastChild = nullptr;
   Element* prevSibling = nullptr;
   Element* nextSibling = nullptr;
-  LONG childCount = 0;
-  BOOL styleGuard = FALSE;
-  BOOL hover = FALSE;
-  BOOL selfClosing = FALSE;
-  RECT resizeRects[2];
-  LONG resizeValues[2] = {};
+  // --- registry (kept by ElementRegistry) ---
+  ElementRegistry* registry = nullptr;
+  ElementHost* owner = nullptr;
+  void* creationContext = nullptr;
+
+  AttributeMap attributes;
+  StrBuf text;
   FontRequest fontRequest;
   // The memory context, back buffer and fonts; made when first needed, released by ReleaseCDC.
   std::unique_ptr<ElementDrawing> drawing;
-  // The layout of the parent that last laid this element out (Element::CalcLayout measures each
-  // child once per layout of its parent).
-  DWORD measuredStamp = 0;
+
+  // --- the members few elements use (element_extra.h) ---
+  // Extra reads them (the values of an element without a record of its own are the record's
+  // defaults); MutableExtra makes the element's record when it has none.
+  const ElementExtra& Extra() const { return extra_ ? *extra_ : kNoExtra; }
+  ElementExtra& MutableExtra();
+  bool HasExtra() const { return extra_ != nullptr; }
+
+  // --- the computed style (shared_style.h) ---
+  // Elements whose styles are equal hold one record. Every write goes through MutableStyle,
+  // which first gives the element a record of its own when it shares one; a reference it hands
+  // out stays good until the element's style is shared again (ShareStyle, which the cascade
+  // calls when it is done with the element).
+  const StyleBlock& Style() const { return style_.Get(); }
+  StyleBlock& MutableStyle() { return style_.Mutable(); }
+  // The element's own style record, emptied.
+  StyleBlock& FreshStyle() { return style_.Fresh(); }
+  void ShareStyle() { style_.Share(); }
+  bool StyleIsShared() const { return style_.IsShared(); }
+  // A write that keeps a shared style shared: the writer gets the element's own record, and an
+  // element that shared its style before shares the result.
+  template <typename Write>
+  void ChangeStyle(Write&& write) {
+    const bool wasShared = style_.IsShared();
+    write(style_.Mutable());
+    if (wasShared) style_.Share();
+  }
+  // Runs use with the style changed by change for that call only (a painter's temporary look):
+  // the element's own style is back afterwards.
+  template <typename Change, typename Use>
+  void WithStyleChangedFor(Change&& change, Use&& use) {
+    struct Restore {
+      SharedStyle& style;
+      SharedStyle kept;
+      ~Restore() { style.swap(kept); }
+    } restore{style_, style_};
+    change(style_.Mutable());
+    use();
+  }
+  // The other element's style (and the pixel font size resolved from it) as this one's.
+  void CopyStyleFrom(const Element& other) {
+    style_ = other.style_;
+    pixelFontSize = other.pixelFontSize;
+  }
+
+  // --- memory (element_arena.h) ---
+  // An element made inside an arena's scope lives in that arena, any other on the heap; delete
+  // gives it back to where it came from.
+  static void* operator new(std::size_t size);
+  void operator delete(Element* element, std::destroying_delete_t);
+  static void operator delete(void* place, std::size_t size);  // a constructor failed
 
   // --- virtual operations ---
   virtual ~Element();
@@ -506,7 +545,7 @@ class Element {
 
   // --- identity and registry ---
   DWORD GetID() const { return id_; }
-  const CString& GetTagName() const { return tagName_; }
+  const CString& GetTagName() const { return tagName_.get(); }
   bool IsTagName(const char* name) const { return tagName_ == name; }
   // Copies the name; with restyle the style sheets are applied again.
   void SetTagName(const CString& name, BOOL restyle);
@@ -517,7 +556,7 @@ class Element {
   // Whether the pointer is an element of this element's document that still lives. Never reads
   // through the pointer.
   bool IsLiveElement(const Element* element) const;
-  DOCUMENT* GetDocument() const;
+  ElementDocument* GetDocument() const;
   bool IsKnownInlineTag() const;
   // Called inside catch-all handlers: an error box while the Debug switch is on.
   static void ReportException(const char* operation);
@@ -595,7 +634,7 @@ class Element {
   Element* FindRtlAncestor(const Element* stop);
   void NormalizeTextRuns();
   Element* GetCurrentElement() const;
-  CXHTML* MakeCurrent(Element* element = nullptr);
+  ElementHost* MakeCurrent(Element* element = nullptr);
   void SetBoxSpacing(LONG left, LONG top, LONG right, LONG bottom);
   // A text run whose text is empty.
   bool IsEmptyTextRun() const;
@@ -624,7 +663,7 @@ class Element {
 
  private:
   friend Element* CreateElement(const CString& tagName, void* context, Element* root,
-                                CXHTML* owner);
+                                ElementHost* owner);
   // Constant time: the ID gives the element, its links tell whether it sits in this list.
   Element* FindChild(DWORD childId) const;
   bool SitsInListOf(const Element* list) const;
@@ -632,12 +671,18 @@ class Element {
   void ChildListChanged() { childListStamp_ = 0; }
   void CountChildren() const;
   void TakeOffFloatList();
+  // Frees the drawing objects once no context and no selection uses them.
+  void DropIdleDrawing();
   bool CanTake(const Element* child) const;
-  void NormalizeOwnTextRuns(DOCUMENT* doc);
+  void NormalizeOwnTextRuns(ElementDocument* doc);
 
+  static const ElementExtra kNoExtra;
+  std::unique_ptr<ElementExtra> extra_;
+  SharedStyle style_;
   DWORD id_ = 0;
-  CString tagName_;
+  InternedText<CString> tagName_;  // one stored text for all the elements of a name
   DWORD wrapGroup_ = 0;
+  bool inArena_;  // set by the constructor from where operator new took the element
   // Sibling counts: the children's counts are current while their countsStamp_ equals this
   // element's childListStamp_, a value no other list state ever had (0: stale).
   mutable std::uint64_t childListStamp_ = 0;

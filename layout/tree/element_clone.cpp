@@ -2,15 +2,17 @@
 #include "layout/tree/element.h"
 
 Element* Element::Clone() {
-  Element* copy = CreateElement(tagName_, creationContext, root, owner);
+  Element* copy = CreateElement(tagName_.get(), creationContext, root, owner);
   if (!copy) return nullptr;
-  copy->style = style;
+  copy->CopyStyleFrom(*this);
   copy->attributes = attributes;
   copy->specifiedBox = specifiedBox;
   copy->contentArea = contentArea;
   copy->parent = parent;
   copy->owner = owner;
-  copy->markerLabel = markerLabel;
-  copy->markerLabelLength = markerLabelLength;
+  if (HasExtra()) {
+    copy->MutableExtra().markerLabel = Extra().markerLabel;
+    copy->MutableExtra().markerLabelLength = Extra().markerLabelLength;
+  }
   return copy;
 }

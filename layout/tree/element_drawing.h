@@ -68,3 +68,6 @@ struct ElementDrawing {
   std::vector<Selection> selections;
   int nextFontIndex = 0;
 };
+
+// The memory context of the element's root (the back buffer's context), or null.
+CDC* RootMemoryDC(Element& e);

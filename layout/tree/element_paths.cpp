@@ -153,12 +153,13 @@ void BuildAttributeXml(const Element* element, StrBuf& out) {
 namespace {
 
 void CollectRun(Element& run, StrBuf& out, int& state, int mode, int start, int length,
-                int* range) {
+                int* range, std::vector<CollectedRun>* runs) {
   using namespace collect_state;
   if (run.text.IsEmpty()) return;
   // Nothing to separate from at the very start.
   if ((state & kSeparator) && !(state & kEndsWithSpace) && !out.IsEmpty()) out.AppendChar(' ');
   const int e = out.GetLength();
+  if (runs) runs->push_back({&run, e});
   if (run.selected && range) {
     if (range[0] < 0) range[0] = e + run.selectionStart;
     range[1] = e + run.selectionEnd;
@@ -182,11 +183,11 @@ bool StartsSeparatedText(const Element& e) {
 }  // namespace
 
 BOOL CollectText(Element* element, StrBuf& out, int& state, int mode, int start, int length,
-                 int* range) {
+                 int* range, std::vector<CollectedRun>* runs) {
   if (!element) return 1;
   for (Element* e = element; e; e = NextInSubtree(e, element)) {
     if (IsTextRun(e))
-      CollectRun(*e, out, state, mode, start, length, range);
+      CollectRun(*e, out, state, mode, start, length, range, runs);
     else if (StartsSeparatedText(*e))
       state |= collect_state::kSeparator;
   }

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "foundation/str_buf.h"
 #include "platform/windows_types.h"
 
@@ -31,10 +33,16 @@ constexpr int kText = 0x2;       // text was collected
 constexpr int kSeparator = 0x4;  // a block, line break, image or rule came since: a space is due
 }  // namespace collect_state
 
+// A text run whose text CollectText appended, and where in out it begins.
+struct CollectedRun {
+  Element* run;
+  int start;
+};
+
 // Appends the subtree's plain text, one space between the texts of blocks (a separator is due
 // after a block, br, img or hr starts), for spell checking. Offsets are bytes of out. With a
 // range (two values, the first negative until found), the first selected run's selection
 // start and the last one's end in out are recorded. Mode 1 selects the runs lying under
-// [start, start + length). 1.
+// [start, start + length). With runs, every run appended is listed there in order. 1.
 BOOL CollectText(Element* element, StrBuf& out, int& state, int mode, int start, int length,
-                 int* range);
+                 int* range, std::vector<CollectedRun>* runs = nullptr);

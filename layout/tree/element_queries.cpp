@@ -2,7 +2,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "editing/window/xhtml.h"
+#include "layout/tree/element_host.h"
 #include "foundation/internal_error.h"
 #include "layout/flow/line_index.h"
 #include "layout/tree/element.h"
@@ -65,7 +65,7 @@ void Element::CountChildren() const {
   SiblingCounts running;
   std::unordered_map<std::string_view, int> sameName;
   for (Element* e = firstChild; e; e = e->nextSibling) {
-    int& named = sameName[e->tagName_.str()];
+    int& named = sameName[e->tagName_.get().str()];
     e->counts_ = {running.all, named, running.listItems};
     e->countsStamp_ = childListStamp_;
     ++running.all;
@@ -233,13 +233,13 @@ bool Element::IsAtBlockStart(Element** block, BOOL skipEmpty, BOOL anyBlock) con
 
 Element* Element::FindRtlAncestor(const Element* stop) {
   for (Element* e = this; e && e != stop; e = e->parent) {
-    if (e->style.direction.set && e->style.direction.value == kDirectionRtl) return e;
+    if (e->Style().direction.set && e->Style().direction.value == kDirectionRtl) return e;
   }
   return nullptr;
 }
 
 void Element::NormalizeTextRuns() {
-  DOCUMENT* doc = GetDocument();
+  ElementDocument* doc = GetDocument();
   // Each list of the subtree in turn; only text runs (leaves) go, so the walk goes on below
   // the list it just changed.
   for (Element* e = this; e; e = NextInSubtree(e, this)) {
@@ -247,7 +247,7 @@ void Element::NormalizeTextRuns() {
   }
 }
 
-void Element::NormalizeOwnTextRuns(DOCUMENT* doc) {
+void Element::NormalizeOwnTextRuns(ElementDocument* doc) {
   auto remove = [&](Element* run, Element* replacement) {
     if (doc && doc->cursorElement == run) doc->cursorElement = replacement;
     UnlinkChild(run);
@@ -303,14 +303,14 @@ BOOL Element::FromDocumentPoint(POINT& point) {
 }
 
 bool Element::IsFloat() const {
-  return style.floatValue.value != kFloatNone && style.floatValue.set != 0;
+  return Style().floatValue.value != kFloatNone && Style().floatValue.set != 0;
 }
 
 Element* Element::FindChildByTagName(const CString& name, int n) const {
   if (n < 1) return nullptr;
   int counted = 0;
   for (Element* c = firstChild; c; c = c->nextSibling) {
-    if (c->tagName_ != name) continue;
+    if (c->GetTagName() != name) continue;
     if (counted + 1 == n) return c;
     // As GetIndex counts: the pieces of one split element only once, at the last of them.
     if (CountsAmongItsName(c)) ++counted;

@@ -3,6 +3,7 @@
 #include "platform/windows_types.h"
 
 class Element;
+class ElementDocument;
 
 // The document's live-element registry: a hash table of the elements made for the document, so
 // entering, leaving, probing and finding by ID take constant time. Probing by pointer never
@@ -21,6 +22,10 @@ class ElementRegistry {
   // The element of this registry with the ID; null for none.
   Element* Find(DWORD id) const;
   int GetCount() const { return static_cast<int>(members_.Size()); }
+
+  // The document the registry belongs to, when it belongs to one: it lives while the registry
+  // holds an element, so an element finds it without asking its owner window.
+  ElementDocument* document = nullptr;
 
  private:
   FlatHashTable<const Element*, bool> members_;

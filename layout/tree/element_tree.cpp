@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "editing/window/xhtml.h"
+#include "layout/tree/element_host.h"
 #include "foundation/internal_error.h"
 #include "layout/flow/line_index.h"
 #include "layout/paint/repaint.h"
@@ -158,7 +158,7 @@ void Element::RemoveChild(DWORD childId, BOOL destroy, BOOL deferred) {
   if (!child) return;
   UnlinkChild(child);
   if (!destroy) return;
-  DOCUMENT* doc = GetDocument();
+  ElementDocument* doc = GetDocument();
   if (deferred && doc) doc->deferredDeletes.AddTail(child);
   else DeleteElement(child);
 }
@@ -191,7 +191,7 @@ void Element::TakeOffFloatList() {
   if (!inFloatList || !root || root == this) return;
   // The root is reached only while it is known to live.
   if (!registry || !registry->Contains(root)) return;
-  auto& list = root->floatList;
+  auto& list = root->MutableExtra().floatList;
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
   inFloatList = FALSE;
 }

@@ -79,7 +79,7 @@ bool RemoveEmptyInline(Element* element, int move) {
   while (HoldsInBlankInline(element)) {
     Element* parent = element->parent;
     bool labelled =
-        !parent->markerLabel.IsEmpty() || dynamic_cast<CCustomElement*>(parent) != nullptr;
+        !parent->Extra().markerLabel.IsEmpty() || dynamic_cast<CCustomElement*>(parent) != nullptr;
     if (labelled && !IsSplitOverLines(parent)) {
       if (!unwrapped) return false;
       break;

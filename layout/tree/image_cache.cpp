@@ -1,10 +1,13 @@
 #include "layout/tree/image_cache.h"
 
-#include "editing/window/xhtml.h"
+#include "layout/tree/element_host.h"
 #include "foundation/internal_error.h"
 #include "foundation/picture.h"
+#include "foundation/services/control_services.h"
 #include "foundation/text_helpers.h"
+#include "foundation/url_helpers.h"
 #include "layout/tree/element.h"
+#include "net/http/request_identity.h"
 #include "platform/text_encoding.h"
 
 namespace {
@@ -59,12 +62,14 @@ Picture* ImageCache::FindKey(const std::string& key) const {
   return nullptr;
 }
 
-Picture* ImageCache::Get(std::string_view url, CDC* dc, ControlServices* control) {
+Picture* ImageCache::Get(std::string_view url, CDC* dc, ControlServices* control,
+                         RequestInfo* identity) {
   std::string key = ImageCacheKey(url);
   if (Picture* cached = FindKey(key)) return cached;
   if (key.empty() || !dc) return nullptr;
   auto picture = std::make_unique<Picture>();
   picture->owner = control;
+  picture->identity = identity;
   // A failed load is kept too: the URL is not asked for again while the document lives.
   picture->LoadFromURL(std::string(TrimBlanks(url)).c_str(), dc);
   entries_.push_back({std::move(key), std::move(picture)});
@@ -84,7 +89,15 @@ void ImageCache::Clear() { entries_.clear(); }
 Picture* GetImage(Element* element, const char* url, CDC* dc) {
   if (!element || !url || !element->root || !element->owner) return nullptr;
   return Guarded("GetImage", nullptr, [&]() -> Picture* {
-    DOCUMENT* document = element->GetDocument();
-    return document ? document->imageCache.Get(url, dc, element->owner->control) : nullptr;
+    ElementDocument* document = element->GetDocument();
+    if (!document) return static_cast<Picture*>(nullptr);
+    ControlServices* control = element->owner->GetControl();
+    RequestInfo* identity = IdentityFor(control, url);
+    if (control && identity != control->GetRequestInfo()) {
+      const std::string origin = UrlOrigin(url);
+      if (!origin.empty() && origin == UrlOrigin(document->baseURL.str()))
+        identity = control->GetRequestInfo();
+    }
+    return document->imageCache.Get(url, dc, control, identity);
   });
 }

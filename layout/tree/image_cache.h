@@ -8,6 +8,7 @@ class CDC;
 class ControlServices;
 class Element;
 class Picture;
+struct RequestInfo;
 
 // The key a URL is cached under: trimmed, its scheme and host in lower case, the rest exact
 // (paths differ by case on most servers and on local file systems).
@@ -31,9 +32,11 @@ class ImageCache {
   // The cached picture, or null.
   Picture* Find(std::string_view url) const;
   // The cached picture; on a miss, with a device context, a new picture loaded from the URL as
-  // written (trimmed), with the control as its owner (it fetches through the control).
-  // Null for an empty URL, or on a miss without a device context.
-  Picture* Get(std::string_view url, CDC* dc, ControlServices* control);
+  // written (trimmed), with the control as its owner (it fetches through the control) and the
+  // identity (the control's own when null). Null for an empty URL, or on a miss without a
+  // device context.
+  Picture* Get(std::string_view url, CDC* dc, ControlServices* control,
+               RequestInfo* identity = nullptr);
   // The next Get of the URL loads it again.
   void Invalidate(std::string_view url);
   void Clear();
@@ -44,6 +47,8 @@ class ImageCache {
   std::vector<ImageCacheEntry> entries_;  // in the order of loading
 };
 
-// The image cache of the element's document (GetImage of the tree helpers). Null without an
-// element, a URL, a root or an owner; failures are reported as "GetImage" and give null.
+// The image cache of the element's document (GetImage of the tree helpers). A picture at one
+// of the control's service hosts or at the host of the document's base URL is fetched with the
+// control's identity, any other without it. Null without an element, a URL, a root or an owner;
+// failures are reported as "GetImage" and give null.
 Picture* GetImage(Element* element, const char* url, CDC* dc);

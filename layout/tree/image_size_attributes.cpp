@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "editing/document/document.h"
+#include "layout/tree/element_host.h"
 #include "foundation/picture.h"
 #include "foundation/str_buf.h"
 #include "foundation/url_helpers.h"
@@ -30,19 +30,19 @@ void SetSizeAttribute(Element* img, const char* name, int pixels, const CString&
 // The cached picture is the one that was replaced: the first image refreshed drops it, so the
 // URL is fetched again and the images after it share the new picture.
 void DropCachedPicture(Element* img, const char* url) {
-  if (DOCUMENT* document = img->GetDocument()) document->imageCache.Invalidate(url);
+  if (ElementDocument* document = img->GetDocument()) document->imageCache.Invalidate(url);
 }
 
 bool RefreshImage(Element* img, const std::string& key, CDC* dc, bool& reloaded) {
   CString src;
   img->GetAttributeNoCase("src", src);
-  const char* base = img->root && img->root->baseURL ? img->root->baseURL->GetString() : "";
+  const char* base = img->root && img->root->Extra().baseURL ? img->root->Extra().baseURL->GetString() : "";
   StrBuf resolved;
   ResolveUrl(base, src, resolved);
   if (ImageCacheKey(resolved.GetBuffer()) != key) return false;
 
   // The sizes become attributes: the content changes.
-  if (DOCUMENT* document = img->GetDocument()) document->WillModify();
+  if (ElementDocument* document = img->GetDocument()) document->WillModify();
   CString width, height;
   img->GetAttribute("width", width);
   img->GetAttribute("height", height);
@@ -58,10 +58,10 @@ bool RefreshImage(Element* img, const std::string& key, CDC* dc, bool& reloaded)
   int pictureHeight = picture ? picture->GetHeight() : 0;
   SetSizeAttribute(img, "width", pictureWidth, width);
   SetSizeAttribute(img, "height", pictureHeight, height);
-  if (pictureWidth > 0 && img->style.widthUnit == kUnitPixels)
-    img->style.width = StyleLength(pictureWidth);
-  if (pictureHeight > 0 && img->style.heightUnit == kUnitPixels)
-    img->style.height = StyleLength(pictureHeight);
+  if (pictureWidth > 0 && img->Style().widthUnit == kUnitPixels)
+    img->ChangeStyle([&](StyleBlock& s) { s.width = StyleLength(pictureWidth); });
+  if (pictureHeight > 0 && img->Style().heightUnit == kUnitPixels)
+    img->ChangeStyle([&](StyleBlock& s) { s.height = StyleLength(pictureHeight); });
   return true;
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "editing/window/xhtml.h"
+#include "layout/tree/element_host.h"
 #include "foundation/services/control_services.h"
 #include "layout/flow/line_index.h"
 #include "layout/tree/element.h"
@@ -46,7 +46,7 @@ void AppendStartTagOpening(StrBuf& out, const Element& e, bool skipId) {
 namespace {
 
 // A row laid out right to left holds its cells in reverse: they are written in document order.
-bool ChildrenReversed(const Element& e) { return e.tagCode == tag_code::kTr && e.style.rtl; }
+bool ChildrenReversed(const Element& e) { return e.tagCode == tag_code::kTr && e.Style().rtl; }
 const Element* FirstChildInOrder(const Element& e) {
   return ChildrenReversed(e) ? e.lastChild : e.firstChild;
 }
@@ -86,7 +86,7 @@ void AppendAddedAttributes(StrBuf& out, const Element& e, int flags) {
                            a.bottom, s.left, s.top, s.right, s.bottom));
   const RECT& c = e.containingArea;
   out.Append(values.Format(" containermax=\"%d-%d\" box=\"%d\" resizing=\"%d\"", c.right - c.left,
-                           c.bottom - c.top, e.style.width, e.resizingState));
+                           c.bottom - c.top, e.Style().width, e.Extra().resizingState));
 }
 
 // Two neighbours written as one element: both inline and written by the base rule, of one tag
@@ -293,7 +293,7 @@ class SelectionWriter {
                 !(e.tagCode == tag_code::kCustom && e.contentOnly), false};
     if (frame.ownTags) {
       AppendStartTagOpening(out_, e);
-      const ControlServices* control = e.owner ? e.owner->control : nullptr;
+      const ControlServices* control = e.owner ? e.owner->GetControl() : nullptr;
       if (e.tagCode == tag_code::kBody && control && !control->GetNamespaces().IsEmpty()) {
         out_.AppendChar(' ');
         out_.Append(control->GetNamespaces().GetString());

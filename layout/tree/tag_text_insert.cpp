@@ -3,7 +3,7 @@
 // element to the first ancestor that may hold it, splitting what it passes.
 #include <vector>
 
-#include "editing/window/xhtml.h"
+#include "layout/tree/element_host.h"
 #include "foundation/internal_error.h"
 #include "foundation/services/control_services.h"
 #include "layout/kinds/element_factory.h"
@@ -68,7 +68,7 @@ class Fragment {
 };
 
 CString NamespacesOf(const Element* e) {
-  const ControlServices* control = e->owner ? e->owner->control : nullptr;
+  const ControlServices* control = e->owner ? e->owner->GetControl() : nullptr;
   return control ? control->GetNamespaces() : CString();
 }
 
@@ -198,7 +198,7 @@ Element* Element::InsertTagText(const CString& markup, DWORD referenceId, BOOL a
       [&]() -> Element* {
         Fragment fragment;
         if (!fragment.Parse(markup, NamespacesOf(this))) return nullptr;
-        DOCUMENT* doc = GetDocument();
+        ElementDocument* doc = GetDocument();
         Element* e = this;
         DWORD reference = referenceId;
         for (;;) {

@@ -1,5 +1,5 @@
 // The questions the editing operations ask of the tree around an element.
-#include "editing/window/xhtml.h"
+#include "layout/tree/element_host.h"
 #include "layout/tree/element.h"
 #include "layout/tree/tag_codes.h"
 #include "layout/tree/tree_edits.h"
@@ -112,11 +112,11 @@ BOOL Element::HasAreaElements() const {
 }
 
 void Element::RelayoutWithViewDC() {
-  CDC* dc = owner ? owner->GetDC() : nullptr;
+  CDC* dc = owner ? owner->GetLayoutDC() : nullptr;
   if (!dc) return;
   PrepareDC(dc);
   CalcLayoutPass(dc);
-  owner->ReleaseDC(dc);
+  owner->ReleaseLayoutDC(dc);
 }
 
 void Element::SetNeedsLayout() { changed |= kNeedsMeasure; }

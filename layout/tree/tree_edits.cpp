@@ -20,7 +20,7 @@ Element* Make(const Element* like, const char* tag) {
 }
 
 bool IsFloatedRightImage(const Element* e) {
-  return e->tagCode == kImg && e->IsFloat() && e->style.floatValue.value == kFloatRight;
+  return e->tagCode == kImg && e->IsFloat() && e->Style().floatValue.value == kFloatRight;
 }
 
 // The first element of the run of non-block siblings that holds the element.
@@ -134,7 +134,7 @@ Element* Element::BreakElement(DWORD childId, BOOL force) {
   Element* second = Make(this, GetTagName().GetString());
   if (!second) return nullptr;
   second->InheritStyle(this, 3);
-  second->style = style;
+  second->CopyStyleFrom(*this);
   if (!parent->InsertChild(second, GetID(), TRUE)) {
     delete second;
     return nullptr;

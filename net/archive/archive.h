@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "net/archive/archive_status.h"
+#include "net/archive/source_walk.h"
 #include "platform/system/file_handle.h"
 
 // Zip, gzip and tar archives, written from a file or folder and unpacked into a folder.
@@ -34,7 +35,6 @@ int ExtractArchive(const char* archive, const char* target, int type,
                    ArchiveStatus* error = nullptr);
 
 class ArchiveOutput;
-struct SourceEntry;
 
 // One archive operation: make one object per call. Its status keeps the first error met.
 class Archive {
@@ -56,6 +56,8 @@ class Archive {
   const ArchiveStatus& status() const { return status_; }
   // The most bytes one unpacking may write, counted over all its files.
   void SetExtractionLimit(std::uint64_t bytes) { limit_ = bytes; }
+  // Whether packing a folder follows its links to files (by default) or passes them over.
+  void SetFileLinks(FileLinks links) { fileLinks_ = links; }
   // What this unpacking has written so far, over all its files.
   std::uint64_t bytesWritten() const { return written_; }
 
@@ -112,6 +114,7 @@ class Archive {
 
   ArchiveStatus status_;
   std::uint64_t limit_ = kDefaultExtractionLimit;
+  FileLinks fileLinks_ = FileLinks::kFollow;
   std::uint64_t written_ = 0;
   FolderHandle target_;
   bool deferring_ = false;

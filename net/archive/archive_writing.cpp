@@ -44,7 +44,7 @@ int Archive::WriteNewArchive(const char* archive,
 bool Archive::WalkPackingSource(const std::string& source, bool patterns,
                                 const std::function<bool(const SourceEntry&)>& visit) {
   std::string failedFolder;
-  switch (WalkSource(source, patterns, visit, failedFolder)) {
+  switch (WalkSource(source, patterns, visit, failedFolder, fileLinks_)) {
     case SourceWalkResult::NotFound:
       status_.Fail(kArchiveNoSource);
       break;

@@ -31,9 +31,11 @@ bool ListSorted(const std::string& path, std::vector<DirectoryEntry>& entries) {
 // What an entry is packed as: a folder, a file, or nothing.
 enum class Kind { Folder, File, Skip };
 
-Kind KindOf(const std::string& path, const DirectoryEntry& entry) {
+Kind KindOf(const std::string& path, const DirectoryEntry& entry, FileLinks fileLinks) {
   if (entry.isDirectory) return Kind::Folder;  // a real folder, not a link to one
   FileStatus status;
+  if (fileLinks == FileLinks::kSkip && (!GetLinkStatus(path, status) || status.isSymlink))
+    return Kind::Skip;
   return GetFileStatus(path, status) && status.isRegular ? Kind::File : Kind::Skip;
 }
 
@@ -41,7 +43,7 @@ Kind KindOf(const std::string& path, const DirectoryEntry& entry) {
 
 SourceWalkResult WalkSource(const std::string& source, bool patterns,
                             const std::function<bool(const SourceEntry&)>& visit,
-                            std::string& failedPath) {
+                            std::string& failedPath, FileLinks fileLinks) {
   std::string path = source;
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   std::string pattern;
@@ -85,7 +87,7 @@ SourceWalkResult WalkSource(const std::string& source, bool patterns,
     const DirectoryEntry& entry = frame.entries[frame.next++];
     std::string childPath = frame.path + "/" + entry.name;
     std::string childName = Joined(frame.prefix, entry.name);
-    switch (KindOf(childPath, entry)) {
+    switch (KindOf(childPath, entry, fileLinks)) {
       case Kind::Skip:
         break;
       case Kind::File:

@@ -24,38 +24,6 @@ bool IsNamed(const XmlNode& e, std::string_view ns, std::string_view local) {
   return e.baseName() == local && e.namespaceURI() == ns;
 }
 
-// The text of the first child element of each wanted name, read in one pass over the children.
-class FirstChildTexts {
- public:
-  FirstChildTexts(const XmlNode& element, std::string_view ns,
-                  std::initializer_list<std::string_view> names) {
-    for (std::string_view name : names) wanted_.push_back({name});
-    for (XmlNode c = element.firstChild(); c; c = c.nextSibling()) {
-      if (c.nodeType() != NODE_ELEMENT) continue;
-      const std::string name = c.baseName();
-      for (Wanted& w : wanted_) {
-        if (w.found || w.name != name || c.namespaceURI() != ns) continue;
-        w.found = true;
-        w.text = c.text();
-      }
-    }
-  }
-
-  CString operator[](std::string_view name) const {
-    for (const Wanted& w : wanted_)
-      if (w.name == name) return CString(w.text);
-    return CString();
-  }
-
- private:
-  struct Wanted {
-    std::string_view name;
-    bool found = false;
-    std::string text;
-  };
-  std::vector<Wanted> wanted_;
-};
-
 int NumberOf(const CString& text) { return std::atoi(text.GetString()); }
 
 LibraryItem ReadContainer(const XmlNode& element, const ListingShape& shape) {

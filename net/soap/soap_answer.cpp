@@ -66,3 +66,23 @@ void GetSoapFault(const XmlDocument& document, CString& code, CString& text) {
     (isCode ? code : text) = value;
   }
 }
+
+FirstChildTexts::FirstChildTexts(const XmlNode& element, std::string_view ns,
+                                 std::initializer_list<std::string_view> names) {
+  for (std::string_view name : names) wanted_.push_back({name});
+  for (XmlNode c = element.firstChild(); c; c = c.nextSibling()) {
+    if (c.nodeType() != NODE_ELEMENT) continue;
+    const std::string name = c.baseName();
+    for (Wanted& w : wanted_) {
+      if (w.found || w.name != name || c.namespaceURI() != ns) continue;
+      w.found = true;
+      w.text = c.text();
+    }
+  }
+}
+
+CString FirstChildTexts::operator[](std::string_view name) const {
+  for (const Wanted& w : wanted_)
+    if (w.name == name) return CString(w.text);
+  return CString();
+}

@@ -1,4 +1,9 @@
 #pragma once
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "platform/cstring.h"
 #include "platform/xml/xml_document.h"
 #include "platform/xml/xml_node.h"
@@ -25,3 +30,21 @@ void SetSoapNamespaces(XmlDocument& document, XmlNode& node, CString& prefix);
 // both empty when there is none. A SOAP 1.2 fault is thus read only when it uses the prefix
 // "soap", as the services of the field do.
 void GetSoapFault(const XmlDocument& document, CString& code, CString& text);
+
+// The text of the first child element of each wanted name in the namespace, read in one pass
+// over the element's children (what "P:name" selects below it, without an XPath query each).
+class FirstChildTexts {
+ public:
+  FirstChildTexts(const XmlNode& element, std::string_view ns,
+                  std::initializer_list<std::string_view> names);
+  // The text, empty when there is no such child.
+  CString operator[](std::string_view name) const;
+
+ private:
+  struct Wanted {
+    std::string_view name;
+    bool found = false;
+    std::string text;
+  };
+  std::vector<Wanted> wanted_;
+};

@@ -17,12 +17,6 @@
 
 namespace {
 
-// Sent where the control's identity must not go: every field empty, so no header.
-RequestInfo& NoIdentity() {
-  static RequestInfo none;
-  return none;
-}
-
 RequestTransportSettings TransportOf(const ControlServices& control) {
   RequestTransportSettings settings;
   settings.enableProxy = control.IsProxyEnabled();
@@ -43,11 +37,6 @@ struct FileRemover {
 };
 
 }  // namespace
-
-RequestInfo* IdentityFor(ControlServices* control, const char* url) {
-  if (!control) return nullptr;
-  return url && control->IsServiceHost(url) ? control->GetRequestInfo() : &NoIdentity();
-}
 
 std::string ServiceTempFolder() {
   return ProcessValues::tempFolder.IsEmpty() ? GetTempFolder() : ProcessValues::tempFolder.str();
@@ -95,6 +84,7 @@ SoapAnswer CallSoapService(ControlServices* control, const SoapCall& call) {
   CString hostAnswer;
   if (control && control->FireSOAPCall(call.url, call.envelope.c_str(), hostAnswer)) {
     answer.status = 200;
+    answer.opened = answer.sent = true;
     ReadSoapAnswerText(answer, hostAnswer.str());
     return answer;
   }
@@ -112,14 +102,17 @@ SoapAnswer CallSoapService(ControlServices* control, const SoapCall& call) {
   request.SetPostData(call.envelope.data(), static_cast<int>(call.envelope.size()));
 
   FileRemover file{ServiceAnswerFileName()};
-  if (request.Open()) {
+  answer.opened = request.Open();
+  if (answer.opened) {
     char* target = file.path.data();
-    request.Send(nullptr, &target, call.timeoutMs);
+    answer.sent = request.Send(nullptr, &target, call.timeoutMs) != 0;
   }
+  answer.requestError = request.GetError();
   request.Close();
   answer.status = request.GetStatus();
   FileStatus status;
-  if (answer.status != 200 || !GetFileStatus(file.path, status) || status.size == 0)
+  if ((!call.anyStatus && answer.status != 200) || !GetFileStatus(file.path, status) ||
+      status.size == 0)
     return answer;
   ReadSoapAnswerFile(answer, file.path);
   return answer;

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "net/http/request_identity.h"
 #include "platform/cstring.h"
 #include "platform/xml/xml_document.h"
 #include "platform/xml/xml_node.h"
@@ -31,6 +32,11 @@ struct SoapAnswer {
   XmlNode node;     // the first element in the service namespace
   CString prefix;   // the service prefix and ":", bound in the document for XPath
   int status = 0;   // the HTTP status (or the client's own codes); 200 for a host's answer
+  // How far the exchange came, for the clients whose messages tell why there was no answer: the
+  // request was opened, its Send answered a body; with the request's last error text.
+  bool opened = false;
+  bool sent = false;
+  CString requestError;
 };
 
 struct SoapCall {
@@ -40,16 +46,16 @@ struct SoapCall {
   std::string soapAction;
   const CMapStringToString* headers = nullptr;  // further headers, sent as they are
   int timeoutMs = kWebServiceTimeoutMs;
+  // Read an answer whatever its status: services that send their faults with 500 (the spell
+  // checker and the upload service) are read like any answer.
+  bool anyStatus = false;
 };
-
-// The identity a request to url may carry: the control's when url is one of its configured
-// service hosts, else none (an empty block, which sends no header). Null without a control.
-RequestInfo* IdentityFor(ControlServices* control, const char* url);
 
 // Offers the envelope to the host, else POSTs it to an "http:" or "https:" URL through the
 // control's transport and proxy, with its identity (see IdentityFor), the content type of the
 // SOAP version and, under SOAP 1.1, the SOAPAction; the answer arrives in a file of the temp
-// folder, which is gone again when this returns. A URL of another scheme is never sent.
+// folder, which is gone again when this returns. A URL of another scheme is never sent. Only a
+// 200 answer is read unless the call reads any status.
 SoapAnswer CallSoapService(ControlServices* control, const SoapCall& call);
 
 // Loading an answer: from the host's text or from a downloaded file. outcome becomes kNotXml, or

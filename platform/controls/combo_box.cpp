@@ -6,7 +6,7 @@
 
 #include "platform/controls/common_controls.h"
 #include "platform/controls/internal/control_support.h"
-#include "platform/controls/internal/item_list.h"
+#include "platform/controls/internal/combo_items.h"
 
 namespace {
 
@@ -28,28 +28,6 @@ class ComboWidget : public QComboBox {
  private:
   HWND window_;
 };
-
-class ComboItems : public ItemList {
- public:
-  explicit ComboItems(QComboBox* box) : box_(box) {}
-  int Count() const override { return box_->count(); }
-  QString Text(int i) const override { return box_->itemText(i); }
-  void Insert(int i, const QString& t) override { box_->insertItem(i, t); }
-  void Remove(int i) override { box_->removeItem(i); }
-  void Clear() override { box_->clear(); }
-  qulonglong Data(int i) const override { return box_->itemData(i).toULongLong(); }
-  void SetData(int i, qulonglong d) override { box_->setItemData(i, d); }
-  int Current() const override { return box_->currentIndex(); }
-  void SetCurrent(int i) override { box_->setCurrentIndex(i); }
-
- private:
-  QComboBox* box_;
-};
-
-const ItemListMessages kMessages{CB_ADDSTRING,   CB_INSERTSTRING,  CB_DELETESTRING, CB_RESETCONTENT,
-                                 CB_GETCOUNT,    CB_GETCURSEL,     CB_SETCURSEL,    CB_GETLBTEXT,
-                                 CB_GETLBTEXTLEN, CB_FINDSTRING,   CB_FINDSTRINGEXACT,
-                                 CB_SELECTSTRING, CB_GETITEMDATA,  CB_SETITEMDATA};
 
 QWidget* MakeCombo(WindowRecord& record, QWidget* parent) {
   HWND window = record.handle;
@@ -81,28 +59,16 @@ LRESULT ComboProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
   LRESULT result = 0;
   {
     QSignalBlocker block(box);
-    if (HandleItemListMessage(items, kMessages, (record->style & CBS_SORT) != 0, message, wp, lp, result)) {
+    if (HandleItemListMessage(items, kComboMessages, (record->style & CBS_SORT) != 0, message, wp, lp, result)) {
       KeepWindowText(window, box->currentText());
       return result;
     }
   }
+  if (HandleDropDownMessage(box, box->droppedWidth, message, wp, result)) return result;
   switch (message) {
     case WM_SETTEXT:
       if (box->isEditable()) box->setEditText(ToQString(reinterpret_cast<const char*>(lp)));
       return ControlDefault(window, message, wp, lp);
-    case CB_SETDROPPEDWIDTH:
-      box->droppedWidth = static_cast<int>(wp);
-      return box->droppedWidth;
-    case CB_GETDROPPEDWIDTH:
-      return box->droppedWidth > box->width() ? box->droppedWidth : box->width();
-    case CB_SHOWDROPDOWN:
-      if (wp)
-        box->showPopup();
-      else
-        box->hidePopup();
-      return TRUE;
-    case CB_GETDROPPEDSTATE:
-      return box->view()->isVisible();
     case WM_SETFOCUS:
       NotifyParent(window, CBN_SETFOCUS);
       return 0;

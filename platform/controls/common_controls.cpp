@@ -1,7 +1,10 @@
 #include "platform/controls/common_controls.h"
 
+#include <cstring>
+
 #include "platform/controls/internal/control_support.h"
 #include "platform/gdi/internal/qt_font.h"
+#include "platform/text_encoding.h"
 
 void InitCommonControls() {
   static bool done = false;
@@ -13,6 +16,12 @@ void InitCommonControls() {
   RegisterProgressClass();
   RegisterComboBoxClass();
   RegisterListBoxClass();
+  RegisterToolbarClass();
+  RegisterRebarClass();
+  RegisterComboBoxExClass();
+  RegisterScintillaClass();
+  RegisterListViewClass();
+  RegisterTabControlClass();
 }
 
 void RegisterControlClass(const char* name, WNDPROC proc, WindowWidgetFactory factory,
@@ -42,6 +51,14 @@ void SetControlFocusPolicy(QWidget* widget, DWORD style) {
 
 void KeepWindowText(HWND window, const QString& text) {
   if (WindowRecord* record = FindWindowRecord(window)) record->text = FromQString(text);
+}
+
+void CopyTextToBuffer(const QString& text, char* buffer, int size) {
+  if (!buffer || size <= 0) return;
+  std::string utf8 = FromQString(text);
+  std::string_view kept = CutUtf8(utf8, static_cast<size_t>(size - 1));
+  std::memcpy(buffer, kept.data(), kept.size());
+  buffer[kept.size()] = 0;
 }
 
 void NotifyFromSignal(HWND window, WORD code) {

@@ -168,6 +168,12 @@ EntryKind FolderHandle::KindOf(const std::string& name) const {
   return EntryKind::Other;
 }
 
+std::int64_t FolderHandle::ModifiedTimeOf(const std::string& name) const {
+  struct stat st {};
+  if (::fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return 0;
+  return static_cast<std::int64_t>(st.st_mtime);
+}
+
 FileHandle FolderHandle::OpenFileForReading(const std::string& name) const {
   return FileHandle::RegularOnly(
       ::openat(fd_, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));

@@ -78,6 +78,8 @@ class FolderHandle {
   FolderHandle OpenChild(const std::string& name, bool create) const;
   // What the name is, a link reported as the link itself.
   EntryKind KindOf(const std::string& name) const;
+  // The entry's last write time (a link's own) in seconds since 1970 (UTC); 0 when unknown.
+  std::int64_t ModifiedTimeOf(const std::string& name) const;
   // The regular file of that name for reading; invalid for a link, a folder or anything else.
   FileHandle OpenFileForReading(const std::string& name) const;
   // A new file of that name for writing; invalid when anything of that name exists.

@@ -62,6 +62,9 @@ class FileWriter {
 };
 
 bool DeleteFile(const std::string& path);       // unlinks; a link goes, its target stays
+// Copies the file's bytes to a new file of that name, replacing one that is there; false when it
+// fails.
+bool CopyFile(const std::string& from, const std::string& to);
 // rename: a file of the new name is replaced in one step; false when from is not there.
 bool RenameFile(const std::string& from, const std::string& to);
 bool RemoveDirectory(const std::string& path);  // an empty folder only

@@ -1,8 +1,10 @@
 #include "platform/system/known_folders.h"
 
+#include <dlfcn.h>
 #include <pwd.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 
@@ -70,4 +72,16 @@ std::string GetUserFolder(std::string_view kind) {
     break;
   }
   return home.empty() ? std::string() : home + fallback;
+}
+
+std::string GetProgramFilesFolder() {
+  Dl_info info{};
+  if (!dladdr(reinterpret_cast<void*>(&GetProgramFilesFolder), &info)) return {};
+  // The main program's own entry has no name: it is /proc/self/exe.
+  const char* module = info.dli_fname && *info.dli_fname ? info.dli_fname : "/proc/self/exe";
+  char resolved[PATH_MAX];
+  if (!realpath(module, resolved)) return {};
+  std::string path = resolved;
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos || slash == 0 ? std::string("/") : path.substr(0, slash);
 }

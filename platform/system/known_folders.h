@@ -16,3 +16,6 @@ std::string GetHomeFolder();
 // user-dirs.dirs of the config folder ("$HOME/" expanded; only an absolute result counts), else
 // $HOME/Desktop or $HOME/Documents. Empty for another kind or without a home folder.
 std::string GetUserFolder(std::string_view kind);
+// The folder holding the component's library (or program, when it is linked in): what the
+// system calls the program files folder of an installed component.
+std::string GetProgramFilesFolder();

@@ -27,6 +27,11 @@ int GetSystemMetrics(int index) {
     case SM_CYHSCROLL: return ScrollBarExtent();
     case SM_CXBORDER:
     case SM_CYBORDER: return 1;
+    case SM_CXDRAG:
+    case SM_CYDRAG:
+      return qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+                 ? QApplication::startDragDistance()
+                 : 10;
     case SM_CXEDGE:
     case SM_CYEDGE: return 2;
     default: return 0;

@@ -10,6 +10,9 @@ constexpr int SM_CXBORDER = 5;
 constexpr int SM_CYBORDER = 6;
 constexpr int SM_CXEDGE = 45;
 constexpr int SM_CYEDGE = 46;
+// How far the pointer moves with a button held before a drag begins.
+constexpr int SM_CXDRAG = 68;
+constexpr int SM_CYDRAG = 69;
 
 int GetSystemMetrics(int index);
 // The longest pause between the clicks of a double click, in milliseconds.

@@ -1,6 +1,8 @@
 // A window widget's Qt events as the window's messages.
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QCursor>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -96,6 +98,54 @@ HWND WindowOfWidget(QWidget* widget) {
   return record ? record->handle : nullptr;
 }
 
+// The window a widget belongs to: its own, or that of the nearest widget around it that has one.
+HWND WindowAround(QWidget* widget) {
+  for (; widget; widget = widget->parentWidget())
+    if (HWND window = WindowOfWidget(widget)) return window;
+  return nullptr;
+}
+
+// Offers a key event to the windows' PreTranslateMessage, from the window of the widget that
+// got it up through the parents; true when one took it.
+bool PreTranslateKey(QWidget* receiver, QKeyEvent* event) {
+  // A key that Qt hands on to the parent of a widget that did not want it was offered already,
+  // at the widget that has the focus.
+  QWidget* focus = QApplication::focusWidget();
+  if (focus && focus != receiver && receiver->isAncestorOf(focus)) return false;
+  HWND window = WindowAround(receiver);
+  if (!window) return false;
+  int vk = VirtualKeyOf(*event);
+  if (!vk) return false;
+  bool up = event->type() == QEvent::KeyRelease;
+  RecordInputState(event->modifiers(), QGuiApplication::mouseButtons());
+  RecordKey(vk, !up);
+  bool system = IsSystemKey(*event, vk);
+  MSG msg;
+  msg.hwnd = window;
+  msg.message = up ? (system ? WM_SYSKEYUP : WM_KEYUP) : (system ? WM_SYSKEYDOWN : WM_KEYDOWN);
+  msg.wParam = static_cast<WPARAM>(vk);
+  msg.lParam = KeyParam(*event, vk, up);
+  msg.time = static_cast<DWORD>(event->timestamp());
+  QPoint cursor = QCursor::pos();
+  msg.pt = POINT{cursor.x(), cursor.y()};
+  DeliveryScope scope;
+  for (HWND at = window; at; at = (GetWindowLongPtr(at, GWL_STYLE) & WS_CHILD) ? GetParent(at) : nullptr) {
+    CWnd* object = CWnd::FromHandlePermanent(at);
+    if (object && object->PreTranslateMessage(&msg)) return true;
+    if (!IsWindow(window)) return true;  // the window went while the key was offered
+  }
+  return false;
+}
+
+class KeyPreTranslator : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    return widget && PreTranslateKey(widget, static_cast<QKeyEvent*>(event));
+  }
+};
+
 }  // namespace
 
 HWND MouseMessageWindow() { return IsWindow(mouseWindow) ? mouseWindow : nullptr; }
@@ -155,6 +205,12 @@ bool DeliverWindowEvent(HWND window, QWidget* widget, QEvent* event, bool transl
     case QEvent::KeyRelease:
       if (!translateKeys) return false;
       return DeliverKey(window, static_cast<QKeyEvent*>(event));
+    case QEvent::InputMethod: {
+      auto* input = static_cast<QInputMethodEvent*>(event);
+      const std::string commit = input->commitString().toStdString();
+      if (!commit.empty()) DeliverInputMethodCommit(window, CString(commit.c_str()));
+      return true;
+    }
     case QEvent::ContextMenu: {
       // The mouse's context menu follows WM_RBUTTONUP (DefWindowProc); the keyboard's comes here.
       auto* menu = static_cast<QContextMenuEvent*>(event);
@@ -168,6 +224,18 @@ bool DeliverWindowEvent(HWND window, QWidget* widget, QEvent* event, bool transl
       return true;
     default:
       return false;
+  }
+}
+
+void PreTranslateKeysOf(QWidget* widget) {
+  static KeyPreTranslator* translator = new KeyPreTranslator;
+  if (!widget || widget->property("qn_pretranslated").toBool()) return;
+  widget->setProperty("qn_pretranslated", true);
+  widget->installEventFilter(translator);
+  for (QWidget* inner : widget->findChildren<QWidget*>()) {
+    if (WindowOfWidget(inner) || inner->property("qn_pretranslated").toBool()) continue;
+    inner->setProperty("qn_pretranslated", true);
+    inner->installEventFilter(translator);
   }
 }
 

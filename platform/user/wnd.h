@@ -9,6 +9,7 @@
 
 class CDC;
 class CFont;
+class QWidget;
 
 // Windows over Qt widgets. A window is a record behind an opaque handle (HWND): its widget, its
 // parent and id, styles, text, window procedure, timers, scroll bars and the pixels of its client
@@ -77,11 +78,20 @@ class CFont;
 //   destroys its children and owned windows first-to-last after its own WM_DESTROY.
 //
 // Where what is not built yet belongs: menus (CMenu, TrackPopupMenu) and OLE drag and drop (QDrag,
-// drop targets) beside this file in platform/user; a host's own widget or a plug-in's window as
-// the parent of the control window, also here (a record whose widget the layer did not make); the
-// accessible object answers WM_GETOBJECT through WindowProc, backed by QAccessible in
-// platform/com; the Scintilla source view, the toolbar, rebar and combo-box-ex are window classes
-// of platform/controls, registered by InitCommonControls like the standard controls.
+// drop targets) beside this file in platform/user. The accessible object answers WM_GETOBJECT
+// through WindowProc, backed by QAccessible in platform/com; the Scintilla source view, the
+// toolbar, rebar and combo-box-ex are window classes of platform/controls, registered by
+// InitCommonControls like the standard controls.
+
+// A message as the host's loop holds it before dispatching it.
+struct MSG {
+  HWND hwnd = nullptr;
+  UINT message = 0;
+  WPARAM wParam = 0;
+  LPARAM lParam = 0;
+  DWORD time = 0;
+  POINT pt{};
+};
 
 struct CREATESTRUCT {
   void* lpCreateParams = nullptr;
@@ -111,6 +121,11 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
 // WM_NCDESTROY; the handle is dead afterwards.
 BOOL DestroyWindow(HWND window);
 BOOL IsWindow(HWND window);
+// A host's own widget as a window (a record whose widget the layer did not make), so that a
+// control window can be made inside it: a window without a parent whose client area is the
+// widget. Its events stay the host's (none becomes a message). When the widget goes, the window
+// goes with its children; DestroyWindow of it destroys its children and leaves the widget.
+HWND AttachHostWidget(QWidget* widget);
 
 LRESULT SendMessage(HWND window, UINT message, WPARAM wp = 0, LPARAM lp = 0);
 BOOL PostMessage(HWND window, UINT message, WPARAM wp = 0, LPARAM lp = 0);
@@ -269,6 +284,11 @@ class CWnd {
   LRESULT Default();
   // May change the creation values (styles, size) before the window exists.
   virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
+  // Every key message (WM_KEYDOWN, WM_KEYUP and their WM_SYS forms) is offered first to the
+  // object of the window that has the keyboard focus and then to those of its parents, before
+  // that window sees it, whatever kind of window (a control's too) has the focus. TRUE takes the
+  // message away: no window gets it, and no character follows it.
+  virtual BOOL PreTranslateMessage(MSG* msg);
   // Called after the window is gone; an object that owns itself may delete itself here.
   virtual void PostNcDestroy();
 

@@ -1,6 +1,7 @@
 // Creating and destroying windows, and attaching CWnd objects to them.
 #include <QApplication>
 
+#include "platform/user/internal/window_input.h"
 #include "platform/user/internal/window_record.h"
 #include "platform/user/internal/window_widget.h"
 
@@ -116,6 +117,7 @@ HWND CreateWindowFor(CWnd* object, DWORD exStyle, const char* className, const c
 
   QWidget* widget = MakeWidget(record, parentRecord);
   LinkWidget(record, widget);
+  PreTranslateKeysOf(widget);
   if (parentRecord) parentRecord->children.push_back(window);
   int w = cs.cx < 0 ? 0 : cs.cx;
   int h = cs.cy < 0 ? 0 : cs.cy;
@@ -149,12 +151,29 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
                          parent, id, param);
 }
 
+HWND AttachHostWidget(QWidget* widget) {
+  if (!widget || !OnApplicationThread()) return nullptr;
+  if (WindowRecord* known = FindWindowRecord(widget)) return known->handle;
+  WatchFocusChanges();
+  WindowRecord& record = NewWindowRecord();
+  HWND window = record.handle;
+  record.style = WS_VISIBLE | WS_CLIPCHILDREN;
+  record.proc = ::DefWindowProc;
+  record.text = widget->windowTitle().toStdString();
+  record.hostWidget = true;
+  record.created = true;
+  InstallSurfaceHandler(record);
+  LinkWidget(record, widget);
+  QObject::connect(widget, &QObject::destroyed, [window] { DestroyWindow(window); });
+  return window;
+}
+
 BOOL DestroyWindow(HWND window) {
   WindowRecord* record = FindWindowRecord(window);
   if (!record || record->destroying) return FALSE;
   record->destroying = true;
   if (GetCapture() == window) ReleaseCapture();
-  if (record->widget) record->widget->hide();
+  if (record->widget && !record->hostWidget) record->widget->hide();
   SendMessage(window, WM_DESTROY);
   if ((record = FindWindowRecord(window))) {
     std::vector<HWND> children = record->children;
@@ -169,7 +188,7 @@ BOOL DestroyWindow(HWND window) {
   if (!record) return TRUE;
   if (record->object) WindowAttachment::Detach(record->object, *record);
   if (WindowRecord* parent = FindWindowRecord(record->parent)) std::erase(parent->children, window);
-  QWidget* widget = record->widget.data();
+  QWidget* widget = record->hostWidget ? nullptr : record->widget.data();
   DeleteWindowRecord(window);
   if (widget) {
     // A widget whose event is being delivered goes when the delivery is over.
@@ -247,4 +266,5 @@ HWND CWnd::UnsubclassWindow() {
 }
 
 BOOL CWnd::PreCreateWindow(CREATESTRUCT&) { return TRUE; }
+BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
 void CWnd::PostNcDestroy() {}

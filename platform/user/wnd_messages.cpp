@@ -6,6 +6,7 @@
 #include "platform/gdi/brush.h"
 #include "platform/gdi/dc.h"
 #include "platform/user/cursors.h"
+#include "platform/user/input_method.h"
 #include "platform/user/internal/window_record.h"
 #include "platform/user/window_dc.h"
 
@@ -102,6 +103,16 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wp, LPARAM lp) {
     case WM_CLOSE:
       DestroyWindow(window);
       return 0;
+    case WM_IME_COMPOSITION: {
+      // Typed as one character a code point.
+      if (!(lp & GCS_RESULTSTR)) return 0;
+      const CString text = GetInputMethodResult();
+      for (char32_t c : QString::fromUtf8(text.str().c_str()).toUcs4()) {
+        if (!IsWindow(window)) break;
+        SendMessage(window, WM_CHAR, static_cast<WPARAM>(c), 1);
+      }
+      return 0;
+    }
     case WM_SETCURSOR: {
       if (IsChildWindow(*record) && record->parent &&
           SendMessage(record->parent, WM_SETCURSOR, wp, lp))

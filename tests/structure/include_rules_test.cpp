@@ -43,12 +43,14 @@ std::string BrokenRule(std::string_view from, std::string_view to) {
   if (Under(to, "control") && !Under(from, "control"))
     return "nothing below control/ includes a control/ header";
 
-  // The upward edges allowed: the interfaces higher code implements, and the document and
-  // owner window that elements (and the document, its owner) read.
+  // Elements reach their document and window only through layout/tree/element_host.h, which
+  // the editing window implements.
+  if (Under(from, "layout") && Under(to, "editing"))
+    return "layout reaches the document and the window only through element_host.h";
+
+  // The upward edges allowed: the interfaces higher code implements, and the owner window the
+  // document reads.
   if (Under(to, "foundation/services")) return {};
-  if (Under(from, "layout") &&
-      (to == "editing/document/document.h" || to == "editing/window/xhtml.h"))
-    return {};
   if (Under(from, "editing/document") && to == "editing/window/xhtml.h") return {};
 
   int fromLayer = Layer(from), toLayer = Layer(to);
@@ -60,7 +62,7 @@ std::string BrokenRule(std::string_view from, std::string_view to) {
 // Headers only the platform layer may include.
 bool IsPlatformLibraryHeader(std::string_view header) {
   static const std::regex kLibraries(
-      R"(^(Q[A-Za-z]*|Qt[A-Za-z]*/.*|libxml/.*|libxslt/.*|libexslt/.*|curl/.*)$)");
+      R"(^(Q[A-Za-z]*|Qt[A-Za-z]*/.*|Qsci/.*|libxml/.*|libxslt/.*|libexslt/.*|curl/.*)$)");
   return std::regex_match(std::string(header), kLibraries);
 }
 
@@ -78,8 +80,9 @@ TEST(IncludeRules, EdgesFollowTheLayers) {
       {"control/control_fetch.cpp", "net/http/send_http_request.h", true},
       {"net/soap/soap_client.cpp", "editing/document/document.h", true},
       {"foundation/picture.cpp", "foundation/services/fetch.h", true},
-      {"layout/tree/element.cpp", "editing/window/xhtml.h", true},
-      {"layout/style/style_cascade.cpp", "editing/document/document.h", true},
+      {"layout/tree/element.cpp", "layout/tree/element_host.h", true},
+      {"layout/tree/element.cpp", "editing/window/xhtml.h", false},
+      {"layout/style/style_cascade.cpp", "editing/document/document.h", false},
       {"editing/document/document.cpp", "editing/window/xhtml.h", true},
       {"net/archive/zip.cpp", "foundation/file_helpers.h", true},
       {"foundation/picture.cpp", "net/http/send_http_request.h", false},
@@ -103,6 +106,7 @@ TEST(IncludeRules, EdgesFollowTheLayers) {
   EXPECT_TRUE(IsPlatformLibraryHeader("QString"));
   EXPECT_TRUE(IsPlatformLibraryHeader("libxml/tree.h"));
   EXPECT_TRUE(IsPlatformLibraryHeader("curl/curl.h"));
+  EXPECT_TRUE(IsPlatformLibraryHeader("Qsci/qsciscintillabase.h"));
   EXPECT_FALSE(IsPlatformLibraryHeader("string"));
   EXPECT_FALSE(IsPlatformLibraryHeader("zlib.h"));
 }
@@ -128,7 +132,7 @@ TEST(IncludeRules, TheEngineFoldersKeepThem) {
         std::string broken;
         if (match[1] == "<") {
           if (IsPlatformLibraryHeader(to) && !Under(from, "platform"))
-            broken = "only platform/ includes Qt, libxml2 or libcurl";
+            broken = "only platform/ includes Qt, QScintilla, libxml2 or libcurl";
         } else {
           broken = BrokenRule(from, to);
         }

@@ -85,7 +85,7 @@ bool ScriptedHttpServer::AwaitRequests(std::size_t count, int ms) const {
 
 ScriptedHttpServer::Answer ScriptedHttpServer::NextAnswer(const std::string& request) {
   std::lock_guard<std::mutex> lock(mutex_);
-  requests_.push_back(request);
+  requests_.push_back(keepRequests_ ? request : std::string());
   recorded_.notify_all();
   if (router_) return router_(request);
   if (!script_.empty()) {

@@ -49,6 +49,9 @@ class ScriptedHttpServer {
   // The last request's bytes; empty when there was none.
   std::string lastRequest() const;
   int connections() const { return connections_; }
+  // Whether a request's bytes are kept (by default); without, an empty text stands for each, so
+  // that a long run of large requests does not hold them all.
+  void KeepRequests(bool keep) { keepRequests_ = keep; }
   // Waits up to ms until count requests are recorded (a request is recorded once it has been
   // read, which can be after the client gave up); answers whether they are.
   bool AwaitRequests(std::size_t count, int ms) const;
@@ -75,6 +78,7 @@ class ScriptedHttpServer {
   Answer last_;
   std::function<Answer(const std::string&)> router_;
   std::vector<std::string> requests_;
+  std::atomic<bool> keepRequests_{true};
   std::thread thread_;
 };
 

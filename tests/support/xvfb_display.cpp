@@ -1,6 +1,12 @@
 #include "tests/support/xvfb_display.h"
 
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLibraryInfo>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -11,6 +17,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+#include "tests/support/window_input.h"
 
 extern char** environ;
 
@@ -112,4 +120,17 @@ int RunTestsOnDisplay(const std::string& display, const std::string& filter, int
     return -1;
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool InXvfbChild() { return std::getenv("QN_XVFB_CHILD") != nullptr; }
+
+QImage ScreenAfterShowing(HWND window) {
+  QWidget* widget = WidgetOf(window);
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 5000 && !(widget->windowHandle() && widget->windowHandle()->isExposed()))
+    PumpWaitingMessages();
+  clock.restart();
+  while (clock.elapsed() < 300) PumpWaitingMessages();
+  return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
 }

@@ -1,8 +1,11 @@
 #pragma once
 // A real X server for the few tests that must show windows on one: Xvfb on a free display,
 // started by the test and stopped with it.
+#include <QImage>
 #include <string>
 #include <sys/types.h>
+
+#include "platform/user/wnd.h"
 
 class XvfbDisplay {
  public:
@@ -28,3 +31,8 @@ bool HasXcbPlatform();
 // through Qt's X11 platform, with QN_XVFB_CHILD set; answers its exit code (-1 when it could not
 // run or did not end within the time).
 int RunTestsOnDisplay(const std::string& display, const std::string& filter, int seconds);
+
+// Whether this process is the one RunTestsOnDisplay started.
+bool InXvfbChild();
+// Lets the window be mapped and painted (at most 5 seconds), then grabs the whole screen.
+QImage ScreenAfterShowing(HWND window);

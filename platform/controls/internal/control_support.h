@@ -29,6 +29,9 @@ LRESULT ControlDefault(HWND window, UINT message, WPARAM wp, LPARAM lp);
 void SetControlFocusPolicy(QWidget* widget, DWORD style);
 // Keeps the record's text in step with what the user typed (WM_GETTEXT answers it).
 void KeepWindowText(HWND window, const QString& text);
+// Copies a text as UTF-8 into a caller's buffer of size bytes, zero-terminated, cut before a
+// character that does not fit whole.
+void CopyTextToBuffer(const QString& text, char* buffer, int size);
 // Runs a notification from a Qt signal: inside a delivery, to the control's parent.
 void NotifyFromSignal(HWND window, WORD code);
 
@@ -39,3 +42,9 @@ void RegisterEditClass();
 void RegisterProgressClass();
 void RegisterComboBoxClass();
 void RegisterListBoxClass();
+void RegisterToolbarClass();
+void RegisterRebarClass();
+void RegisterComboBoxExClass();
+void RegisterScintillaClass();
+void RegisterListViewClass();
+void RegisterTabControlClass();

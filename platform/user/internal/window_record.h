@@ -68,6 +68,7 @@ struct WindowRecord {
   bool trackLeave = false;
   bool destroying = false;
   bool created = false;  // WM_CREATE answered
+  bool hostWidget = false;  // the widget is a host's own (AttachHostWidget): never deleted here
 
   ScrollBarState& Bar(int bar) { return bar == SB_HORZ ? hbar : vbar; }
 };

@@ -85,8 +85,8 @@ TEST(DefaultStyleSheet, StylesTheSamplePageAndLeavesAuthorsAlignmentAlone) {
   for (const char* tag : {"td", "th"}) {
     Element* cell = Nth(root, tag);
     ASSERT_NE(cell, nullptr) << tag;
-    EXPECT_TRUE(cell->style.borderSet) << tag;
-    for (const BorderSide& side : cell->style.borders) {
+    EXPECT_TRUE(cell->Style().borderSet) << tag;
+    for (const BorderSide& side : cell->Style().borders) {
       EXPECT_EQ(side.style, kBorderSolid) << tag;
       EXPECT_EQ(side.width, 1) << tag;
       EXPECT_EQ(side.color, 0xA0A0A0) << tag;
@@ -98,18 +98,18 @@ TEST(DefaultStyleSheet, StylesTheSamplePageAndLeavesAuthorsAlignmentAlone) {
     if (e->GetTagName() == "td" && e->GetAttribute("align", align)) right = e;
   ASSERT_NE(right, nullptr);
   EXPECT_EQ(align, "right");
-  EXPECT_EQ(right->style.alignment & kAlignHorizontal, kAlignRight);
+  EXPECT_EQ(right->Style().alignment & kAlignHorizontal, kAlignRight);
 
   ASSERT_NE(Nth(root, "a"), nullptr);
-  EXPECT_EQ(Nth(root, "a")->style.color, 0xAD4506);  // #0645ad
+  EXPECT_EQ(Nth(root, "a")->Style().color, 0xAD4506);  // #0645ad
   Element* quote = Nth(root, "blockquote");
   ASSERT_NE(quote, nullptr);
-  EXPECT_EQ(quote->style.borders[kBorderLeft].style, kBorderSolid);
-  EXPECT_EQ(quote->style.borders[kBorderLeft].width, 3);
-  EXPECT_EQ(quote->style.borders[kBorderTop].width, 0);  // only the left side shows
+  EXPECT_EQ(quote->Style().borders[kBorderLeft].style, kBorderSolid);
+  EXPECT_EQ(quote->Style().borders[kBorderLeft].width, 3);
+  EXPECT_EQ(quote->Style().borders[kBorderTop].width, 0);  // only the left side shows
   ASSERT_NE(Nth(root, "ul", 1), nullptr);
-  EXPECT_EQ(Nth(root, "ul", 0)->style.ext[kExtListStyleType].value, 0);  // disc
-  EXPECT_EQ(Nth(root, "ul", 1)->style.ext[kExtListStyleType].value, 1);  // circle, nested
+  EXPECT_EQ(Nth(root, "ul", 0)->Style().ext[kExtListStyleType].value, 0);  // disc
+  EXPECT_EQ(Nth(root, "ul", 1)->Style().ext[kExtListStyleType].value, 1);  // circle, nested
   ASSERT_NE(Nth(root, "pre"), nullptr);
-  EXPECT_TRUE(Nth(root, "pre")->style.givenFlags.family);
+  EXPECT_TRUE(Nth(root, "pre")->Style().givenFlags.family);
 }

@@ -240,7 +240,7 @@ TEST_F(DocumentKeys, TabOrderOfARightToLeftTableRunsFromTheLastCell) {
   ASSERT_TRUE(driver.Load("<table dir=\"rtl\"><caption>c</caption><tr><td>1</td><td>2</td></tr>"
                           "<tr><td>3</td></tr></table><p>after</p>"));
   Element* table = First(kTable);
-  ASSERT_TRUE(table->style.rtl);
+  ASSERT_TRUE(table->Style().rtl);
   // Rows keep their cells in visual order: the first in the tree is the last in reading order.
   Element* caption = First(kCaption);
   doc().MoveCursorToNextCell(caption, TRUE);

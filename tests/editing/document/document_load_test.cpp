@@ -84,7 +84,7 @@ TEST_F(DocumentLoadTest, AFailedLoadRestoresTheDirectionCaretAndViewOfThePage) {
   }
   // The next restyle keeps the kept page right to left.
   doc.root->StyleChanged(1);
-  EXPECT_TRUE(doc.root->firstChild->style.rtl);
+  EXPECT_TRUE(doc.root->firstChild->Style().rtl);
   EXPECT_TRUE(Load("<p>y</p>"));
   EXPECT_EQ(doc.loadError, "");
 }
@@ -112,10 +112,10 @@ TEST_F(DocumentLoadTest, TheHtmlAndHeadStartTagsAreKeptEscaped) {
 TEST_F(DocumentLoadTest, TheFirstDirAttributeDecidesTheDirection) {
   ASSERT_TRUE(Load("<html dir=\"RTL\"><body><p>x</p></body></html>"));
   EXPECT_TRUE(doc.rtlPage);
-  EXPECT_TRUE(doc.root->firstChild->style.rtl);
+  EXPECT_TRUE(doc.root->firstChild->Style().rtl);
   ASSERT_TRUE(Load("<html DIR=\"ltr\" dir=\"rtl\"><body><p>x</p></body></html>"));
   EXPECT_FALSE(doc.rtlPage);
-  EXPECT_FALSE(doc.root->firstChild->style.rtl);
+  EXPECT_FALSE(doc.root->firstChild->Style().rtl);
 }
 
 TEST_F(DocumentLoadTest, ThePagesFirstStyleComesAfterTheMasterRules) {
@@ -126,7 +126,7 @@ TEST_F(DocumentLoadTest, ThePagesFirstStyleComesAfterTheMasterRules) {
       "<body><p>x</p></body></html>";
   ASSERT_TRUE(Load(page));
   EXPECT_EQ(Selectors(doc.activeRules), "h1|p|p");
-  EXPECT_EQ(doc.root->firstChild->style.color, 0x0000FF);
+  EXPECT_EQ(doc.root->firstChild->Style().color, 0x0000FF);
   EXPECT_EQ(doc.styleMarkup, "<style>p{color:red}</style>");
   EXPECT_STREQ(doc.headMarkup.GetBuffer(),
                "<head><title>T</title><style>b{}</style></head>");
@@ -143,9 +143,9 @@ TEST_F(DocumentLoadTest, TheHeadGivesTheBaseAndAnEmptyHeadIsOpened) {
   doc.baseURL = control.Base;
   ASSERT_TRUE(Load("<html><head/><body><p>x</p></body></html>"));
   EXPECT_STREQ(doc.headMarkup.GetBuffer(), "<head></head>");
-  EXPECT_EQ(*doc.root->baseURL, "http://control/");
+  EXPECT_EQ(*doc.root->Extra().baseURL, "http://control/");
   ASSERT_TRUE(Load("<html><head><base href=\" http://h/ \"/></head><body><p>x</p></body></html>"));
-  EXPECT_EQ(*doc.root->baseURL, "http://h/");
+  EXPECT_EQ(*doc.root->Extra().baseURL, "http://h/");
 }
 
 TEST_F(DocumentLoadTest, MarkupIsReadAsUtf8AndSafely) {
@@ -172,7 +172,7 @@ TEST_F(DocumentLoadTest, HeadElementsStandingInTheHtmlElementAreKeptInTheHead) {
   ASSERT_TRUE(Load("<html><head><title>T</title></head><style>p{color:red}</style><body><p>x</p></body></html>"));
   EXPECT_STREQ(doc.headMarkup.GetBuffer(), "<head><title>T</title></head>");
   EXPECT_EQ(doc.styleMarkup, "<style>p{color:red}</style>");
-  EXPECT_EQ(doc.root->firstChild->style.color, 0x0000FF);
+  EXPECT_EQ(doc.root->firstChild->Style().color, 0x0000FF);
 }
 
 TEST_F(DocumentLoadTest, HardSpacesAreReadInMarkupOnlyAndStyleInAnyCase) {
@@ -187,10 +187,10 @@ TEST_F(DocumentLoadTest, HardSpacesAreReadInMarkupOnlyAndStyleInAnyCase) {
   const Element* p = doc.root->FindChildOfKind(tag_code::kP);
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(Tree(p), "p[\"a\xC2\xA0" "b\"]");
-  EXPECT_EQ(p->style.color, 0x0000FF);
+  EXPECT_EQ(p->Style().color, 0x0000FF);
   // Restyled, it keeps the colour.
   doc.root->StyleChanged(1);
-  EXPECT_EQ(p->style.color, 0x0000FF);
+  EXPECT_EQ(p->Style().color, 0x0000FF);
 }
 
 TEST_F(DocumentLoadTest, ABomIsNoContentAndANulRefusesTheText) {
@@ -323,7 +323,7 @@ TEST_F(ClearFormattingTest, FormattingGoesAndStructureStays) {
   CString value;
   EXPECT_FALSE(doc.root->firstChild->GetAttribute("style", value));
   EXPECT_FALSE(doc.root->firstChild->GetAttribute("class", value));
-  EXPECT_EQ(doc.root->firstChild->style.color, 0);
+  EXPECT_EQ(doc.root->firstChild->Style().color, 0);
 
   EXPECT_EQ(Clear("<h2>t</h2>", "t"), "body[p[\"t\"]]");
   // A block holding blocks is unwrapped: it does not become a p holding paragraphs.

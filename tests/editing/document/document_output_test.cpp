@@ -224,6 +224,9 @@ TEST_F(DocumentOutput, TheTagListNamesTheCaretElementsPath) {
   Load("<p>x</p><p class=\"c\"><b>y</b></p>");
   CString tags("stale");
   window.GetTagList(tags, 0);
+  EXPECT_EQ(tags, "body,p");  // a load puts the caret into the first text run
+  doc.cursorElement = nullptr;
+  window.GetTagList(tags, 0);
   EXPECT_EQ(tags, "");
   doc.cursorElement = doc.root->lastChild->FindChildOfKind(tag_code::kB)->firstChild;
   window.GetTagList(tags, 0);

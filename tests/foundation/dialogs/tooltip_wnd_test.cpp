@@ -11,13 +11,20 @@
 
 namespace {
 
-// The control with its window (which arrives with the control window's own code): the editing
-// window and the source view are the window's children.
-struct ControlWindow : LoggingWnd, CTarvoXEditorCtrl {
+// A container being designed: the control makes no children of its own.
+struct DesignSite : ControlSite {
+  bool GetAmbientUserMode() override { return false; }
+};
+
+// The control with its window: the editing window and the source view stand in as the window's
+// children.
+struct ControlWindow : CTarvoXEditorCtrl {
+  DesignSite site;
   LoggingWnd editor;
   LoggingWnd source;
   mutable int lookups = 0;
   ControlWindow() {
+    SetClientSite(&site);
     CreateEx(0, nullptr, "control", WS_OVERLAPPED | WS_VISIBLE, CRect(50, 50, 650, 450), nullptr, 0);
     editor.Create(nullptr, "editor", WS_VISIBLE, CRect(0, 0, 600, 400), this, 2008);
     source.Create(nullptr, "source", 0, CRect(0, 0, 600, 400), this, 6001);

@@ -2,14 +2,9 @@
 // their pixels are on the screen. Every other test runs on Qt's offscreen platform.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPixmap>
-#include <QScreen>
 #include <QWidget>
-#include <QWindow>
-#include <cstdlib>
 
 #include "foundation/dialogs/message_box_dlg.h"
 #include "foundation/dialogs/tooltip_wnd.h"
@@ -19,20 +14,6 @@
 #include "tests/support/xvfb_display.h"
 
 namespace {
-
-bool InXvfbChild() { return std::getenv("QN_XVFB_CHILD") != nullptr; }
-
-// Lets the window be mapped and painted, then grabs the whole screen.
-QImage ScreenAfterShowing(HWND window) {
-  QWidget* widget = WidgetOf(window);
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < 5000 && !(widget->windowHandle() && widget->windowHandle()->isExposed()))
-    PumpWaitingMessages();
-  clock.restart();
-  while (clock.elapsed() < 300) PumpWaitingMessages();
-  return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-}
 
 QRgb At(const QImage& screen, int x, int y) { return screen.pixel(x, y) & 0xFFFFFF; }
 

@@ -42,10 +42,10 @@ TEST_F(AlignmentTest, RightAlignedLinesEndAtTheEdgeAndTheLastOnePixelShort) {
   Element* f = Add(body, "img");
   body->UnlinkChild(f);
   body->LinkFirst(f);
-  f->style.floatValue = StyleValue{1, 0, 3, kFloatRight, 0, 0, 0};
+  f->MutableStyle().floatValue = StyleValue{1, 0, 3, kFloatRight, 0, 0, 0};
   f->position = POINT{150, 0};
   f->box = RECT{0, 0, 50, 40};
-  body->floatList.push_back(f);
+  body->MutableExtra().floatList.push_back(f);
   f->inFloatList = TRUE;
   Element* run = Child(0, 0, 20, 16);
   div->firstChild->position.x = 0;

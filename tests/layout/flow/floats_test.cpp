@@ -18,10 +18,10 @@ class FloatsTest : public ElementTest {
   Element* Float(Element* parent, int side, LONG x, LONG y, LONG w, LONG h,
                  const char* tag = "div") {
     Element* f = Box(parent, tag, x, y, w, h);
-    f->style.floatValue.set = 1;
-    f->style.floatValue.value = side;
+    f->MutableStyle().floatValue.set = 1;
+    f->MutableStyle().floatValue.value = side;
     f->margins = RECT{};
-    body->floatList.push_back(f);
+    body->MutableExtra().floatList.push_back(f);
     f->inFloatList = TRUE;
     return f;
   }
@@ -54,12 +54,12 @@ TEST_F(FloatsTest, AClearingChildGoesBelowAndALineStartsBesideALeftFloat) {
   EXPECT_EQ(beside.left.y, 0);
   EXPECT_TRUE(body->floatOverlap);
 
-  p->style.clear.set = 1;
-  p->style.clear.value = kFloatLeft;
+  p->MutableStyle().clear.set = 1;
+  p->MutableStyle().clear.value = kFloatLeft;
   Shifts cleared = Place(body, p, 10, 20);
   EXPECT_EQ(cleared.left, (POINT{0, 53 - 20 + 19}));
   // Clearing right floats does not clear a left one.
-  p->style.clear.value = kFloatRight;
+  p->MutableStyle().clear.value = kFloatRight;
   EXPECT_EQ(Place(body, p, 10, 20).left.x, 80);
 }
 
@@ -84,14 +84,14 @@ TEST_F(FloatsTest, FloatsAfterTheChildAndInOtherCellsAreIgnored) {
   Element* p = Box(body, "p", 0, 0, 200, 16);
   Element* later = Float(body, kFloatLeft, 0, 0, 80, 50);  // after p in document order
   EXPECT_EQ(Place(body, p, 0, 0).left.x, 0);
-  body->floatList.clear();
+  body->MutableExtra().floatList.clear();
   later->inFloatList = FALSE;
 
   // A float inside an inline child placed in a block moves that child.
   Element* b = Box(body, "b", 0, 0, 100, 16);
   Element* inside = Float(b, kFloatLeft, 0, 0, 30, 16);
   EXPECT_EQ(Place(body, b, 0, 0).left.x, 30 + 6);
-  body->floatList.clear();
+  body->MutableExtra().floatList.clear();
   inside->inFloatList = FALSE;
 
   Element* table = Box(body, "table", 0, 100, 300, 100);
@@ -137,8 +137,8 @@ TEST_F(FloatsTest, FloatWidthsAndContainersThatGrowAroundTheirFloats) {
 
 TEST_F(FloatsTest, LeadingFloatsGoToTheTopBorderUntilTheFirstContent) {
   Element* div = Box(body, "div", 0, 0, 100, 100);
-  div->style.borderSet = 1;
-  div->style.borders[kBorderTop] = BorderSide{kBorderSolid, 3, 0, 1, 0};
+  div->MutableStyle().borderSet = 1;
+  div->MutableStyle().borders[kBorderTop] = BorderSide{kBorderSolid, 3, 0, 1, 0};
   EXPECT_EQ(div->AdjChildFloat(1), 0);  // no floats: nothing to do
   // (A floating div is searched into, never moved: the document's element list leaves divs out.)
   Element* first = Float(div, kFloatLeft, 0, 40, 10, 10, "img");

@@ -20,12 +20,13 @@ class CountingFontSource : public FixedFontSource {
 
 using LineLayoutTest = LayoutTest;
 
+// The root's specified box is the view: it spans the view however little it holds.
 TEST_F(LineLayoutTest, TheRootIsTenPixelsTallerThanItsContentUnlessItsHeightIsLarger) {
   Lay("<p>x</p>");
-  EXPECT_EQ(body->box.bottom, 15 + 16 + 10);  // top margin, one line, the room below
-  body->specifiedBox.bottom = 200;
+  EXPECT_EQ(body->box, (RECT{0, 0, kWidth, 300}));
+  body->specifiedBox.bottom = 20;
   Relayout();
-  EXPECT_EQ(body->box.bottom, 200);
+  EXPECT_EQ(body->box.bottom, 15 + 16 + 10);  // top margin, one line, the room below
 }
 
 TEST_F(LineLayoutTest, ALineBreakAfterABlockIsAnEmptyLine) {
@@ -45,7 +46,7 @@ TEST_F(LineLayoutTest, SupAndSubMoveTheirContentByHalfTheirFontSize) {
   Element* sub = At({0, 3});
   ASSERT_EQ(sup->tagCode, tag_code::kSup);
   ASSERT_EQ(sub->tagCode, tag_code::kSub);
-  const LONG half = sup->style.pixelFontSize / 2;
+  const LONG half = sup->pixelFontSize / 2;
   ASSERT_GT(half, 0);
   EXPECT_EQ(sup->box.bottom, 16 + half);  // the line grows by half
   EXPECT_EQ(sup->lastLineAscent, 12 + half);

@@ -143,11 +143,11 @@ TEST_F(FactoryTest, BodyIsItsOwnRootWithAnEmptyBaseUrl) {
   Element* other = CreateElement("p", nullptr, nullptr, &window);
   MakeBody();
   EXPECT_EQ(body->root, body);
-  ASSERT_NE(body->baseURL, nullptr);
-  EXPECT_TRUE(body->baseURL->IsEmpty());
+  ASSERT_NE(body->Extra().baseURL, nullptr);
+  EXPECT_TRUE(body->Extra().baseURL->IsEmpty());
   Element* p = Make("p");
   EXPECT_EQ(p->root, body);
-  EXPECT_EQ(p->baseURL, nullptr);
+  EXPECT_EQ(p->Extra().baseURL, nullptr);
   EXPECT_EQ(p->owner, &window);
   delete p;
   delete other;
@@ -201,7 +201,7 @@ TEST_F(FactoryTest, DefaultTagStyle) {
   MakeBody();
   auto style = [&](const char* tag) {
     Element* e = Make(tag);
-    StyleBlock s = e->style;
+    StyleBlock s = e->Style();
     delete e;
     return s;
   };
@@ -230,15 +230,15 @@ TEST_F(FactoryTest, DefaultTagStyle) {
     EXPECT_EQ(h.givenFlags.weight, 0) << tag;  // a rule may replace it
   }
   Element* caption = Make("caption");
-  for (const BorderSide& side : caption->style.borders) {
+  for (const BorderSide& side : caption->Style().borders) {
     EXPECT_EQ(side.style, kBorderSolid);
     EXPECT_EQ(side.width, 1);
     EXPECT_EQ(side.color, 0xC0C0C0);
   }
-  EXPECT_EQ(caption->style.borderSet, 0);
-  EXPECT_EQ(caption->style.borderTagDefault, 1);
-  EXPECT_EQ(caption->style.alignment, 0x20u);
-  EXPECT_EQ(caption->style.textAlignInherited, 1);
+  EXPECT_EQ(caption->Style().borderSet, 0);
+  EXPECT_EQ(caption->Style().borderTagDefault, 1);
+  EXPECT_EQ(caption->Style().alignment, 0x20u);
+  EXPECT_EQ(caption->Style().textAlignInherited, 1);
   delete caption;
   StyleBlock th = style("th");
   EXPECT_EQ(th.weight, 700);

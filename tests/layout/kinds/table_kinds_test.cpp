@@ -84,7 +84,7 @@ TEST_F(TableTest, RowGroupsKeepTheAuthorsAttributes) {
   EXPECT_EQ(Id(table->firstChild->nextSibling, "style"), "color: red");
   EXPECT_EQ(Id(table->lastChild, "valign"), "top");
   // The kept attributes take effect as the author's.
-  EXPECT_EQ(table->firstChild->nextSibling->style.color, 0x0000FF);
+  EXPECT_EQ(table->firstChild->nextSibling->Style().color, 0x0000FF);
 }
 
 TEST_F(TableTest, WithoutHeaderCellsTheGroupsAndHeadersGo) {
@@ -176,14 +176,14 @@ TEST_F(TableTest, TheTablesBorderGoesToTheCellsOnePixelWide) {
   for (const Case& c : cases) {
     CTableElement* table = LoadTable(std::string(c.table) + "<tr><td>x</td></tr></table>");
     Element* cell = table->GetCellFromPosition(0, 0);
-    EXPECT_EQ(table->style.borderSet, c.frame > 0) << c.table;
-    EXPECT_EQ(cell->style.borderSet, c.cellsSet) << c.table;
+    EXPECT_EQ(table->Style().borderSet, c.frame > 0) << c.table;
+    EXPECT_EQ(cell->Style().borderSet, c.cellsSet) << c.table;
     if (c.frame) {
-      EXPECT_EQ(table->style.borders[kBorderLeft].width, c.frame) << c.table;
-      for (const BorderSide& side : cell->style.borders) EXPECT_EQ(side.width, 1) << c.table;
+      EXPECT_EQ(table->Style().borders[kBorderLeft].width, c.frame) << c.table;
+      for (const BorderSide& side : cell->Style().borders) EXPECT_EQ(side.width, 1) << c.table;
     } else {
       // No borders: the sides are marked in the light grey of the guide lines.
-      for (const BorderSide& side : cell->style.borders) {
+      for (const BorderSide& side : cell->Style().borders) {
         EXPECT_EQ(side.color, 0xC8C8C8);
         EXPECT_EQ(side.colorSet, 1);
       }
@@ -200,13 +200,13 @@ TEST_F(TableTest, CellsTakeWhatTheyDoNotDeclareFromTheRowAndTheTable) {
       "<td class=\"own\">a</td><td>b</td></tr></table>");
   Element* own = table->GetCellFromPosition(0, 0);
   Element* plain = table->GetCellFromPosition(0, 1);
-  EXPECT_EQ(own->style.paddings[kSideTop].value, 9);
-  EXPECT_EQ(own->style.paddings[kSideLeft].value, 4);
-  EXPECT_EQ(own->style.paddings[kSideBottom].value, 4);
-  EXPECT_EQ(plain->style.paddings[kSideTop].value, 5);
-  EXPECT_EQ(plain->style.paddings[kSideLeft].value, 5);
-  EXPECT_EQ(plain->style.cellSpacing, 6);
-  EXPECT_EQ(plain->style.alignment & kAlignHorizontal, kAlignRight);
+  EXPECT_EQ(own->Style().paddings[kSideTop].value, 9);
+  EXPECT_EQ(own->Style().paddings[kSideLeft].value, 4);
+  EXPECT_EQ(own->Style().paddings[kSideBottom].value, 4);
+  EXPECT_EQ(plain->Style().paddings[kSideTop].value, 5);
+  EXPECT_EQ(plain->Style().paddings[kSideLeft].value, 5);
+  EXPECT_EQ(plain->Style().cellSpacing, 6);
+  EXPECT_EQ(plain->Style().alignment & kAlignHorizontal, kAlignRight);
   EXPECT_EQ(plain->specifiedBox.bottom - plain->specifiedBox.top, 40);
 }
 

@@ -124,7 +124,9 @@ TEST_F(TextRunTest, AnEnDashIsABreakInBothModesAndNoBreakFallsInsideACharacter) 
   std::string wide;
   for (int i = 0; i < 40; ++i) wide += "\xC3\xA9\xC3\xA9 ";
   run->text = wide.c_str();
-  run->CalcLayout(window.GetDC(), FALSE, FALSE);
+  CDC* dc = window.GetLayoutDC();
+  run->CalcLayout(dc, FALSE, FALSE);
+  window.ReleaseLayoutDC(dc);
   LONG free = 13 * 8;
   Element* rest = run->WrapToWidth(free, 0);
   ASSERT_NE(rest, run);

@@ -116,8 +116,8 @@ TEST_F(PaintTest, ASelectedImageHasEightHandlesAndASelectedTableTwo) {
                   "<table><tr><td>x</td></tr></table>"));
   Element* img = Find(tag_code::kImg);
   Element* table = Find(tag_code::kTable);
-  img->resizingState = 1;
-  table->resizingState = 1;
+  img->MutableExtra().resizingState = 1;
+  table->MutableExtra().resizingState = 1;
   body->Paint(body->drawing->memoryDC.get(), 0, 0, FALSE);
   auto shot = Shot();
   auto handles = [&](Element* e) {
@@ -145,7 +145,7 @@ TEST_F(PaintTest, ShowTagsMarkersSitAboveAndBelowABlockWhoseMarginsGrow) {
   ASSERT_TRUE(Lay("<p style=\"-qn-marker-label: p\">x</p>"
                   "<p style=\"-qn-marker-label: q; -qn-marker-background-color: #00ff00\">y</p>"));
   Element* p = Find(tag_code::kP);
-  LONG h = p->markerRects[0].bottom - p->markerRects[0].top;
+  LONG h = p->Extra().markerRects[0].bottom - p->Extra().markerRects[0].top;
   ASSERT_GT(h, 0);
   EXPECT_EQ(p->margins.top - plainMargin, h + 6);
   auto shot = Shot();
@@ -166,7 +166,7 @@ TEST_F(PaintTest, WithoutAMarkerFontTheMarkersAreLeftOut) {
 }
 
 TEST_F(PaintTest, TablesWithoutBordersShowGreyGuidesAndSelectedTablesThreeFrames) {
-  ASSERT_TRUE(Lay("<table><tr><td>x</td></tr></table>"));
+  ASSERT_TRUE(Lay("<table><tr><td>xxxx</td></tr></table>"));
   Element* table = Find(tag_code::kTable);
   RECT t = DocBox(table);
   EXPECT_EQ(Shot()->dc.GetPixel(t.left + 1, t.top), kTableGuide);
@@ -241,7 +241,7 @@ TEST_F(PaintTest, APaintIntoTheBackBufferMarksItsBandsDirtyUntilShown) {
 }
 
 TEST_F(PaintTest, TheBackBufferIsMadeAgainOnlyWhenTheRootsSizeChanges) {
-  ASSERT_TRUE(Lay(TallPage(3)));
+  ASSERT_TRUE(Lay(TallPage(10)));  // taller than the view
   int generation = Buffer().Generation();
   Relayout();
   EXPECT_EQ(Buffer().Generation(), generation);

@@ -102,7 +102,7 @@ TEST(RenderTool, ADocumentItCannotReadOrLoadExitsWithOneAndSaysWhy) {
 TEST(RenderTool, APageLargerThanThePictureBudgetIsRefusedWithItsSize) {
   ScratchFolder folder;
   for (const char* markup : {"<img src=\"a.png\" width=\"2147483647\" height=\"2147483647\"/>",
-                             "<hr style=\"border: 999999999px solid red\"/>"}) {
+                             "<div style=\"border: 999999999px solid red\"></div>"}) {
     std::string page = folder.Write("big.html", std::string("<html><body>") + markup + "</body></html>");
     ProgramResult result = Render({"--png", folder / "big.png", page});
     EXPECT_EQ(result.exitCode, 1) << markup;

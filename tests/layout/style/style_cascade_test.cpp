@@ -7,6 +7,7 @@
 #include <string>
 
 #include "layout/css/css_declaration.h"
+#include "layout/css/css_length.h"
 #include "layout/css/css_loader.h"
 #include "layout/css/style_rule.h"
 #include "layout/style/font_request.h"
@@ -72,16 +73,16 @@ TEST_F(StyleCascadeTest, StyleAttributeBeatsRulesInEitherOrder) {
   StyleBlock own = Block("color: red; width: 50%; height: 7px");
   ApplyStyleDeclarations(*p, own, kOriginStyleAttribute, false);
   ApplyStyleDeclarations(*p, rule, kOriginRule, false);
-  EXPECT_EQ(p->style.color, kRed);
-  EXPECT_EQ(p->style.width, 50);
-  EXPECT_EQ(p->style.widthUnit, kUnitPercent);
-  EXPECT_EQ(p->style.height, 7);
+  EXPECT_EQ(p->Style().color, kRed);
+  EXPECT_EQ(p->Style().width, 50);
+  EXPECT_EQ(p->Style().widthUnit, kUnitPercent);
+  EXPECT_EQ(p->Style().height, 7);
 
   Element* q = Add(body, "p", {{"style", "color: red; width: 50%"}});
   Sheets("p { color: blue; width: 100px }");
   Restyle();
-  EXPECT_EQ(q->style.color, kRed);
-  EXPECT_EQ(q->style.width, 50);
+  EXPECT_EQ(q->Style().color, kRed);
+  EXPECT_EQ(q->Style().width, 50);
 }
 
 // One row: the sheets, a tree built under the body, and the check of the computed values.
@@ -97,21 +98,21 @@ TEST_F(StyleCascadeTest, RuleOrder) {
   const CascadeCase cases[] = {
       {"later rule of equal specificity wins", "p { color: blue } p { color: red }", "",
        [](StyleCascadeTest& t, Element* b) { return t.Add(b, "p"); },
-       [](const Element* e) { EXPECT_EQ(e->style.color, kRed); }},
+       [](const Element* e) { EXPECT_EQ(e->Style().color, kRed); }},
       {"editor sheet wins over the document at equal specificity", "p { color: blue }",
        "p { color: green }", [](StyleCascadeTest& t, Element* b) { return t.Add(b, "p"); },
-       [](const Element* e) { EXPECT_EQ(e->style.color, kGreen); }},
+       [](const Element* e) { EXPECT_EQ(e->Style().color, kGreen); }},
       {"more specific document rule beats the editor sheet", "p.x { color: blue }",
        "p { color: green }",
        [](StyleCascadeTest& t, Element* b) { return t.Add(b, "p", {{"class", "x"}}); },
-       [](const Element* e) { EXPECT_EQ(e->style.color, kBlue); }},
+       [](const Element* e) { EXPECT_EQ(e->Style().color, kBlue); }},
       {"a group stands by its most specific matching selector",
        "h1, .big { color: red } h1 { color: blue }", "",
        [](StyleCascadeTest& t, Element* b) { return t.Add(b, "h1", {{"class", "big"}}); },
-       [](const Element* e) { EXPECT_EQ(e->style.color, kRed); }},
+       [](const Element* e) { EXPECT_EQ(e->Style().color, kRed); }},
       {"invalid rule is never applied", "p:hover, p { color: red }", "",
        [](StyleCascadeTest& t, Element* b) { return t.Add(b, "p"); },
-       [](const Element* e) { EXPECT_FALSE(e->style.colorSet); }},
+       [](const Element* e) { EXPECT_FALSE(e->Style().colorSet); }},
       {"mixed combinators as CSS reads them", "div > p b { color: red }", "",
        [](StyleCascadeTest& t, Element* b) {
          Element* div = t.Add(b, "div");
@@ -120,7 +121,7 @@ TEST_F(StyleCascadeTest, RuleOrder) {
          Element* inner = t.Add(span, "p");
          return t.Add(inner, "b");
        },
-       [](const Element* e) { EXPECT_EQ(e->style.color, kRed); }},
+       [](const Element* e) { EXPECT_EQ(e->Style().color, kRed); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -138,22 +139,22 @@ TEST_F(StyleCascadeTest, GroupsOfTheBlock) {
   const CascadeCase cases[] = {
       {"bold does not replace a given weight", "strong { font-weight: bold }", "",
        [](StyleCascadeTest& t, Element* b) { return t.Add(b, "strong"); },
-       [](const Element* e) { EXPECT_EQ(e->style.weight, 900); }},
+       [](const Element* e) { EXPECT_EQ(e->Style().weight, 900); }},
       {"normal does", "strong { font-weight: normal }", "",
        [](StyleCascadeTest& t, Element* b) { return t.Add(b, "strong"); },
-       [](const Element* e) { EXPECT_EQ(e->style.weight, 400); }},
+       [](const Element* e) { EXPECT_EQ(e->Style().weight, 400); }},
       {"one border side changes only that side",
        "p { border: 2px dotted blue } p.x { border-left: 1px solid red }", "",
        [](StyleCascadeTest& t, Element* b) { return t.Add(b, "p", {{"class", "x"}}); },
        [](const Element* e) {
-         const BorderSide& left = e->style.borders[kBorderLeft];
+         const BorderSide& left = e->Style().borders[kBorderLeft];
          EXPECT_EQ(left.style, kBorderSolid);
          EXPECT_EQ(left.width, 1);
          EXPECT_EQ(left.color, kRed);
          for (int side : {kBorderTop, kBorderRight, kBorderBottom}) {
-           EXPECT_EQ(e->style.borders[side].style, kBorderDotted);
-           EXPECT_EQ(e->style.borders[side].width, 2);
-           EXPECT_EQ(e->style.borders[side].color, kBlue);
+           EXPECT_EQ(e->Style().borders[side].style, kBorderDotted);
+           EXPECT_EQ(e->Style().borders[side].width, 2);
+           EXPECT_EQ(e->Style().borders[side].color, kBlue);
          }
        }},
       {"text-align keeps the valign", "td { text-align: center }", "",
@@ -161,51 +162,51 @@ TEST_F(StyleCascadeTest, GroupsOfTheBlock) {
          Element* tr = t.Add(t.Add(b, "table"), "tr");
          return t.Add(tr, "td", {{"valign", "bottom"}});
        },
-       [](const Element* e) { EXPECT_EQ(e->style.alignment, 0x24u); }},
+       [](const Element* e) { EXPECT_EQ(e->Style().alignment, 0x24u); }},
       {"vertical-align keeps the align and sets its own nibble",
        "div { vertical-align: middle }", "",
        [](StyleCascadeTest& t, Element* b) { return t.Add(b, "div", {{"align", "right"}}); },
        [](const Element* e) {
-         EXPECT_EQ(e->style.alignment, 0x42u);
-         EXPECT_TRUE(e->style.verticalAlignSet);
+         EXPECT_EQ(e->Style().alignment, 0x42u);
+         EXPECT_TRUE(e->Style().verticalAlignSet);
        }},
       {"p in a centred cell is centred", "", "",
        [](StyleCascadeTest& t, Element* b) {
          Element* tr = t.Add(t.Add(b, "table"), "tr");
          return t.Add(t.Add(tr, "td", {{"align", "center"}}), "p");
        },
-       [](const Element* e) { EXPECT_EQ(e->style.alignment & 0xF0u, 0x20u); }},
+       [](const Element* e) { EXPECT_EQ(e->Style().alignment & 0xF0u, 0x20u); }},
       {"p in a centred cell keeps its own text-align", "p { text-align: right }", "",
        [](StyleCascadeTest& t, Element* b) {
          Element* tr = t.Add(t.Add(b, "table"), "tr");
          return t.Add(t.Add(tr, "td", {{"align", "center"}}), "p");
        },
-       [](const Element* e) { EXPECT_EQ(e->style.alignment & 0xF0u, 0x40u); }},
+       [](const Element* e) { EXPECT_EQ(e->Style().alignment & 0xF0u, 0x40u); }},
       {"sheets never size an object", "object { width: 300px; height: 40px; color: red }", "",
        [](StyleCascadeTest& t, Element* b) {
          return t.Add(b, "object", {{"style", "width: 20px"}});
        },
        [](const Element* e) {
-         EXPECT_EQ(e->style.width, 20);
-         EXPECT_FALSE(e->style.heightSet);
-         EXPECT_EQ(e->style.color, kRed);
+         EXPECT_EQ(e->Style().width, 20);
+         EXPECT_FALSE(e->Style().heightSet);
+         EXPECT_EQ(e->Style().color, kRed);
        }},
       {"font and colour come from the parent", "div { color: green; font-weight: bold }", "",
        [](StyleCascadeTest& t, Element* b) { return t.Add(t.Add(b, "div"), "p"); },
        [](const Element* e) {
-         EXPECT_EQ(e->style.color, kGreen);
-         EXPECT_TRUE(e->style.colorInherited);
-         EXPECT_EQ(e->style.weight, 700);
-         EXPECT_TRUE(e->style.inheritedFlags.weight);
+         EXPECT_EQ(e->Style().color, kGreen);
+         EXPECT_TRUE(e->Style().colorInherited);
+         EXPECT_EQ(e->Style().weight, 700);
+         EXPECT_TRUE(e->Style().inheritedFlags.weight);
        }},
       {"a heading keeps its own size", "div { font-size: 40px }", "",
        [](StyleCascadeTest& t, Element* b) { return t.Add(t.Add(b, "div"), "h2"); },
-       [](const Element* e) { EXPECT_EQ(e->style.fontSize, 24); }},
+       [](const Element* e) { EXPECT_EQ(e->Style().fontSize, 24); }},
       {"direction follows the element's own value", "p { direction: rtl }", "",
        [](StyleCascadeTest& t, Element* b) { return t.Add(b, "p", {{"style", "direction: ltr"}}); },
        [](const Element* e) {
-         EXPECT_EQ(e->style.direction.value, 16);
-         EXPECT_FALSE(e->style.rtl);
+         EXPECT_EQ(e->Style().direction.value, 16);
+         EXPECT_FALSE(e->Style().rtl);
        }},
   };
   for (const auto& c : cases) {
@@ -225,34 +226,34 @@ TEST_F(StyleCascadeTest, Withdrawal) {
   Element* b = Add(div, "b");
   StyleBlock rule = Block("color: red; font-weight: normal; font-style: italic");
   ApplyStyleDeclarations(*b, rule, kOriginRule, false);
-  ASSERT_EQ(b->style.weight, 400);
-  ASSERT_EQ(b->style.italic, 1);
+  ASSERT_EQ(b->Style().weight, 400);
+  ASSERT_EQ(b->Style().italic, 1);
   // Another origin withdraws nothing.
   ApplyStyleDeclarations(*b, rule, kOriginStyleAttribute, true);
-  EXPECT_EQ(b->style.color, kRed);
+  EXPECT_EQ(b->Style().color, kRed);
   ApplyStyleDeclarations(*b, rule, kOriginRule, true);
-  EXPECT_FALSE(b->style.colorSet);
-  EXPECT_EQ(b->style.color, 0x808080);
-  EXPECT_EQ(b->style.weight, 700);  // the tag's own weight is put back
-  EXPECT_EQ(b->style.italic, 0);    // taken from the parent again
+  EXPECT_FALSE(b->Style().colorSet);
+  EXPECT_EQ(b->Style().color, 0x808080);
+  EXPECT_EQ(b->Style().weight, 700);  // the tag's own weight is put back
+  EXPECT_EQ(b->Style().italic, 0);    // taken from the parent again
 
   // u is made as a custom element; withdrawing a font still gives it back its underline.
   Element* u = Add(div, "u");
   StyleBlock plain = Block("text-decoration: none; font-size: 20px");
   ApplyStyleDeclarations(*u, plain, kOriginRule, false);
-  u->style.underline = 0;
+  u->MutableStyle().underline = 0;
   ApplyStyleDeclarations(*u, plain, kOriginRule, true);
-  EXPECT_EQ(u->style.underline, 1);
-  EXPECT_TRUE(u->style.givenFlags.underline);
+  EXPECT_EQ(u->Style().underline, 1);
+  EXPECT_TRUE(u->Style().givenFlags.underline);
 
   Element* p = Add(body, "p");
   ApplyStyleDeclarations(*p, Block("font-weight: bold; text-align: right; vertical-align: top"),
                          kOriginRule, false);
   cascade::WithdrawStyle(*p, Block("font-weight: bold; text-align: right"));
-  EXPECT_EQ(p->style.weight, 100);
-  EXPECT_FALSE(p->style.givenFlags.weight);
-  EXPECT_FALSE(p->style.textAlignSet);
-  EXPECT_EQ(p->style.alignment, 1u);
+  EXPECT_EQ(p->Style().weight, 100);
+  EXPECT_FALSE(p->Style().givenFlags.weight);
+  EXPECT_FALSE(p->Style().textAlignSet);
+  EXPECT_EQ(p->Style().alignment, 1u);
 }
 
 TEST_F(StyleCascadeTest, ReapplyDropsInheritedValues) {
@@ -260,14 +261,14 @@ TEST_F(StyleCascadeTest, ReapplyDropsInheritedValues) {
   Element* div = Add(body, "div");
   Element* p = Add(div, "p");
   Restyle();
-  ASSERT_TRUE(p->style.colorInherited);
-  div->style.colorSet = 0;
-  div->style.italic = 0;
-  div->style.givenFlags.italic = 0;
+  ASSERT_TRUE(p->Style().colorInherited);
+  div->MutableStyle().colorSet = 0;
+  div->MutableStyle().italic = 0;
+  div->MutableStyle().givenFlags.italic = 0;
   cascade::ReapplyStyle(*p, 1);
-  EXPECT_FALSE(p->style.colorInherited);
-  EXPECT_EQ(p->style.color, 0x808080);
-  EXPECT_EQ(p->style.italic, 0);
+  EXPECT_FALSE(p->Style().colorInherited);
+  EXPECT_EQ(p->Style().color, 0x808080);
+  EXPECT_EQ(p->Style().italic, 0);
 }
 
 TEST_F(StyleCascadeTest, Locks) {
@@ -303,7 +304,7 @@ TEST_F(StyleCascadeTest, Lengths) {
   EXPECT_EQ(GetPxValue(*p, 33, kUnitPercent, 0, 10), 3);
   EXPECT_EQ(GetPxValue(*p, 12, kUnitPixels, 0, 16), 12);
   EXPECT_EQ(GetPxValue(*p, -150, kUnitEm, 0, 16), -23);
-  p->style.pixelFontSize = 20;
+  p->pixelFontSize = 20;
   EXPECT_EQ(GetPxValue(*p, 50, kUnitEm, 1, 0), 10);
   // Without a base or pixel size the font is measured: ascent 15 + descent 5.
   SetFontSource(std::make_shared<FixedFontSource>(8, 15, 5));
@@ -313,7 +314,10 @@ TEST_F(StyleCascadeTest, Lengths) {
   p->fontRequest.faceName = "DejaVu Sans";
   EXPECT_EQ(GetPxValue(*p, 50, kUnitPercent, 0, 0), 10);
   ResetFontSource();
-  EXPECT_EQ(GetPxValue(*p, 2000000000, kUnitPercent, 0, 2000), 2147483647);
+  // A length read is kept within the 32,767 pixels a style's size holds, whatever its unit.
+  EXPECT_EQ(GetPxValue(*p, 2000000000, kUnitPercent, 0, 2000), kMaxLengthPixels);
+  EXPECT_EQ(GetPxValue(*p, 2147483647, kUnitPixels, 0, 0), kMaxLengthPixels);
+  EXPECT_EQ(GetPxValue(*p, -2147483647, kUnitEm, 0, 16), -kMaxLengthPixels);
 
   body->contentArea = {0, 0, 400, 100};
   p->contentArea = {};
@@ -322,6 +326,7 @@ TEST_F(StyleCascadeTest, Lengths) {
   EXPECT_EQ(ResolvePercentage(*p, 25), 100);
   p->specifiedBox = {0, 0, 60, 10};
   EXPECT_EQ(ResolvePercentage(*p, 50), 30);
+  EXPECT_EQ(ResolvePercentage(*p, 2147483647), kMaxLengthPixels);
   body->contentArea = {};
   p->specifiedBox = {};
   EXPECT_EQ(ResolvePercentage(*p, 50), 0);
@@ -345,19 +350,19 @@ TEST_F(StyleCascadeTest, MarkerLabels) {
     body->RemoveChildren(TRUE);
     Element* e = Add(body, c.tag, {{"title", "note"}, {"style", c.declaration}});
     Restyle();
-    EXPECT_EQ(e->markerLabel.str(), c.label);
-    EXPECT_EQ(e->markerLabelLength, static_cast<LONG>(std::string(c.label).size()));
+    EXPECT_EQ(e->Extra().markerLabel.str(), c.label);
+    EXPECT_EQ(e->Extra().markerLabelLength, static_cast<LONG>(std::string(c.label).size()));
   }
 
   // A label no rule gives any more goes with the next restyle.
   Sheets(".tagged { -qn-marker-label: element-name }");
   Element* p = Add(body, "p", {{"class", "tagged"}});
   Restyle();
-  ASSERT_EQ(p->markerLabel.str(), "p");
+  ASSERT_EQ(p->Extra().markerLabel.str(), "p");
   p->attributes.Set("class", "");
   Restyle();
-  EXPECT_TRUE(p->markerLabel.IsEmpty());
-  EXPECT_EQ(p->markerLabelLength, 0);
+  EXPECT_TRUE(p->Extra().markerLabel.IsEmpty());
+  EXPECT_EQ(p->Extra().markerLabelLength, 0);
 }
 
 TEST_F(StyleCascadeTest, InheritedColours) {
@@ -365,13 +370,13 @@ TEST_F(StyleCascadeTest, InheritedColours) {
   Element* p = Add(div, "p");
   EXPECT_EQ(ResolveInheritedValue(p, kRed), kRed);
   EXPECT_EQ(ResolveInheritedValue(p, -2), -2);
-  div->style.colorSet = 1;
-  div->style.color = kBlue;
+  div->MutableStyle().colorSet = 1;
+  div->MutableStyle().color = kBlue;
   EXPECT_EQ(ResolveInheritedValue(p, -2), kBlue);
   EXPECT_EQ(GetInheritedStyleValue(p), kBlue);
   EXPECT_EQ(GetFirstStyledAncestorValue(p, 0x123456), 0x123456);
-  body->style.backgroundColorSet = 1;
-  body->style.backgroundColor = kGreen;
+  body->MutableStyle().backgroundColorSet = 1;
+  body->MutableStyle().backgroundColor = kGreen;
   EXPECT_EQ(GetFirstStyledAncestorValue(p, 0x123456), kGreen);
   EXPECT_EQ(GetParentBlock(*p), div);
 }
@@ -389,19 +394,19 @@ TEST_F(StyleCascadeTest, ListSpacingFollowsDirection) {
   control.Dir = "RTL";
   Element* ltr = Add(body, "p", {{"dir", "ltr"}});
   Restyle();
-  EXPECT_TRUE(ol->style.rtl);
+  EXPECT_TRUE(ol->Style().rtl);
   EXPECT_EQ(ol->defaultSpacing.right, 50);
-  EXPECT_FALSE(ltr->style.rtl);
+  EXPECT_FALSE(ltr->Style().rtl);
 }
 
 TEST_F(StyleCascadeTest, ARuleGivingOnlyASidesWidthKeepsItsStyle) {
   Sheets("p { border: 2px dotted } p.x { border-top-style: solid; border-left-width: 5px }");
   Element* p = Add(body, "p", {{"class", "x"}});
   Restyle();
-  EXPECT_EQ(p->style.borders[kBorderLeft].style, kBorderDotted);
-  EXPECT_EQ(p->style.borders[kBorderLeft].width, 5);
-  EXPECT_EQ(p->style.borders[kBorderTop].style, kBorderSolid);
-  EXPECT_EQ(p->style.borders[kBorderRight].style, kBorderDotted);
+  EXPECT_EQ(p->Style().borders[kBorderLeft].style, kBorderDotted);
+  EXPECT_EQ(p->Style().borders[kBorderLeft].width, 5);
+  EXPECT_EQ(p->Style().borders[kBorderTop].style, kBorderSolid);
+  EXPECT_EQ(p->Style().borders[kBorderRight].style, kBorderDotted);
 }
 
 TEST_F(StyleCascadeTest, AreasComeFromTheParent) {
@@ -410,18 +415,18 @@ TEST_F(StyleCascadeTest, AreasComeFromTheParent) {
   body->margins = {8, 8, 8, 8};
   Element* div = Add(body, "div");
   // The element's own margins are resolved from its style as the areas are inherited.
-  div->style.margins[kSideLeft] = StyleValue{1, 0, kOriginRule, 10, kUnitPixels, 0, 0};
-  div->style.margins[kSideRight] = StyleValue{1, 0, kOriginRule, 10, kUnitPixels, 0, 0};
+  div->MutableStyle().margins[kSideLeft] = StyleValue{1, 0, kOriginRule, 10, kUnitPixels, 0, 0};
+  div->MutableStyle().margins[kSideRight] = StyleValue{1, 0, kOriginRule, 10, kUnitPixels, 0, 0};
   cascade::InheritStyle(*div, body, 4);
   EXPECT_EQ(Width(div->contentArea), 764);
   EXPECT_EQ(div->contentArea.bottom, 584);
   EXPECT_EQ(div->containingArea.left, 0);
   EXPECT_EQ(div->containingArea.right, 784);
 
-  div->style.paddings[kSideLeft] = StyleValue{1, 0, kOriginRule, 5, kUnitPixels, 0, 0};
-  div->style.borderSet = 1;
-  div->style.borders[kBorderLeft] = BorderSide{kBorderSolid, 2, 0, 1, 0};
-  div->style.borders[kBorderRight] = BorderSide{kBorderNone, 4, 0, 1, 0};
+  div->MutableStyle().paddings[kSideLeft] = StyleValue{1, 0, kOriginRule, 5, kUnitPixels, 0, 0};
+  div->MutableStyle().borderSet = 1;
+  div->MutableStyle().borders[kBorderLeft] = BorderSide{kBorderSolid, 2, 0, 1, 0};
+  div->MutableStyle().borders[kBorderRight] = BorderSide{kBorderNone, 4, 0, 1, 0};
   Element* p = Add(div, "p");
   cascade::InheritStyle(*p, div, 4);
   EXPECT_EQ(Width(p->contentArea), 757);
@@ -439,8 +444,8 @@ TEST_F(StyleCascadeTest, DeepTreesRestyle) {
   for (int i = 0; i < 2000; ++i) e = Add(e, "div");
   Element* p = Add(e, "p");
   Restyle();
-  EXPECT_EQ(p->style.color, kRed);
-  EXPECT_EQ(p->style.weight, 700);
+  EXPECT_EQ(p->Style().color, kRed);
+  EXPECT_EQ(p->Style().weight, 700);
 }
 
 TEST_F(StyleCascadeTest, TheLinkFlagTellsALinkFromAnAnchor) {

@@ -99,11 +99,22 @@ TEST_F(DomLoadTest, TextKeepsEveryCharacter) {
                "\xC3\xA0 \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xF0\x9F\x98\x80 &");
 }
 
+TEST_F(DomLoadTest, ALoadedTextTakesNoMoreRoomThanItNeedsUntilItIsEdited) {
+  const std::string words(100, 'w');
+  Element* run = LoadBody("<p>" + words + "</p>")->firstChild->firstChild;
+  ASSERT_EQ(run->text.GetLength(), 100);
+  EXPECT_EQ(run->text.GetCapacity(), 100);
+  run->caretOffset = 100;
+  run->SetText("x");
+  EXPECT_EQ(run->text.GetLength(), 101);
+  EXPECT_GT(run->text.GetCapacity(), 101);  // grown by the usual rule
+}
+
 TEST_F(DomLoadTest, ABaseElementSetsTheRootsBaseUrlUnlessItIsBlank) {
   LoadBody("<base href=\"   \"/>");
-  EXPECT_EQ(*body->baseURL, "");
+  EXPECT_EQ(*body->Extra().baseURL, "");
   LoadBody("<p><base href=\" http://h/x/ \"/></p>");
-  EXPECT_EQ(*body->baseURL, "http://h/x/");
+  EXPECT_EQ(*body->Extra().baseURL, "http://h/x/");
 }
 
 TEST_F(DomLoadTest, ParseFragmentAppendsOrAddsNothing) {
@@ -121,7 +132,7 @@ TEST_F(DomLoadTest, ParseFragmentAppendsOrAddsNothing) {
 std::vector<std::string> Styles(Element* top) {
   std::vector<std::string> out;
   for (Element* e = top; e; e = NextInSubtree(e, top)) {
-    const StyleBlock& s = e->style;
+    const StyleBlock& s = e->Style();
     out.push_back(e->GetTagName().str() + " color " + std::to_string(s.color) + " set " +
                   std::to_string(s.colorSet) + " weight " + std::to_string(s.weight) +
                   " align " + std::to_string(s.alignment) + " pad " +
@@ -144,9 +155,9 @@ TEST_F(DomLoadTest, TheLoadedTreeIsStyledAsByAFullRestyle) {
            "<table border=\"3\"><tr><th>h</th><td>c</td><td>d</td></tr></table>");
   std::vector<std::string> loaded = Styles(body);
   Element* first = body->firstChild->firstChild;
-  EXPECT_EQ(first->style.color, kRed);
-  EXPECT_EQ(first->style.weight, 700);
-  EXPECT_EQ(first->nextSibling->style.color, 0xFF0000);  // the style attribute wins
+  EXPECT_EQ(first->Style().color, kRed);
+  EXPECT_EQ(first->Style().weight, 700);
+  EXPECT_EQ(first->nextSibling->Style().color, 0xFF0000);  // the style attribute wins
 
   body->StyleChanged(1);
   EXPECT_EQ(Styles(body), loaded);

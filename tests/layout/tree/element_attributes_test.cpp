@@ -26,13 +26,13 @@ TEST_F(AttributeTest, SetAttributeAppliesTheSheetsAgain) {
   window.document.LoadStyleSheet("p[title] { color: red } th { font-weight: normal }", 0, 0, 0);
   Element* p = Make("p");
   body->AppendChild(p);
-  EXPECT_EQ(p->style.colorSet, 0);
+  EXPECT_EQ(p->Style().colorSet, 0);
   p->SetAttribute("title", "t");
-  EXPECT_EQ(p->style.colorSet, 1);
-  EXPECT_EQ(p->style.color, 0x0000FF);
+  EXPECT_EQ(p->Style().colorSet, 1);
+  EXPECT_EQ(p->Style().color, 0x0000FF);
   // The built-in bold of th is no given weight: a rule replaces it.
   Element* th = Make("th");
-  EXPECT_EQ(th->style.weight, 400);
+  EXPECT_EQ(th->Style().weight, 400);
   delete th;
 }
 
@@ -96,26 +96,26 @@ TEST_F(AttributeTest, SizeAndSpanHints) {
     Element* td = Make("td");
     td->ApplyAttributeHint(c.name, c.value);
     bool width = CString(c.name).CompareNoCase("width") == 0;
-    EXPECT_EQ(width ? td->style.widthSet : td->style.heightSet, c.set) << c.name << c.value;
-    EXPECT_EQ(width ? td->style.widthOrigin : td->style.heightOrigin, 1) << c.value;
+    EXPECT_EQ(width ? td->Style().widthSet : td->Style().heightSet, c.set) << c.name << c.value;
+    EXPECT_EQ(width ? td->Style().widthOrigin : td->Style().heightOrigin, 1) << c.value;
     if (c.set) {
-      EXPECT_EQ(width ? td->style.width : td->style.height, c.amount) << c.value;
-      EXPECT_EQ(width ? td->style.widthUnit : td->style.heightUnit, c.unit) << c.value;
+      EXPECT_EQ(width ? td->Style().width : td->Style().height, c.amount) << c.value;
+      EXPECT_EQ(width ? td->Style().widthUnit : td->Style().heightUnit, c.unit) << c.value;
     }
     delete td;
   }
   Element* map = Make("map");
   map->ApplyAttributeHint("width", "40");
-  EXPECT_EQ(map->style.widthSet, 0);  // ignored on map and object
+  EXPECT_EQ(map->Style().widthSet, 0);  // ignored on map and object
   delete map;
 
   Element* td = Make("td");
   td->ApplyAttributeHint("colspan", "2000");
-  EXPECT_EQ(td->style.colSpan, 0);
+  EXPECT_EQ(td->Style().colSpan, 0);
   td->ApplyAttributeHint("colspan", "3");
-  EXPECT_EQ(td->style.colSpan, 3);
+  EXPECT_EQ(td->Style().colSpan, 3);
   td->ApplyAttributeHint("rowspan", "-2");
-  EXPECT_EQ(td->style.rowSpan, 0);
+  EXPECT_EQ(td->Style().rowSpan, 0);
   delete td;
 
   // The spans live in the style: a copy keeps them, a restyle without the attribute drops them.
@@ -123,41 +123,41 @@ TEST_F(AttributeTest, SizeAndSpanHints) {
   body->AppendChild(cell);
   cell->SetAttribute("colspan", "2");
   cell->StyleChanged(2);
-  EXPECT_EQ(cell->style.colSpan, 2);
+  EXPECT_EQ(cell->Style().colSpan, 2);
   Element* copy = cell->Clone();
-  EXPECT_EQ(copy->style.colSpan, 2);
+  EXPECT_EQ(copy->Style().colSpan, 2);
   delete copy;
   cell->SetAttribute("colspan", "");
   cell->StyleChanged(2);
-  EXPECT_EQ(cell->style.colSpan, 0);
+  EXPECT_EQ(cell->Style().colSpan, 0);
 }
 
 TEST_F(AttributeTest, TableHints) {
   MakeBody();
   Element* table = Make("table");
   table->ApplyAttributeHint("cellspacing", "150");
-  EXPECT_EQ(table->style.cellSpacing, 0);
-  EXPECT_EQ(table->style.cellSpacingSet, 1);
+  EXPECT_EQ(table->Style().cellSpacing, 0);
+  EXPECT_EQ(table->Style().cellSpacingSet, 1);
   table->ApplyAttributeHint("cellspacing", "4");
-  EXPECT_EQ(table->style.cellSpacing, 4);
+  EXPECT_EQ(table->Style().cellSpacing, 4);
 
   table->ApplyAttributeHint("border", "2");
-  EXPECT_EQ(table->style.borderSet, 1);
-  EXPECT_EQ(table->style.borderOrigin, 1);
-  for (const BorderSide& side : table->style.borders) EXPECT_EQ(side.width, 2);
+  EXPECT_EQ(table->Style().borderSet, 1);
+  EXPECT_EQ(table->Style().borderOrigin, 1);
+  for (const BorderSide& side : table->Style().borders) EXPECT_EQ(side.width, 2);
   table->ApplyAttributeHint("border", "0");
-  EXPECT_EQ(table->style.borderSet, 0);
+  EXPECT_EQ(table->Style().borderSet, 0);
 
   table->ApplyAttributeHint("cellpadding", "5");
-  for (const StyleValue& padding : table->style.paddings) {
+  for (const StyleValue& padding : table->Style().paddings) {
     EXPECT_EQ(padding.value, 5);
     EXPECT_EQ(padding.unit, kUnitPixels);
     EXPECT_EQ(padding.set, 1);
     EXPECT_EQ(padding.origin, 3);
   }
   table->ApplyAttributeHint("cellpadding", "10%");
-  EXPECT_EQ(table->style.paddings[kSideLeft].value, 10);
-  EXPECT_EQ(table->style.paddings[kSideLeft].unit, kUnitPercent);
+  EXPECT_EQ(table->Style().paddings[kSideLeft].value, 10);
+  EXPECT_EQ(table->Style().paddings[kSideLeft].unit, kUnitPercent);
   delete table;
 }
 
@@ -165,25 +165,25 @@ TEST_F(AttributeTest, AlignmentAndDirectionHints) {
   MakeBody();
   Element* td = Make("td");
   td->ApplyAttributeHint("align", "center");
-  EXPECT_EQ(td->style.alignment & 0xF0, 0x20u);
-  EXPECT_EQ(td->style.textAlignSet, 1);
-  EXPECT_EQ(td->style.textAlignOrigin, 1);
+  EXPECT_EQ(td->Style().alignment & 0xF0, 0x20u);
+  EXPECT_EQ(td->Style().textAlignSet, 1);
+  EXPECT_EQ(td->Style().textAlignOrigin, 1);
   td->ApplyAttributeHint("align", "justify");  // cleared, still marked
-  EXPECT_EQ(td->style.alignment & 0xF0, 0u);
-  EXPECT_EQ(td->style.textAlignSet, 1);
+  EXPECT_EQ(td->Style().alignment & 0xF0, 0u);
+  EXPECT_EQ(td->Style().textAlignSet, 1);
   td->ApplyAttributeHint("valign", "bottom");
-  EXPECT_EQ(td->style.alignment & 0x0F, 4u);
-  EXPECT_EQ(td->style.verticalAlignOrigin, 1);
+  EXPECT_EQ(td->Style().alignment & 0x0F, 4u);
+  EXPECT_EQ(td->Style().verticalAlignOrigin, 1);
 
   td->ApplyAttributeHint("dir", "rtl");
-  EXPECT_EQ(td->style.rtl, 1);
-  EXPECT_EQ(td->style.direction.value, 64);
-  EXPECT_EQ(td->style.direction.origin, 3);
+  EXPECT_EQ(td->Style().rtl, 1);
+  EXPECT_EQ(td->Style().direction.value, 64);
+  EXPECT_EQ(td->Style().direction.origin, 3);
   td->ApplyAttributeHint("dir", "ltr");
-  EXPECT_EQ(td->style.rtl, 0);
-  EXPECT_EQ(td->style.direction.value, 16);
+  EXPECT_EQ(td->Style().rtl, 0);
+  EXPECT_EQ(td->Style().direction.value, 16);
   td->ApplyAttributeHint("dir", "up");
-  EXPECT_EQ(td->style.direction.value, 16);
+  EXPECT_EQ(td->Style().direction.value, 16);
   td->ApplyAttributeHint("onclick", "x");  // not a hint
   delete td;
 }

@@ -254,9 +254,9 @@ TEST_F(QueryTest, FloatsAndRightToLeftAncestors) {
   div->AppendChild(span);
   span->AppendChild(img);
   EXPECT_FALSE(img->IsFloat());
-  img->style.floatValue.value = 16;
+  img->MutableStyle().floatValue.value = 16;
   EXPECT_FALSE(img->IsFloat());  // not set
-  img->style.floatValue.set = 1;
+  img->MutableStyle().floatValue.set = 1;
   EXPECT_TRUE(img->IsFloat());
   EXPECT_EQ(body->GetFirstChild(TRUE), div);
 
@@ -271,7 +271,7 @@ TEST_F(QueryTest, FloatsAndRightToLeftAncestors) {
   POINT point;
   img->ToDocumentPoint(point);
   EXPECT_EQ(point, (POINT{102, 14}));
-  img->style.floatValue.set = 0;
+  img->MutableStyle().floatValue.set = 0;
   point = {};
   img->ToDocumentPoint(point);
   EXPECT_EQ(point, (POINT{132, 14}));

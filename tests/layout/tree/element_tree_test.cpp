@@ -266,13 +266,13 @@ TEST_F(TreeTest, ClearDestroysChildrenAndAttributesButKeepsTextAndStyle) {
   p->AppendChild(run);
   p->attributes.Set("class", "c");
   p->text = "kept";
-  p->style.weight = 700;
+  p->MutableStyle().weight = 700;
   p->Clear();
   EXPECT_EQ(p->childCount, 0);
   EXPECT_EQ(p->firstChild, nullptr);
   EXPECT_EQ(p->GetAttributeCount(), 0);
   EXPECT_STREQ(p->text.GetBuffer(), "kept");
-  EXPECT_EQ(p->style.weight, 700);
+  EXPECT_EQ(p->Style().weight, 700);
   EXPECT_FALSE(body->IsLiveElement(run));
 }
 
@@ -282,16 +282,16 @@ TEST_F(TreeTest, DestroyedFloatLeavesTheRootsFloatList) {
   Element* img = Make("img");
   body->AppendChild(div);
   div->AppendChild(img);
-  body->floatList.push_back(img);
+  body->MutableExtra().floatList.push_back(img);
   img->inFloatList = TRUE;
   body->RemoveChild(div->GetID(), TRUE, FALSE);  // the float goes with its ancestor
-  EXPECT_TRUE(body->floatList.empty());
+  EXPECT_TRUE(body->Extra().floatList.empty());
 
   // A float that waited on the deferred list, or is deleted outright, leaves the list too.
   for (bool deferred : {true, false}) {
     Element* floating = Make("img");
     body->AppendChild(floating);
-    body->floatList.push_back(floating);
+    body->MutableExtra().floatList.push_back(floating);
     floating->inFloatList = TRUE;
     if (deferred) {
       body->RemoveChild(floating->GetID(), TRUE, TRUE);
@@ -300,7 +300,7 @@ TEST_F(TreeTest, DestroyedFloatLeavesTheRootsFloatList) {
       body->UnlinkChild(floating);
       delete floating;
     }
-    EXPECT_TRUE(body->floatList.empty()) << deferred;
+    EXPECT_TRUE(body->Extra().floatList.empty()) << deferred;
   }
 }
 
@@ -311,9 +311,9 @@ TEST_F(TreeTest, CloneCopiesTheElementWithoutItsContent) {
   p->AppendChild(MakeText("child"));
   p->text = "not copied";
   p->attributes.Set("Class", "x");
-  p->style.color = 0x0000FF;
-  p->markerLabel = "label";
-  p->markerLabelLength = 5;
+  p->MutableStyle().color = 0x0000FF;
+  p->MutableExtra().markerLabel = "label";
+  p->MutableExtra().markerLabelLength = 5;
   p->specifiedBox.right = 40;
   p->box.right = 99;
   Element* copy = p->Clone();
@@ -321,8 +321,8 @@ TEST_F(TreeTest, CloneCopiesTheElementWithoutItsContent) {
   EXPECT_EQ(copy->GetTagName(), "p");
   EXPECT_NE(copy->GetID(), p->GetID());
   EXPECT_TRUE(p->HasSameAttributes(copy));
-  EXPECT_EQ(copy->style.color, 0x0000FF);
-  EXPECT_EQ(copy->markerLabel, "label");
+  EXPECT_EQ(copy->Style().color, 0x0000FF);
+  EXPECT_EQ(copy->Extra().markerLabel, "label");
   EXPECT_EQ(copy->specifiedBox.right, 40);
   EXPECT_EQ(copy->box.right, 0);
   EXPECT_EQ(copy->childCount, 0);

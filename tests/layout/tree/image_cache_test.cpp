@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "foundation/picture.h"
+#include "foundation/services/process_values.h"
 #include "layout/tree/image_size_attributes.h"
 #include "platform/gdi/dc.h"
 #include "tests/support/element_fixture.h"
 #include "tests/support/png_fixture.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/scripted_http_server.h"
 
 namespace {
 
@@ -153,7 +155,7 @@ TEST_F(DocumentImageTest, GetImageNeedsAnElementAUrlARootAndAnOwner) {
 
 TEST_F(DocumentImageTest, UpdateImageSizeAttributesRewritesTheSizesOfMatchingImages) {
   folder.Write("pics/Photo.png", OpaquePng(4, 3));
-  *body->baseURL = ("file://" + folder / "page.html").c_str();
+  *body->Extra().baseURL = ("file://" + folder / "page.html").c_str();
   Element* p = Make("p");
   body->AppendChild(p);
   Element* match = Make("img");
@@ -210,6 +212,36 @@ TEST_F(DocumentImageTest, UpdateImageSizeAttributesLoadsTheReplacedPictureAgain)
   EXPECT_NE(fresh, old);
   EXPECT_EQ(fresh->GetWidth(), 6);
   EXPECT_EQ(window.document.imageCache.GetCount(), 2);  // fetched once for both images
+}
+
+// The control's identity (its cookie and "X-" values) goes with a picture only to its service
+// hosts and to the host of the document's base URL.
+TEST_F(DocumentImageTest, APictureElsewhereIsFetchedWithoutTheControlsIdentity) {
+  ClearProxyEnvironment();
+  ProcessValues::tempFolder = folder.path().c_str();
+  ScriptedHttpServer server;
+  server.Add(ScriptedHttpServer::Reply(200, OpaquePng(2, 2), "Content-Type: image/png\r\n"));
+  control.requestInfo.Cookie = "session=secret";
+  control.requestInfo.UserID = "u1";
+  auto sent = [&](const std::string& request, const char* header) {
+    return request.find(std::string("\r\n") + header + ":") != std::string::npos;
+  };
+  ASSERT_NE(GetImage(body, server.url("/stranger.png").c_str(), &dc), nullptr);
+  ASSERT_TRUE(server.AwaitRequests(1, 5000));
+  EXPECT_FALSE(sent(server.lastRequest(), "Cookie"));
+  EXPECT_FALSE(sent(server.lastRequest(), "X-User-ID"));
+
+  window.document.baseURL = server.url("/page/").c_str();
+  ASSERT_NE(GetImage(body, server.url("/own.png").c_str(), &dc), nullptr);
+  ASSERT_TRUE(server.AwaitRequests(2, 5000));
+  EXPECT_TRUE(sent(server.lastRequest(), "Cookie"));
+  EXPECT_TRUE(sent(server.lastRequest(), "X-User-ID"));
+
+  window.document.baseURL.Empty();
+  control.ImageLibraryURL = server.url("/library").c_str();
+  ASSERT_NE(GetImage(body, server.url("/library.png").c_str(), &dc), nullptr);
+  ASSERT_TRUE(server.AwaitRequests(3, 5000));
+  EXPECT_TRUE(sent(server.lastRequest(), "Cookie"));
 }
 
 }  // namespace

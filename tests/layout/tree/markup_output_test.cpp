@@ -160,7 +160,7 @@ TEST_F(MarkupOutput, ARightToLeftRowIsWrittenInDocumentOrder) {
   Element* second = row->lastChild;
   row->UnlinkChild(second);
   row->LinkFirst(second);
-  row->style.rtl = 1;
+  row->MutableStyle().rtl = 1;
   EXPECT_EQ(Written(row, 0), "<tr><td>1</td><td>2</td></tr>");
   row->firstChild->selected = TRUE;
   row->lastChild->selected = TRUE;

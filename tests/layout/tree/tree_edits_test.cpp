@@ -103,9 +103,9 @@ TEST_F(TreeEdits, LeavingABoldKeepsTheWeightOfAnotherBoldAncestor) {
   x->JumpOut(x->parent->GetID(), FALSE);
   y->JumpOut(y->parent->GetID(), FALSE);
   EXPECT_EQ(Tree(body), "body[p[span[\"x\"] \"y\"]]");
-  EXPECT_GE(x->style.weight, 600);
-  EXPECT_LT(y->style.weight, 600);
-  EXPECT_NE(y->style.weight, 100);  // not the lightest face: the regular one
+  EXPECT_GE(x->Style().weight, 600);
+  EXPECT_LT(y->Style().weight, 600);
+  EXPECT_NE(y->Style().weight, 100);  // not the lightest face: the regular one
 }
 
 TEST_F(TreeEdits, ALineBreakMovesOutOfOneLevelOrSplitsEvery) {

@@ -65,14 +65,14 @@ TEST_F(TreeHelpersTest, WrapInlineChildrenPutsEachInlineRunIntoOneParagraph) {
 }
 
 TEST_F(TreeHelpersTest, WrapInlineChildrenOnTheBodyAlwaysWrapsAndRestyles) {
-  body->style.color = 0x0000FF;
-  body->style.colorSet = 1;
+  body->MutableStyle().color = 0x0000FF;
+  body->MutableStyle().colorSet = 1;
   body->AppendChild(T("loose"));
   WrapInlineChildren(body);
   EXPECT_EQ(DumpChildren(body), "p(\"loose\")");
   // The new paragraph and the run moved into it take the body's colour.
-  EXPECT_EQ(body->firstChild->style.color, 0x0000FF);
-  EXPECT_EQ(body->firstChild->firstChild->style.color, 0x0000FF);
+  EXPECT_EQ(body->firstChild->Style().color, 0x0000FF);
+  EXPECT_EQ(body->firstChild->firstChild->Style().color, 0x0000FF);
 }
 
 TEST_F(TreeHelpersTest, ScriptsAndCommentsStayWithoutEndingTheRun) {
@@ -328,7 +328,7 @@ TEST_F(TreeHelpersTest, RemoveEmptyInlineUnwrapsBlankAncestorsAndMovesTheCaret) 
 TEST_F(TreeHelpersTest, RemoveEmptyInlineKeepsALabelledWholeParent) {
   Element* empty = T("");
   Element* b = E("b", {empty});
-  b->markerLabel = "b";
+  b->MutableExtra().markerLabel = "b";
   Element* p = InBody(E("p", {T("x"), b}));
   EXPECT_FALSE(RemoveEmptyInline(empty, 1));
   EXPECT_EQ(DumpChildren(p), "\"x\" b(\"\")");

@@ -174,17 +174,26 @@ TEST(ZipWriter, AFolderEntersUnderTheNameItWasGiven) {
   }
 }
 
-TEST(ZipWriter, LinksInsideTheFolderAreFollowedOnlyToFiles) {
+TEST(ZipWriter, LinksInsideTheFolderAreFollowedOnlyToFilesAndOnlyWhenAsked) {
   // A link to a folder could lead round in a circle, or anywhere: it is passed over.
   ScratchFolder dir;
   std::string target = dir.Write("elsewhere.txt", "linked");
   dir.Write("docs/a.txt", "a");
   fs::create_symlink(target, dir / "docs/file-link");
+  fs::create_symlink(dir / "missing", dir / "docs/dangling");
   fs::create_directory_symlink(dir / "docs", dir / "docs/loop");
-  ASSERT_EQ(CreateArchive((dir / "docs").c_str(), (dir / "l.zip").c_str(), kArchiveZip), 1);
-  std::vector<std::string> names;
-  for (const CentralRecord& r : CentralRecords(FileBytes(dir / "l.zip"))) names.push_back(r.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"docs/a.txt", "docs/file-link"}));
+  const std::pair<FileLinks, std::vector<std::string>> cases[] = {
+      {FileLinks::kFollow, {"docs/a.txt", "docs/file-link"}},
+      {FileLinks::kSkip, {"docs/a.txt"}},
+  };
+  for (const auto& [links, expected] : cases) {
+    Archive archive;
+    archive.SetFileLinks(links);
+    ASSERT_EQ(archive.CreateZip((dir / "docs").c_str(), (dir / "l.zip").c_str(), -1), 1);
+    std::vector<std::string> names;
+    for (const CentralRecord& r : CentralRecords(FileBytes(dir / "l.zip"))) names.push_back(r.name);
+    EXPECT_EQ(names, expected);
+  }
 }
 
 TEST(ZipWriter, TheArchiveInsideTheFolderIsNotPackedIntoItself) {

@@ -242,6 +242,7 @@ TEST_F(SendHttpRequestTest, IdentityHeadersFollowInTheirOrderEachOnlyWhenSet) {
       "X-User-ID: v9\r\nCookie: v10\r\nX-Zone-ID: v11\r\nX-Project-ID: v12\r\nX-Area-ID: v13\r\n"
       "X-Group-ID: v14\r\nX-Parent-ID: v15\r\nX-Container-ID: v16\r\nX-Object-ID: v17\r\n"
       "X-TagList: v18\r\n";
+  control.requestInfo = RequestInfo();  // without the client identification the control writes
   control.requestInfo.Lang = "fr";
   control.requestInfo.Cookie = "s=1";
   CMapStringToString extra;

@@ -9,28 +9,7 @@
 #include "platform/system/known_folders.h"
 #include "platform/system/resources.h"
 #include "platform/system/uuid.h"
-
-namespace {
-
-// Sets (or with null, removes) one environment variable for a test and puts back the old value.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) setenv(name, value, 1);
-    else unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
-}  // namespace
+#include "tests/support/scoped_env.h"
 
 TEST(KnownFolders, ComeFromTheEnvironment) {
   ScopedEnv home("HOME", "/home/someone/");

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 
+#include "platform/controls/common_controls.h"
 #include "platform/user/cursors.h"
 #include "platform/user/keyboard.h"
 #include "platform/user/wnd.h"
@@ -107,6 +108,49 @@ TEST(WindowKeys, TabMovesTheFocusUnlessTheWindowWantsAllKeys) {
   ASSERT_EQ(w.Of(WM_KEYDOWN).size(), 1u);
   EXPECT_EQ(w.Of(WM_KEYDOWN)[0].wp, static_cast<WPARAM>(VK_TAB));
   EXPECT_EQ(w.Of(WM_CHAR).size(), 1u);
+}
+
+// A control window that takes Ctrl+B before any of its windows sees it.
+struct RoutingWnd : LoggingWnd {
+  std::vector<std::pair<UINT, WPARAM>> offered;
+  BOOL PreTranslateMessage(MSG* msg) override {
+    offered.push_back({msg->message, msg->wParam});
+    return msg->message == WM_KEYDOWN && msg->wParam == 'B' && GetKeyState(VK_CONTROL) < 0;
+  }
+};
+
+TEST(WindowKeys, KeysAreOfferedUpThroughTheParentsBeforeTheWindowGetsThem) {
+  RoutingWnd top;
+  top.CreateEx(0, nullptr, "control", WS_OVERLAPPED | WS_VISIBLE, CRect(100, 100, 500, 400), nullptr, 0);
+  LoggingWnd child;
+  child.CreateEx(0, nullptr, "child", WS_CHILD | WS_VISIBLE, CRect(10, 20, 210, 170), &top, 2008);
+  PressKey(child.m_hWnd, Qt::Key_B, Qt::ControlModifier, "\x02");
+  EXPECT_TRUE(child.Of(WM_KEYDOWN).empty());  // taken: neither the key nor its character
+  EXPECT_TRUE(child.Of(WM_CHAR).empty());
+  PressKey(child.m_hWnd, Qt::Key_X, Qt::NoModifier, "x");
+  EXPECT_EQ(child.Of(WM_CHAR).size(), 1u);
+  EXPECT_EQ(top.offered, (std::vector<std::pair<UINT, WPARAM>>{
+                             {WM_KEYDOWN, 'B'}, {WM_KEYUP, 'B'}, {WM_KEYDOWN, 'X'}, {WM_KEYUP, 'X'}}));
+}
+
+TEST(WindowKeys, AControlsKeysAreOfferedOnceEvenWhenItPassesThemOn) {
+  InitCommonControls();
+  RoutingWnd top;
+  top.CreateEx(0, nullptr, "control", WS_OVERLAPPED | WS_VISIBLE, CRect(100, 100, 500, 400), nullptr, 0);
+  HWND edit = CreateWindowEx(0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 10, 200, 24, top.m_hWnd, 300);
+  ASSERT_NE(edit, nullptr);
+  SetFocus(edit);
+  QWidget* field = WidgetOf(edit);
+  ASSERT_EQ(QApplication::focusWidget(), field);
+  PressKey(edit, Qt::Key_B, Qt::ControlModifier, "\x02");
+  PressKey(edit, Qt::Key_A, Qt::NoModifier, "a");
+  PressKey(edit, Qt::Key_F7, Qt::NoModifier);  // the field does not want it; Qt hands it to the parent
+  char text[16] = {};
+  GetWindowText(edit, text, sizeof text);
+  EXPECT_STREQ(text, "a");
+  EXPECT_EQ(top.Of(WM_KEYDOWN).size(), 1u);  // the F7 the field passed on, once
+  EXPECT_EQ(top.offered, (std::vector<std::pair<UINT, WPARAM>>{{WM_KEYDOWN, 'B'}, {WM_KEYUP, 'B'}, {WM_KEYDOWN, 'A'},
+                                                                {WM_KEYUP, 'A'}, {WM_KEYDOWN, VK_F7}, {WM_KEYUP, VK_F7}}));
 }
 
 TEST(WindowMouse, ButtonsArriveInClientCoordinatesWithTheirFlags) {

@@ -6,6 +6,8 @@
 #include <functional>
 #include <thread>
 
+#include <QWidget>
+
 #include "platform/user/wnd.h"
 #include "tests/support/window_input.h"
 
@@ -306,4 +308,33 @@ TEST(Window, NothingTouchesAnObjectThatDeletedItselfInPostNcDestroy) {
     EXPECT_FALSE(IsWindow(handle));
     EXPECT_TRUE(SelfOwnedWnd::StorageUntouchedSinceDelete());
   }
+}
+
+TEST(Window, AHostsOwnWidgetHoldsWindowsAndStaysTheHosts) {
+  auto* host = new QWidget;
+  host->resize(400, 300);
+  host->show();
+  HWND frame = AttachHostWidget(host);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(AttachHostWidget(host), frame);
+  EXPECT_EQ(GetParent(frame), nullptr);
+  LoggingWnd control;
+  ASSERT_TRUE(control.CreateEx(0, nullptr, "control", WS_CHILD | WS_VISIBLE, CRect(5, 6, 205, 106),
+                               CWnd::FromHandle(frame), 0));
+  EXPECT_EQ(GetParent(control.m_hWnd), frame);
+  EXPECT_EQ(WidgetOf(control.m_hWnd)->parentWidget(), host);
+  EXPECT_EQ(WidgetOf(control.m_hWnd)->geometry(), QRect(5, 6, 200, 100));
+  RECT client;
+  GetClientRect(frame, &client);
+  EXPECT_EQ(client.right, 400);
+  // Destroying the window leaves the widget; the widget going takes its windows along.
+  EXPECT_TRUE(DestroyWindow(frame));
+  EXPECT_FALSE(IsWindow(control.m_hWnd));
+  EXPECT_TRUE(host->isVisible());
+  frame = AttachHostWidget(host);
+  HWND inside = CreateWindowEx(0, nullptr, "inside", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, frame, 0);
+  ASSERT_TRUE(IsWindow(inside));
+  delete host;
+  EXPECT_FALSE(IsWindow(frame));
+  EXPECT_FALSE(IsWindow(inside));
 }

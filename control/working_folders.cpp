@@ -1,0 +1,62 @@
+// The working folders the constructor prepares: the download cache under the internet-cache
+// folder (or the temp folder when that cannot be written), the temporary files under the temp
+// folder, both in a "Quillnote" folder only the user may enter.
+#include <cstdint>
+#include <string>
+
+#include "control/tarvo_xeditor_ctrl.h"
+#include "foundation/folder_deletion.h"
+#include "foundation/services/process_values.h"
+#include "platform/system/file_handle.h"
+#include "platform/system/file_system.h"
+#include "platform/system/file_times.h"
+#include "platform/system/known_folders.h"
+
+namespace {
+
+constexpr const char* kProbeName = "_____test.abc";
+// Files in the temp folder untouched this long belong to no live control: those of a control
+// still running (its preview pages, pasted pictures, upload archives) are rewritten when used.
+constexpr std::int64_t kStaleTempSeconds = 24 * 60 * 60;
+
+// Whether a file can be made and written in the folder; the probe is deleted again.
+bool IsWritableFolder(const std::string& folder) {
+  if (folder.empty()) return false;
+  FolderHandle handle = FolderHandle::Open(folder);
+  if (!handle.IsValid()) return false;
+  handle.DeleteFile(kProbeName);  // one a crash left behind
+  FileHandle probe = handle.CreateNewFile(kProbeName);
+  const bool written = probe.IsValid() && probe.Write("probe", 5) && probe.Close();
+  handle.DeleteFile(kProbeName);
+  return written;
+}
+
+// base + "/Quillnote" (private to the user) + "/" + leaf; the folder's path.
+std::string MakeWorkingFolder(const std::string& base, const char* leaf) {
+  const std::string root = base + "/Quillnote";
+  CreateWorkingRoot(root.c_str());
+  const std::string folder = root + "/" + leaf;
+  CreateDirectory(folder, 0700);
+  return folder;
+}
+
+}  // namespace
+
+void CTarvoXEditorCtrl::PrepareWorkingFolders() {
+  programFilesFolder_ = ::GetProgramFilesFolder();
+  // Temp always has a base: $TMPDIR, else /tmp, so nothing lands in the file system's root.
+  const std::string tempBase = GetTempFolder();
+  const std::string cacheBase =
+      IsWritableFolder(GetInternetCacheFolder()) ? GetInternetCacheFolder() : tempBase;
+  cacheFolder = MakeWorkingFolder(cacheBase, "Cache");
+  CleanCache();
+  ProcessValues::tempFolder = MakeWorkingFolder(tempBase, "Temp");
+  // One root holds every path here; the path variables' drive is that root.
+  systemDrive_.Empty();
+}
+
+void CTarvoXEditorCtrl::EmptyStaleTempFiles() {
+  if (ProcessValues::tempFolder.IsEmpty()) return;
+  DeleteFilesInFolderWrittenBefore(ProcessValues::tempFolder,
+                                   GetCurrentTimeSeconds() - kStaleTempSeconds);
+}
