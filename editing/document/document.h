@@ -126,7 +126,12 @@ class DOCUMENT : public ElementDocument {
   const CString& GetContentSnapshot();
   const CString& GetUndoBaseline();
   // The document written for the snapshots (writer_flags::kSnapshot) as it stands now: written
-  // once a modification count, so the checks that follow one change share one writing.
+  // once a modification count, so the checks that follow one change share one writing. It is
+  // the element tree's own markup, without the output's clean-up passes (a parse, the passes
+  // and a serialisation, five times the writing's cost): the passes are a function of that
+  // markup, so equal markup writes equal output, and it loads back into the same tree for undo.
+  // A change detected in it may, rarely, be one the clean-up would have hidden (attributes set
+  // again in another order): it is told as a change.
   const CString& SnapshotMarkup();
   // Whether the document writes otherwise than the content snapshot: false without a change
   // since that load; after changes, the document is written once per change and compared.

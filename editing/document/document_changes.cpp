@@ -44,7 +44,7 @@ void DOCUMENT::WillModify() {
 
 const CString& DOCUMENT::SnapshotMarkup() {
   if (!snapshotWritten_ || snapshotCount_ != modificationCount_) {
-    GenerateXHTML(snapshotMarkup_, writer_flags::kSnapshot, TRUE);
+    GenerateXHTML(snapshotMarkup_, writer_flags::kSnapshot, FALSE);  // no clean-up passes
     snapshotCount_ = modificationCount_;
     snapshotWritten_ = true;
   }
