@@ -1,7 +1,8 @@
 // The editing window on pages of 64 KB, 256 KB, 1 MB and 4 MB at 800 x 600 with the installed
 // fonts, from the message to the window's pixels: a page scrolled (WM_VSCROLL with
-// SB_PAGEDOWN, the bands the new page shows painted and copied) and a character typed and
-// taken out again (WM_CHAR, the undo step, the partial layout and repaint, the copy). Each
+// SB_PAGEDOWN, the bands the new page shows painted and copied), a character typed and
+// taken out again (WM_CHAR, the undo step, the partial layout and repaint, the copy), Enter
+// and a character typed on another line (each ends an undo step). Each
 // should take at most a frame (16 ms) and stay flat in the page's size.
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -101,6 +102,48 @@ void BM_TypedCharacterToPixels(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_TypedCharacterToPixels)->Apply(Sizes);
+
+// Enter typed after a character in a paragraph on the first screen: the step of the typing
+// ends and Enter records one of its own. The paragraphs are joined again between the keys.
+void BM_EnterToPixels(benchmark::State& state) {
+  Window window(static_cast<size_t>(state.range(0)));
+  EditingWindow& w = *window.w;
+  if (!CaretOnTheFirstScreen(w)) {
+    state.SkipWithError("no run on the first screen");
+    return;
+  }
+  w.Send(WM_CHAR, 'x', 1);
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    w.Send(WM_CHAR, 13, 1);
+    state.SetIterationTime(Seconds(start));
+    w.Send(WM_CHAR, 8, 1);
+    w.Send(WM_CHAR, 'x', 1);
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_EnterToPixels)->Apply(Sizes);
+
+// A character typed a line below or above the last one typed: a new step begins.
+void BM_CharacterOnAnotherLine(benchmark::State& state) {
+  Window window(static_cast<size_t>(state.range(0)));
+  EditingWindow& w = *window.w;
+  if (!CaretOnTheFirstScreen(w)) {
+    state.SkipWithError("no run on the first screen");
+    return;
+  }
+  w.Send(WM_CHAR, 'x', 1);
+  bool down = true;
+  for (auto _ : state) {
+    w.Key(down ? Qt::Key_Down : Qt::Key_Up);
+    down = !down;
+    auto start = std::chrono::steady_clock::now();
+    w.Send(WM_CHAR, 'x', 1);
+    state.SetIterationTime(Seconds(start));
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_CharacterOnAnotherLine)->Apply(Sizes);
 
 // The first character typed after a load: the document is written as loaded (the content and
 // undo snapshots) and as changed (ContentChange and the first undo step).

@@ -366,8 +366,9 @@ class DOCUMENT : public ElementDocument {
   // --- undo (document_undo.cpp) ---
   // Every change offers a step after it is made: pushes the baseline when the caret moved to
   // another element and the document changed since (always with force) and takes the present
-  // as the new baseline. While the caret stays in one element the step goes on and the
-  // baseline follows the document. 1 when a snapshot was pushed.
+  // as the new baseline. The baseline follows the document from there, unwritten, until a
+  // change ends its step: a step costs one writing of the document. 1 when a snapshot was
+  // pushed.
   BOOL SaveUndo(BOOL force);
   // The action the window hands the document next (a key, a command, a commit): with ownStep it
   // is a step of its own whatever element it changes (Enter, a command).
@@ -415,6 +416,10 @@ class DOCUMENT : public ElementDocument {
   void ForgetUndoBaseline();
   // The baseline that follows the document is written (before a change may end its step).
   void WriteFollowingBaseline();
+  // The baseline becomes the document as it stands, caret and view too, with the step's key.
+  void FollowFromHere(DWORD key);
+  // The snapshot markup was written at the present modification count.
+  bool SnapshotIsCurrent() const;
   bool undoBaselineFollows_ = false;
   bool undoOwnStep_ = false;
   unsigned long long undoBaselineCount_ = 0;  // the counter when the baseline was the document
