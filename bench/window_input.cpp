@@ -80,10 +80,17 @@ bool CaretOnTheFirstScreen(EditingWindow& w) {
   return true;
 }
 
-// A character typed into a paragraph on the first screen, then taken out by Backspace: each
-// keystroke from WM_CHAR to the window's pixels. The first change after the load, which writes
-// the document as loaded for the change and undo checks, is measured apart below.
-void BM_TypedCharacterToPixels(benchmark::State& state) {
+double TimedChar(EditingWindow& w, WPARAM character) {
+  auto start = std::chrono::steady_clock::now();
+  w.Send(WM_CHAR, character, 1);
+  return Seconds(start);
+}
+
+// The window on the page with a character typed into a paragraph on the first screen (the
+// first change after the load is measured apart below); then each iteration's step, told
+// whether it is an odd one, answers the time of the keys it measured.
+template <typename Step>
+void OnTheFirstScreen(benchmark::State& state, Step step) {
   Window window(static_cast<size_t>(state.range(0)));
   EditingWindow& w = *window.w;
   if (!CaretOnTheFirstScreen(w)) {
@@ -91,57 +98,38 @@ void BM_TypedCharacterToPixels(benchmark::State& state) {
     return;
   }
   w.Send(WM_CHAR, 'x', 1);
-  w.Send(WM_CHAR, 8, 1);
-  bool insert = true;
+  bool odd = false;
   for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
-    w.Send(WM_CHAR, insert ? 'x' : 8, 1);
-    state.SetIterationTime(Seconds(start));
-    insert = !insert;
+    state.SetIterationTime(step(w, odd));
+    odd = !odd;
   }
   state.SetComplexityN(state.range(0));
 }
+
+// Backspace and a character typed in turn: each keystroke from WM_CHAR to the window's pixels.
+void BM_TypedCharacterToPixels(benchmark::State& state) {
+  OnTheFirstScreen(state, [](EditingWindow& w, bool odd) { return TimedChar(w, odd ? 'x' : 8); });
+}
 BENCHMARK(BM_TypedCharacterToPixels)->Apply(Sizes);
 
-// Enter typed after a character in a paragraph on the first screen: the step of the typing
-// ends and Enter records one of its own. The paragraphs are joined again between the keys.
+// Enter typed after a character: the step of the typing ends and Enter records one of its own.
+// The paragraphs are joined again, and the character typed again, between the keys.
 void BM_EnterToPixels(benchmark::State& state) {
-  Window window(static_cast<size_t>(state.range(0)));
-  EditingWindow& w = *window.w;
-  if (!CaretOnTheFirstScreen(w)) {
-    state.SkipWithError("no run on the first screen");
-    return;
-  }
-  w.Send(WM_CHAR, 'x', 1);
-  for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
-    w.Send(WM_CHAR, 13, 1);
-    state.SetIterationTime(Seconds(start));
+  OnTheFirstScreen(state, [](EditingWindow& w, bool) {
+    const double enter = TimedChar(w, 13);
     w.Send(WM_CHAR, 8, 1);
     w.Send(WM_CHAR, 'x', 1);
-  }
-  state.SetComplexityN(state.range(0));
+    return enter;
+  });
 }
 BENCHMARK(BM_EnterToPixels)->Apply(Sizes);
 
 // A character typed a line below or above the last one typed: a new step begins.
 void BM_CharacterOnAnotherLine(benchmark::State& state) {
-  Window window(static_cast<size_t>(state.range(0)));
-  EditingWindow& w = *window.w;
-  if (!CaretOnTheFirstScreen(w)) {
-    state.SkipWithError("no run on the first screen");
-    return;
-  }
-  w.Send(WM_CHAR, 'x', 1);
-  bool down = true;
-  for (auto _ : state) {
-    w.Key(down ? Qt::Key_Down : Qt::Key_Up);
-    down = !down;
-    auto start = std::chrono::steady_clock::now();
-    w.Send(WM_CHAR, 'x', 1);
-    state.SetIterationTime(Seconds(start));
-  }
-  state.SetComplexityN(state.range(0));
+  OnTheFirstScreen(state, [](EditingWindow& w, bool odd) {
+    w.Key(odd ? Qt::Key_Up : Qt::Key_Down);
+    return TimedChar(w, 'x');
+  });
 }
 BENCHMARK(BM_CharacterOnAnotherLine)->Apply(Sizes);
 
