@@ -204,10 +204,11 @@ TEST(HostOnXvfb, ACharacterTypedThroughTheXServerIsSavedWhenTheWindowCloses) {
   ASSERT_NE(window, 0u) << "the host's window never showed";
   std::this_thread::sleep_for(500ms);  // the first paint
 
-  // A click at the end of the first line puts the caret after "start"; then one key.
+  // A click at the end of the first line (below the toolbar) puts the caret after "start"; then
+  // one key.
   int left = 0, top = 0;
   ASSERT_TRUE(x.Origin(window, left, top));
-  x.Click(left + 300, top + 20);
+  x.Click(left + 300, top + 50);
   std::this_thread::sleep_for(300ms);
   ASSERT_TRUE(x.Type('q'));
   std::this_thread::sleep_for(300ms);
