@@ -13,7 +13,6 @@
 #include "layout/tree/element_paths.h"
 #include "layout/tree/writer_flags.h"
 #include "platform/text_encoding.h"
-#include "platform/xml/xml_escape.h"
 
 namespace {
 
@@ -105,7 +104,16 @@ void CTarvoXEditorCtrl::InsertXML(const char* markup) {
   if (document.selectionActive) document.DeleteSelection(FALSE);
   CString text = markup;
   editor_->CleanUpMarkup(text, 0);
-  document.InsertElementAtCursor(text, nullptr, StartsWithBlock(text) ? TRUE : FALSE, FALSE);
+  // A fragment of text alone is typed at the caret; one with elements goes in as elements.
+  XmlDocument fragment;
+  const bool parsed = LoadXMLDocument(fragment, "<x>" + text + "</x>");
+  bool textOnly = parsed;
+  for (XmlNode n = parsed ? fragment.documentElement().firstChild() : XmlNode(); n; n = n.nextSibling())
+    if (n.nodeType() != NODE_TEXT) textOnly = false;
+  if (textOnly)
+    document.OnTextInput(CString(fragment.documentElement().text()));
+  else
+    document.InsertElementAtCursor(text, nullptr, StartsWithBlock(text) ? TRUE : FALSE, FALSE);
   if (document.root) document.root->NormalizeChildren();
   document.Reformat(0, nullptr);
   document.UpdateCaret();
@@ -118,23 +126,17 @@ void CTarvoXEditorCtrl::InsertText(const char* text) {
   if (!text || !IsLiveEditor() || viewMode != kWysiwyg) return;
   DOCUMENT& document = editor_->document;
   if (document.selectionActive) document.DeleteSelection(FALSE);
-  const CString plain = text;
-  if (plain.FindOneOf("\r\n") < 0) {
-    document.InsertText(plain);
-  } else {
-    // Line breaks become br elements, each line's text escaped.
-    std::string markup;
-    const std::string& s = plain.str();
-    for (size_t i = 0; i < s.size(); ++i) {
-      if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') continue;
-      if (s[i] == '\r' || s[i] == '\n') {
-        markup += "<br />";
-        continue;
-      }
-      const char c[2] = {s[i], 0};
-      markup += EscapeXmlAttributeValue(c);
-    }
-    document.InsertElementAtCursor(CString(markup), nullptr, FALSE, FALSE);
+  // Each line typed at the caret, a line break between two lines.
+  const std::string s = text;
+  size_t start = 0;
+  while (start <= s.size()) {
+    size_t end = s.find_first_of("\r\n", start);
+    if (end == std::string::npos) end = s.size();
+    if (end > start) document.OnTextInput(CString(s.substr(start, end - start)));
+    if (end == s.size()) break;
+    if (s[end] == '\r' && end + 1 < s.size() && s[end + 1] == '\n') ++end;
+    document.InsertLineBreak();
+    start = end + 1;
   }
   document.Reformat(0, nullptr);
   document.UpdateCaret();

@@ -101,6 +101,7 @@ int CTarvoXEditorCtrl::OnCreate(LPCREATESTRUCT cs) {
   GiveEditorSettings();
   if (!editor_->CreateView(this, child)) return -1;
   MoveViewsBelowToolbar();
+  SetModeButtons(-1);
   editor_->RefreshLayout();
   editor_->Initialize();
   // 17. The style sheets.
