@@ -147,6 +147,7 @@ int CTarvoXEditorCtrl::FireDialogProperties(int mode, Element* element) {
   if (returned != sent) {
     XmlDocument document;
     if (LoadXMLDocument(document, returned)) {
+      editor_->document.WillModify();
       element->attributes.RemoveAll();
       const XmlNode root = document.documentElement();
       bool pictureChanged = false;

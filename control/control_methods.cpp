@@ -178,6 +178,7 @@ void CTarvoXEditorCtrl::SetAttribute(const char* path, const char* name, const c
   DOCUMENT& document = editor_->document;
   Element* element = document.GetElementByPath(path);
   if (!element) return;
+  document.WillModify();
   element->SetAttribute(CString(name), CString(value));
   element->StyleChanged(1);
   if (document.root) document.root->AppendEmptyTextIfNeeded();
@@ -214,7 +215,12 @@ void CTarvoXEditorCtrl::AboutBox() {
 
 CString CTarvoXEditorCtrl::GetSelectedXML() {
   CString out;
-  if (IsLiveEditor() && viewMode == kWysiwyg) editor_->document.GetSelectioinCode(out, 0);
+  if (!IsLiveEditor() || viewMode != kWysiwyg) return out;
+  // Without a selection, the whole body.
+  if (editor_->document.selectionActive)
+    editor_->document.GetSelectioinCode(out, 0);
+  else
+    editor_->GetDocumentMarkup(out, writer_flags::kSnapshot);
   return out;
 }
 
