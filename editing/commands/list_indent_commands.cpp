@@ -289,7 +289,8 @@ void CXHTML::OnTab() {
     }
     // 4. A list all of whose text is selected goes in whole.
     for (Element* e : std::vector<Element*>(elements)) {
-      if (!document.IsValidElement(e) || !ItemOf(e)) continue;
+      const bool left = std::find(elements.begin(), elements.end(), e) != elements.end();
+      if (!left || !document.IsValidElement(e) || !ItemOf(e)) continue;
       Element* list = NearestList(ItemOf(e));
       if (!list || !list->parent || !WholeListSelected(list, document.selectionActive)) continue;
       step.Change();
