@@ -102,10 +102,6 @@ std::vector<Element*> SelectedLines(Element* root) {
   return lines;
 }
 
-bool HasNoCaretFormatting(const Element* e) {
-  return e && (IsList(e) || e->tagCode == kDl || e->tagCode == kTable || e->tagCode == kImg);
-}
-
 void ListCommand(CXHTML& window, LONG type) {
   DOCUMENT& d = window.document;
   Element* caret = d.IsValidElement(d.cursorElement);

@@ -61,6 +61,10 @@ bool IsNestedItem(const Element* li) {
   return false;
 }
 
+bool HasNoCaretFormatting(const Element* e) {
+  return e && (IsList(e) || e->tagCode == kDl || e->tagCode == kTable || e->tagCode == kImg);
+}
+
 void Discard(Element* e) {
   if (e && e->parent) e->parent->RemoveChild(e->GetID(), TRUE, TRUE);
   else delete e;

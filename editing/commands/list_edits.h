@@ -23,6 +23,9 @@ void Dissolve(Element* element);
 Element* SiblingPastEmptyRuns(Element* e, bool forward);
 // A list item is nested when a li stands above its list, or its list lies in another list.
 bool IsNestedItem(const Element* li);
+// The caret elements the list and indentation commands pass over without a selection: a
+// list, a definition list, a table or an image.
+bool HasNoCaretFormatting(const Element* e);
 // Takes the element out of the tree and destroys it at the next refresh.
 void Discard(Element* e);
 

@@ -52,11 +52,9 @@ bool IndentItem(DOCUMENT& d, Element* item) {
   return true;
 }
 
-}  // namespace
-
 // One level out (steps 19 to 21): out of a list inside an item, out of a list directly inside
 // a list, or, at the first level, out of the list as a paragraph.
-static bool OutdentItem(CXHTML& window, Element* item) {
+bool OutdentItem(CXHTML& window, Element* item) {
   DOCUMENT& d = window.document;
   Element* list = item ? item->parent : nullptr;
   if (!d.IsValidElement(item) || item->tagCode != kLi || !IsList(list) || !list->parent)
@@ -84,8 +82,6 @@ static bool OutdentItem(CXHTML& window, Element* item) {
   return true;
 }
 
-namespace {
-
 // Step 1 of the Tab actions and the blockquote commands: the selected elements without the
 // empty runs at either end, or the caret element.
 std::vector<Element*> ElementsConcerned(DOCUMENT& d) {
@@ -96,9 +92,7 @@ std::vector<Element*> ElementsConcerned(DOCUMENT& d) {
     return list;
   }
   Element* caret = d.CaretInTree();
-  const bool noCaretFormatting = caret && (IsList(caret) || caret->tagCode == kDl ||
-                                           caret->tagCode == kTable || caret->tagCode == kImg);
-  if (caret && !noCaretFormatting) list.push_back(caret);
+  if (caret && !HasNoCaretFormatting(caret)) list.push_back(caret);
   return list;
 }
 

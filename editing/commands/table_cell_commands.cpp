@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "editing/commands/command_step.h"
+#include "editing/commands/table_grid_edits.h"
 #include "editing/window/xhtml.h"
 #include "foundation/internal_error.h"
 #include "layout/kinds/element_factory.h"
@@ -18,10 +19,7 @@ Element* NearestOf(Element* e, LONG code) {
   return e;
 }
 
-Element* NearestCell(Element* e) {
-  while (e && !e->isCell) e = e->parent;
-  return e;
-}
+using table_edits::NearestCell;
 
 std::vector<Element*> MarkedCells(CTableElement* table);
 

@@ -19,15 +19,8 @@ using namespace tag_code;
 
 constexpr char kNoBreakSpace[] = "\xC2\xA0";
 
-Element* NearestCell(Element* e) {
-  while (e && !e->isCell) e = e->parent;
-  return e;
-}
-
-CTableElement* NearestTable(Element* e) {
-  while (e && e->tagCode != kTable) e = e->parent;
-  return static_cast<CTableElement*>(e);
-}
+using table_edits::NearestCell;
+using table_edits::NearestTable;
 
 const TableGridCell* FindInGrid(const TableGrid& grid, const Element* cell) {
   for (const TableGridCell& g : grid.Cells()) {

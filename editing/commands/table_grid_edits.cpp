@@ -64,6 +64,16 @@ Element* InsertCell(Element* row, const CString& markup, Element* before) {
 
 }  // namespace
 
+Element* NearestCell(Element* e) {
+  while (e && !e->isCell) e = e->parent;
+  return e;
+}
+
+CTableElement* NearestTable(Element* e) {
+  while (e && e->tagCode != kTable) e = e->parent;
+  return static_cast<CTableElement*>(e);
+}
+
 CString NewCellMarkup(CTableElement& table, NewCell kind) {
   CString border;
   CString value;

@@ -9,6 +9,10 @@ class Element;
 // its content. They change the tree only; the caller notes the change and lays out.
 namespace table_edits {
 
+// The nearest td or th, or table, ancestor-or-self; null without one.
+Element* NearestCell(Element* e);
+CTableElement* NearestTable(Element* e);
+
 // The markup of a new cell: a td of a new column (aligned left and top), a td of a new row, or
 // a th; each carries the table's inline border style.
 enum class NewCell { kColumnTd, kRowTd, kTh };
