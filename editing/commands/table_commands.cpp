@@ -229,6 +229,7 @@ void RemoveLines(CXHTML& window, bool rows) {
         if (cell->cellSelected) list.push_back(cell);
       }
     }
+    const bool fromMarks = !list.empty();
     if (list.empty()) {
       list.push_back(context);
       table = NearestTable(context);
@@ -251,7 +252,7 @@ void RemoveLines(CXHTML& window, bool rows) {
       }
     }
     // Marked cells that all went leave no selection behind.
-    if (d.cellSelectionCount > 0 && !AnyMarkedCell(d.IsValidElement(table) && table->IsLinked() ? table : nullptr)) {
+    if (fromMarks && !AnyMarkedCell(d.IsValidElement(table) && table->IsLinked() ? table : nullptr)) {
       d.ClearSelection();
       d.caretVisible = d.caretOn = TRUE;
     }
