@@ -235,7 +235,8 @@ class DOCUMENT : public ElementDocument {
   // leaves out as it was.
   void GenerateXHTML(CString& out, int flags, BOOL normalise);
   // Raw element markup parsed into markup nodes, cleaned by the output passes and written in
-  // the final form. FALSE, the text as it was, when it does not parse (reported).
+  // the final form. FALSE, the text as it was, when it does not parse (reported); FALSE too when
+  // a failure stops the work after the parse, which had taken the text.
   BOOL ProcessSourceOutput(CString& text, int flags, BOOL hadBody);
   // The active rules as style-sheet text, url() addresses rebased on baseURL; inside a CDATA
   // section when the text holds "<", "&" or ">".

@@ -77,7 +77,7 @@ void FinishLevel(Level& done, Level* parent) {
 }  // namespace
 
 BOOL MarkupNode::ParseMarkup(std::string_view markup, int mode, CString* reason) {
-  headPieces.RemoveAll();
+  page_.reset();
   XmlDocument document = XmlDocument::Create();
   if (!document) return FALSE;
   document.setPreserveWhiteSpace(true);
@@ -96,9 +96,10 @@ BOOL MarkupNode::ParseMarkup(std::string_view markup, int mode, CString* reason)
     if (reason) *reason = "The document has no body element.";
     return FALSE;
   }
-  BuildStartTag(root, htmlStartTag);
+  page_ = std::make_unique<PageParts>();
+  BuildStartTag(root, page_->htmlStartTag);
   for (XmlNode child = root.firstChild(); child; child = child.nextSibling())
-    if (child.baseName() != "body") headPieces.AddTail(child.xml());
+    if (child.baseName() != "body") page_->headPieces.AddTail(child.xml());
   LoadFromDOM(body, mode);
   return TRUE;
 }

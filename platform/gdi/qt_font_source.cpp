@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/gdi/gdi_constants.h"
+#include "platform/gdi/internal/advance_cache.h"
 #include "platform/gdi/internal/lru_map.h"
 #include "platform/gdi/internal/qt_font.h"
 #include "platform/text_encoding.h"
@@ -100,9 +101,7 @@ struct QtFontSource::Cache {
   };
 
   LruMap<Face> faces{kCachedFonts};
-  // Keyed by the face's id followed by the text.
-  LruMap<std::int64_t> advances{kCachedAdvances};
-  std::string key;  // reused for every lookup
+  AdvanceCache advances{kCachedAdvances};
   std::uint32_t nextId = 0;
   size_t shaped = 0;
   // The font asked for last: runs of one font ask for it many times over.
@@ -125,12 +124,10 @@ struct QtFontSource::Cache {
       ++shaped;
       return MeasureInPieces(face.metrics, text);
     }
-    key.assign(reinterpret_cast<const char*>(&face.id), sizeof face.id);
-    key.append(text);
-    if (const std::int64_t* known = advances.Find(key)) return *known;
+    if (const std::int64_t* known = advances.Find(face.id, text)) return *known;
     ++shaped;
     const std::int64_t advance = MeasureInPieces(face.metrics, text);
-    advances.Insert(key, advance);
+    advances.Insert(face.id, text, advance);
     return advance;
   }
 };

@@ -92,8 +92,8 @@ TEST(QtFontSource, PieceAdvancesAddUpToTheWholeText) {
   }
 }
 
-// A full cache lets the text used longest ago go, one at a time: a word a document keeps asking
-// for is never shaped again, however many others pass through.
+// A full cache lets texts used long ago go, one at a time: a word a document keeps asking for is
+// never shaped again, however many others pass through.
 TEST(QtFontSource, AFullCacheLetsTheLeastRecentlyUsedTextGo) {
   QtFontSource source;
   const LOGFONT font = Font(-12, 400, 0);
@@ -106,6 +106,7 @@ TEST(QtFontSource, AFullCacheLetsTheLeastRecentlyUsedTextGo) {
   EXPECT_EQ(source.ShapedCount(), shaped + 100000);  // "often" was kept all along
   source.GetTextWidth(font, "w99999", false);        // used last: still kept
   EXPECT_EQ(source.ShapedCount(), shaped + 100000);
-  source.GetTextWidth(font, "w0", false);  // used longest ago: gone
-  EXPECT_EQ(source.ShapedCount(), shaped + 100001);
+  // The texts used longest ago went (each set of the cache lets its own oldest go).
+  for (int i = 0; i < 1000; ++i) source.GetTextWidth(font, "w" + std::to_string(i), false);
+  EXPECT_GT(source.ShapedCount(), shaped + 100000 + 800);
 }
