@@ -324,9 +324,7 @@ void CXHTML::OnShiftTab() {
       Element* quote = e->FindAncestorByTag(kBlockquote);
       if (!quote || !quote->parent) continue;
       step.Change();
-      Element* holder = quote->parent;
       Dissolve(quote);
-      holder->StyleChanged(1);
     }
     step.Finish();
     document.DisplayTabStyle();
