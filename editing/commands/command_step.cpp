@@ -3,7 +3,10 @@
 #include "editing/window/xhtml.h"
 
 CommandStep::CommandStep(CXHTML& window)
-    : window_(window), countBefore_(window.document.GetModificationCount()) {}
+    : window_(window), countBefore_(window.document.GetModificationCount()) {
+  // A step of its own, whichever element holds the caret.
+  window_.document.BeginUndoAction(TRUE);
+}
 
 void CommandStep::Change() {
   if (!Changed()) window_.document.WillModify();
@@ -14,7 +17,10 @@ bool CommandStep::Changed() const {
 }
 
 void CommandStep::Finish() {
-  if (!Changed()) return;
+  if (!Changed()) {
+    window_.document.BeginUndoAction(FALSE);
+    return;
+  }
   DOCUMENT& d = window_.document;
   d.Reformat(0, nullptr);
   d.ValidateKeyCursor();

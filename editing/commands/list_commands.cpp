@@ -263,7 +263,7 @@ void CXHTML::JumpOutOfLI(Element* li, int mode) {
     Element* made = MakeLike(li, asItem ? "li" : "p");
     // 15.
     MoveAllChildren(li, made);
-    if (li->nextSibling) list->BreakElement(li->GetID(), TRUE);
+    Element* listRest = li->nextSibling ? list->BreakElement(li->GetID(), TRUE) : nullptr;
     Element* holderRest = nullptr;
     if (mode == 2 && list->nextSibling) holderRest = holder->BreakElement(list->GetID(), TRUE);
     Discard(li);
@@ -291,6 +291,8 @@ void CXHTML::JumpOutOfLI(Element* li, int mode) {
     }
     if (mode == 2 && holder->childCount == 1 && holder->firstChild->IsEmptyTextRun())
       Discard(holder);
-    (outer ? outer : holder)->StyleChanged(1);
+    // Only what moved takes its new place's style: the rest of the page keeps its own.
+    if (made->IsLinked()) made->StyleChanged(1);
+    if (listRest && listRest->IsLinked()) listRest->StyleChanged(1);
   }, ReportException);
 }

@@ -41,7 +41,10 @@ void MoveAllChildren(Element* from, Element* to, bool atEnd) {
 void Dissolve(Element* element) {
   Element* holder = element->parent;
   if (!holder) return;
-  while (Element* c = element->firstChild) c->MoveCurrentElementTo(holder, element->GetID(), FALSE);
+  while (Element* c = element->firstChild) {
+    c->MoveCurrentElementTo(holder, element->GetID(), FALSE);
+    c->StyleChanged(1);
+  }
   Discard(element);
 }
 

@@ -17,7 +17,7 @@ Element* CopyOfList(const Element* list);
 void PlaceBeside(Element* element, Element* reference, bool after);
 // The children of from move to the end of to (or to its start).
 void MoveAllChildren(Element* from, Element* to, bool atEnd = true);
-// The element's children take its place; it is destroyed.
+// The element's children take its place, restyled there; it is destroyed.
 void Dissolve(Element* element);
 // The sibling before (after) the element, empty text runs passed over.
 Element* SiblingPastEmptyRuns(Element* e, bool forward);

@@ -270,8 +270,10 @@ void CXHTML::OnTab() {
     // 3. Sibling blocks of the selection go into one blockquote.
     std::vector<Element*> siblings;
     if (document.selectionActive) document.GetSelectedSiblings(siblings);
-    const bool splittable = std::none_of(siblings.begin(), siblings.end(), [](Element* s) {
-      return s->isCell || s->tagCode == kLi || s->tagCode == kTbody || s->tagCode == kTr;
+    // Blocks only: inline content of one paragraph goes in with its paragraph (step 5).
+    const bool splittable = std::all_of(siblings.begin(), siblings.end(), [](Element* s) {
+      return s->isBlock && !s->isCell && s->tagCode != kLi && s->tagCode != kTbody &&
+             s->tagCode != kTr;
     });
     if (siblings.size() > 1 && splittable) {
       step.Change();
@@ -324,9 +326,7 @@ void CXHTML::OnShiftTab() {
       Element* quote = e->FindAncestorByTag(kBlockquote);
       if (!quote || !quote->parent) continue;
       step.Change();
-      Element* holder = quote->parent;
       Dissolve(quote);
-      holder->StyleChanged(1);
     }
     step.Finish();
     document.DisplayTabStyle();

@@ -205,6 +205,50 @@ void CXHTML::RemoveRowOrCol(Element* element, BOOL row) {
 
 namespace {
 
+// Where the caret goes when its cell goes with a column (a row): the cells after it in its
+// row, then those before it (the cells of its column in the rows after, then before).
+std::vector<Element*> CaretPlacesBeside(DOCUMENT& d, CTableElement* table, bool rows) {
+  std::vector<Element*> places;
+  Element* cell = NearestCell(d.CaretInTree());
+  if (!cell || !cell->parent || GetEnclosingTable(cell->parent) != table) return places;
+  if (!rows) {
+    for (Element* c = cell->nextSibling; c; c = c->nextSibling) places.push_back(c);
+    for (Element* c = cell->prevSibling; c; c = c->prevSibling) places.push_back(c);
+    return places;
+  }
+  TableGrid grid(*table);
+  const TableGridCell* g = FindInGrid(grid, cell);
+  if (!g) return places;
+  for (int r = g->row + 1; r < grid.RowCount(); ++r) places.push_back(grid.Rows()[r]);
+  for (int r = g->row - 1; r >= 0; --r) places.push_back(grid.Rows()[r]);
+  std::vector<Element*> cells;
+  for (Element* row : places) {
+    Element* best = nullptr;
+    int column = 0;
+    for (Element* c = row->firstChild; c; c = c->nextSibling) {
+      if (!c->isCell) continue;
+      if (!best || column <= g->column) best = c;
+      column += ColumnSpan(c);
+    }
+    if (best) cells.push_back(best);
+  }
+  return cells;
+}
+
+void PutCaretInFirstLive(DOCUMENT& d, const std::vector<Element*>& places) {
+  for (Element* place : places) {
+    if (!d.IsValidElement(place) || !place->IsLinked()) continue;
+    bool inTree = true;
+    for (Element* a = place; a != d.root && inTree; a = a->parent) inTree = a->parent && a->IsLinked();
+    if (!inTree) continue;
+    if (Element* run = place->GetFirstOrLastTextRun(TRUE)) {
+      run->caretOffset = 0;
+      d.cursorElement = run;
+      return;
+    }
+  }
+}
+
 bool AnyMarkedCell(Element* table) {
   for (Element* e = table; e; e = NextInSubtree(e, table)) {
     if (e->isCell && e->cellSelected && e->IsLinked()) return true;
@@ -238,11 +282,13 @@ void RemoveLines(CXHTML& window, bool rows) {
     CommandStep step(window);
     step.Change();
     const bool hadHeaders = table->HasHeaderCells();
+    const std::vector<Element*> caretPlaces = CaretPlacesBeside(d, table, rows);
     // 2. One line each; what an earlier one took is passed over.
     for (Element* e : list) {
       if (d.IsValidElement(e) && e->IsLinked() && e->IsDescendantOf(table))
         window.RemoveRowOrCol(e, rows);
     }
+    if (!d.CaretInTree()) PutCaretInFirstLive(d, caretPlaces);
     // 3. The header upkeep, and a table left without rows goes.
     if (d.IsValidElement(table) && table->IsLinked()) {
       KeepHeaders(*table, hadHeaders);

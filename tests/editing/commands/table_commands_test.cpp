@@ -107,3 +107,38 @@ TEST(TableCommands, InsertColumnRightOfTheTableAppendsPastThreeHundredColumns) {
   EXPECT_NE(body.find("<td>319</td><td align=\"left\" valign=\"top\">"), std::string::npos);
   EXPECT_EQ(Count(body, "<td"), 321);
 }
+
+// The host's answer to DialogProperties for a new data table.
+class AnsweringControl : public RecordingControl {
+ public:
+  explicit AnsweringControl(int answer) : answer_(answer) {}
+  int FireDialogProperties(int mode, Element* element) override {
+    asked = mode == 2 && element && element->tagCode == tag_code::kTable;
+    return answer_;
+  }
+  bool asked = false;
+
+ private:
+  int answer_;
+};
+
+TEST(TableCommands, TheHostCancelsANewDataTableOrOnlyItsSheet) {
+  for (int answer : {1, 2}) {
+    SCOPED_TRACE(answer);
+    EditingWindow w(400, 300, "<p>text</p>");
+    AnsweringControl host(answer);
+    w.view.control = &host;
+    w.view.InsertDataTable(2, 3);
+    w.view.control = &w.control;
+    EXPECT_TRUE(host.asked);
+    const std::string body = w.Body();
+    // Cancelled, nothing goes in; without the sheet, the rows and columns asked for.
+    if (answer == 1) {
+      EXPECT_EQ(body, "<p>text</p>");
+    } else {
+      EXPECT_EQ(Count(body, "<tr>"), 2) << body;
+      EXPECT_EQ(Count(body, "<th "), 3) << body;
+      EXPECT_EQ(Count(body, "<td "), 3) << body;
+    }
+  }
+}
