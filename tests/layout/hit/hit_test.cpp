@@ -1,5 +1,6 @@
 // Hit tests, the caret of object-like elements, the nearest element in a direction and the
 // selection marks, on documents laid out with fixed metrics (8 x 16 a character).
+#include <string>
 #include <vector>
 
 #include "layout/tree/tree_walk.h"
@@ -53,6 +54,35 @@ TEST_F(HitTest, ANarrowDivIsHitNearItsWidenedEdgeOnly) {
   const LONG y = r.top + (r.bottom - r.top) / 2;
   EXPECT_EQ(body->ElementFromPoint(areaEnd - 2, y), div);   // within 4 pixels of the edge
   EXPECT_EQ(body->ElementFromPoint(areaEnd - 20, y), body);  // further in: the parent
+}
+
+// Far down a long page, a selected element is hit on its rows, its edges included, and nowhere
+// else: a div, an image in a cell and a floating image.
+TEST_F(HitTest, TheSelectionIsHitOnItsOwnRowsFarDownALongPage) {
+  struct Case {
+    const char* markup;
+    LONG kind;
+  };
+  std::string filler;
+  for (int i = 0; i < 150; ++i) filler += "<p>filler " + std::to_string(i) + "</p>";
+  for (const Case& c : std::vector<Case>{
+           {"<div>target</div>", kDiv},
+           {"<table><tr><td><img src=\"x\" width=\"30\" height=\"20\"/></td></tr></table>", kImg},
+           {"<p><img src=\"x\" width=\"40\" height=\"40\" style=\"float: right\"/>beside</p>", kImg},
+       }) {
+    ASSERT_TRUE(Lay(filler + c.markup + filler)) << c.markup;
+    Element* target = Find(c.kind);
+    target->selected = TRUE;
+    const RECT r = DocRect(target);
+    const LONG x = (r.left + r.right) / 2;
+    EXPECT_TRUE(body->HitTestSelection(x, (r.top + r.bottom) / 2)) << c.markup;
+    EXPECT_TRUE(body->HitTestSelection(x, r.top)) << c.markup;
+    EXPECT_TRUE(body->HitTestSelection(x, r.bottom)) << c.markup;
+    EXPECT_FALSE(body->HitTestSelection(x, r.top - 40)) << c.markup;
+    EXPECT_FALSE(body->HitTestSelection(x, r.bottom + 40)) << c.markup;
+    target->selected = FALSE;
+    EXPECT_FALSE(body->HitTestSelection(x, (r.top + r.bottom) / 2)) << c.markup;
+  }
 }
 
 TEST_F(HitTest, AnImagesCaretSpansItAndStandsOutsideItsEdges) {
