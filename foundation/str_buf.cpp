@@ -373,6 +373,15 @@ void StrBuf::Reserve(int capacity) {
   buffer_[length_] = 0;  // the text itself is unchanged
 }
 
+void StrBuf::FreeExtra() {
+  if (!buffer_ || capacity_ <= length_) return;
+  // A smaller block is cut from the same place: nothing is copied.
+  if (char* p = static_cast<char*>(std::realloc(buffer_, static_cast<size_t>(length_) + 1))) {
+    buffer_ = p;
+    capacity_ = length_;
+  }
+}
+
 void StrBuf::SyncLength() {
   if (!buffer_) return;
   // Bounded by the allocation, in case the writer overran the terminator.

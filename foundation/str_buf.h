@@ -48,6 +48,9 @@ class StrBuf {
   int SetLength(int length);  // the content is discarded when the buffer has to grow
   // Room for capacity bytes, the text kept: appends up to that length allocate nothing.
   void Reserve(int capacity);
+  // Gives back the room beyond the text: the capacity becomes the length. The text and its
+  // changed mark stay.
+  void FreeExtra();
   void SyncLength();          // after the buffer was written directly
   // Space, tab, CR and LF, plus `extra` when it is not 0.
   void Trim(char extra = 0);

@@ -16,6 +16,11 @@ MarkupNode::MarkupNode(const char* tag, CXHTML* window, const ControlServices* l
   unknown = !given.empty() && canonical.empty();
 }
 
+const MarkupNode::PageParts& MarkupNode::Page() const {
+  static const PageParts kNone;
+  return page_ ? *page_ : kNone;
+}
+
 MarkupNode::~MarkupNode() {
   // Deletes the subtree leaf by leaf: a node is deleted once it has no children left, so no
   // destructor below this one has anything to do.

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "layout/flow/box_values.h"
+#include "layout/flow/line_index.h"
 #include "layout/paint/paint_extents.h"
 #include "layout/tree/element.h"
 #include "layout/tree/tag_codes.h"
@@ -59,16 +60,26 @@ Element* Element::ElementFromPoint(LONG x, LONG y) {
     }
   }
   if (!Hits(this, x, y)) return nullptr;
-  // A child that is hit gives at least itself: the first one hit is followed down.
+  // A child that is hit gives at least itself: the first one hit is followed down. Of many
+  // children, only those that reach the point's row can be.
   Element* e = this;
   for (;;) {
     Element* hit = nullptr;
-    for (Element* c = e->firstChild; c && !hit; c = c->nextSibling) {
-      if (Hits(c, x - c->position.x, y - c->position.y)) hit = c;
+    Element* c = e->firstChild;
+    Element* end = nullptr;
+    if (flow::LineIndex* index = flow::LineIndexOf(*e)) {
+      auto [first, last] = index->ChildrenReaching(y, y + 1);
+      c = first;
+      end = last ? last->nextSibling : nullptr;
+    }
+    POINT at{};
+    for (; c && c != end && !hit; c = c->nextSibling) {
+      at = flow::PlaceOf(*c);
+      if (Hits(c, x - at.x, y - at.y)) hit = c;
     }
     if (!hit) return e;
-    x -= hit->position.x;
-    y -= hit->position.y;
+    x -= at.x;
+    y -= at.y;
     e = hit;
   }
 }
@@ -76,7 +87,8 @@ Element* Element::ElementFromPoint(LONG x, LONG y) {
 BOOL Element::HitTestSelection(LONG x, LONG y) {
   // Only the subtrees whose rows reach the point are looked into, as a band's painting looks
   // only at the elements that reach the band: the cost follows the point's line, not the
-  // document. The rows asked for take in the edges the tests below count as inside.
+  // document. The rows asked for take in the edges the tests below count as inside. A child's
+  // rows are its parent's document row plus its place there.
   const LONG top = y - 1, bottom = y + 2;
   auto hits = [x, y](Element* e) -> bool {
     if (e->tagCode == tag_code::kText) return e->HitTestSelection(x, y);
@@ -90,8 +102,7 @@ BOOL Element::HitTestSelection(LONG x, LONG y) {
   ToDocumentPoint(origin);
   if (!paint::Reaches(*this, origin.y, top, bottom)) return FALSE;
   if (hits(this)) return TRUE;
-  // The children still to look at of one element whose rows reach the point; a child's rows
-  // are its parent's document row plus its own position.
+  // The children still to look at of one element whose rows reach the point.
   struct Frame {
     Element* next;
     Element* last;
@@ -106,7 +117,7 @@ BOOL Element::HitTestSelection(LONG x, LONG y) {
   while (!stack.empty()) {
     Frame& f = stack.back();
     Element* child = f.next;
-    const LONG childY = f.originY + child->position.y;
+    const LONG childY = f.originY + flow::PlaceOf(*child).y;
     if (child == f.last) stack.pop_back();
     else f.next = child->nextSibling;
     if (!paint::Reaches(*child, childY, top, bottom)) continue;

@@ -122,6 +122,7 @@ Text* Text::MakeSibling(const char* bytes, int count) {
   Element* made = CreateElement("", creationContext, root, owner);
   if (!made) return nullptr;
   auto* run = static_cast<Text*>(made);
+  run->text.Reserve(count);  // no more room than the text needs, as a loaded run
   run->text.AssignBytes(bytes, count);
   return run;
 }

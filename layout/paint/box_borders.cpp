@@ -7,6 +7,7 @@
 
 #include "layout/flow/box_values.h"
 #include "layout/flow/layout_steps.h"
+#include "layout/flow/line_index.h"
 #include "layout/paint/paint_kinds.h"
 #include "layout/tree/element.h"
 #include "layout/tree/tag_codes.h"
@@ -254,11 +255,15 @@ RECT BorderRect(Element& e, const RECT* given) {
     RECT padding = flow::Paddings(e);
     LONG top = 0, bottom = 0;
     bool any = false;
-    for (Element* c = e.firstChild; c; c = c->nextSibling) {
-      top = any ? std::min(top, c->position.y) : c->position.y;
-      bottom = any ? std::max(bottom, c->position.y + flow::Height(c->box))
-                   : c->position.y + flow::Height(c->box);
-      any = true;
+    if (flow::LineIndex* index = flow::LineIndexOf(e)) {
+      any = index->BoxRows(top, bottom);
+    } else {
+      for (Element* c = e.firstChild; c; c = c->nextSibling) {
+        top = any ? std::min(top, c->position.y) : c->position.y;
+        bottom = any ? std::max(bottom, c->position.y + flow::Height(c->box))
+                     : c->position.y + flow::Height(c->box);
+        any = true;
+      }
     }
     b.left = e.margins.left;
     b.right = paint::ContentWidth(e) - e.margins.right;
@@ -282,8 +287,8 @@ int Element::PaintBox(CDC* dc, LONG x, LONG y, const RECT* rect) {
   auto paint = [&] {
     if (!paint::HasBorder(*this)) return;
     RECT b = BorderRect(*this, rect);
-    if (guide && contentOnly && isBlock && firstChild && firstChild->position.y > 0)
-      b.top = firstChild->position.y;
+    if (guide && contentOnly && isBlock && firstChild && flow::PlaceOf(*firstChild).y > 0)
+      b.top = flow::PlaceOf(*firstChild).y;
     OffsetRect(&b, x, y);
     if (isInline && wrapState == -2) wrapState = flow::WrapStateOf(*this);
     DrawSides(*this, dc, b, isInline ? wrapState : 0);

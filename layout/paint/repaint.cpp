@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "foundation/internal_error.h"
+#include "layout/flow/line_index.h"
 #include "layout/paint/paint_extents.h"
 #include "layout/paint/paint_kinds.h"
 #include "layout/tree/element.h"
@@ -25,6 +26,8 @@ namespace {
 
 // Rows for an element whose extent is unknown: all of them.
 constexpr LONG kAllRows = std::numeric_limits<LONG>::max() / 4;
+// What moved may have painted a frame's row above its extent's first.
+constexpr LONG kMovedSlack = 2;
 
 bool SamePoint(const POINT& a, const POINT& b) { return a.x == b.x && a.y == b.y; }
 
@@ -49,7 +52,7 @@ std::pair<LONG, LONG> SubtreeRows(const Element& e, POINT origin) {
 // The origin painting gives a child of an element placed at `origin`.
 POINT ChildOrigin(const Element& child, POINT origin) {
   if (child.IsFloat() && !child.GetFlowContainer()) return paint::DocumentOrigin(child);
-  return POINT{origin.x + child.position.x, origin.y + child.position.y};
+  return POINT{origin.x + child.position.x, origin.y + flow::PlaceOf(child).y};
 }
 
 // Whether the element still hangs from the root by its lists.
@@ -103,7 +106,26 @@ class ChangeFinder {
       Damage({origin.y + top, origin.y + bottom});
     }
     paint::RecordPainted(x, origin);
-    for (Element* c = x.firstChild; c; c = c->nextSibling) {
+    if (flow::LineIndex* index = flow::LineIndexOf(x)) {
+      // Of many children, those the layouts since placed, and the rows of all that moved.
+      LONG movedFrom;
+      for (const flow::LineIndex::Range& run : index->TakeRepaint(movedFrom)) {
+        if (!run.Holds(x)) {
+          ExamineChildren(x.firstChild, nullptr, origin);
+          break;
+        }
+        ExamineChildren(run.first, run.last->nextSibling, origin);
+      }
+      if (movedFrom != flow::LineIndex::kNothingMoved)
+        Damage({origin.y + movedFrom - kMovedSlack, kAllRows});
+      return;
+    }
+    ExamineChildren(x.firstChild, nullptr, origin);
+  }
+
+  // The children from first up to end compared with their records.
+  void ExamineChildren(Element* first, Element* end, POINT origin) {
+    for (Element* c = first; c && c != end; c = c->nextSibling) {
       if (c->needsRepaint) continue;
       const POINT at = ChildOrigin(*c, origin);
       if (HasRecord(*c, d_) && !c->repaintMark && EqualRect(&c->box, &c->paintedBox) &&
@@ -114,6 +136,8 @@ class ChangeFinder {
   }
 
   bool ChildMoved() const {
+    // Of many children, whether any was placed again.
+    if (flow::LineIndex* index = flow::LineIndexOf(root_)) return index->HasRepaint();
     const POINT origin = paint::DocumentOrigin(root_);
     for (const Element* c = root_.firstChild; c; c = c->nextSibling) {
       if (!HasRecord(*c, d_) || Height(c->box) != Height(c->paintedBox) ||
@@ -186,7 +210,7 @@ POINT DocumentOrigin(const Element& e) {
       belowFloat = sum;
     }
     sum.x += a->position.x;
-    sum.y += a->position.y;
+    sum.y += flow::PlaceOf(*a).y;
   }
   if (!outermostFloat) return sum;
   POINT p{0, 0};

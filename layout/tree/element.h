@@ -238,9 +238,9 @@ class Element {
   virtual void MeasureChildren(CDC* dc, BOOL positionOnly, BOOL pass);
   virtual int AlignContent(DWORD alignment);
   virtual void UpdateLayout(BOOL propagate);
-  // UpdateLayout of this element after its child changed: the lines past that child that only
-  // move are moved, not laid out again.
-  void UpdateLayoutFrom(const Element* changedChild, BOOL propagate);
+  // UpdateLayout of this element after its children first..last changed: the lines before them
+  // stand, and those past them that only move are moved, not laid out again.
+  void UpdateLayoutFrom(const Element* firstChanged, const Element* lastChanged, BOOL propagate);
   virtual void ReorderBidiRuns();
   // What the root does when a child changed: kind 2 redraws what moved, 4 to 7 lay out again.
   virtual int OnChildChanged(int kind, Element* child);

@@ -251,6 +251,28 @@ TEST(StrBuf, EmptyStringsWithoutBufferReadAndGrow) {
   EXPECT_STREQ(StrBuf().GetBuffer(), "");
 }
 
+TEST(StrBuf, FreeExtraKeepsTheTextInNoMoreRoomThanItNeeds) {
+  StrBuf s("abcdef");
+  s.Truncate(2);
+  s.ClearChangedBits(0xFF);
+  s.FreeExtra();
+  EXPECT_EQ(Text(s), "ab");
+  EXPECT_EQ(s.GetCapacity(), 2);
+  EXPECT_EQ(s.GetChangedMark(), 0);
+  s.AppendChar('c');  // grows again by the usual rule
+  EXPECT_EQ(Text(s), "abc");
+  EXPECT_GE(s.GetCapacity(), 3);
+  StrBuf none;
+  none.FreeExtra();
+  EXPECT_STREQ(none.GetBuffer(), "");
+  StrBuf emptied("xyz");
+  emptied.Truncate(0);
+  emptied.FreeExtra();
+  EXPECT_EQ(emptied.GetCapacity(), 0);
+  emptied.Append("again");
+  EXPECT_EQ(Text(emptied), "again");
+}
+
 TEST(StrBuf, ReserveKeepsTheTextAndMakesRoom) {
   StrBuf s("abc");
   s.Reserve(100);

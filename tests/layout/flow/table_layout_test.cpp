@@ -4,6 +4,7 @@
 #include <string>
 
 #include "layout/kinds/table_kinds.h"
+#include "tests/support/editing_driver.h"
 #include "tests/layout/flow/layout_fixture.h"
 
 namespace {
@@ -206,3 +207,17 @@ TEST_F(TableLayoutTest, APaddedCellsTextFitsTheWidthItWasMeasuredAt) {
 }
 
 }  // namespace
+
+// Enter in a cell's bare text wraps it into paragraphs, Backspace joins them again: the cell
+// grows and shrinks, and its row and the table with it, as a full layout would have them.
+TEST_F(TableLayoutTest, EnterAndBackspaceInACellResizeItsRowAsAFullLayoutDoes) {
+  EditingDriver driver(*this, kWidth);
+  ASSERT_TRUE(driver.Load("<table border=\"1\"><tr><td>1</td><td>x|</td></tr></table><p>after</p>"));
+  for (const char* key : {"Enter", "Backspace"}) {
+    ASSERT_TRUE(driver.Press(key));
+    body = window.document.root;
+    const std::string edited = DumpLayout(body);
+    body->Relayout(nullptr);
+    EXPECT_EQ(edited, DumpLayout(body)) << key;
+  }
+}
