@@ -3,7 +3,8 @@
 // from the key to the view's bands repainted (the view scrolled to the caret), each beside
 // Qt's QTextDocument doing the same in the same run (a QTextCursor at the same place, the
 // layout updated). Enter with its undo step (a whole-document write), Backspace joining two
-// paragraphs and the caret moved up and down a line are measured apart. Goal: at most 2 ms at 4 MB, growing at most 1.3 times per 4 times.
+// paragraphs and the caret moved up and down a line are measured apart. Goal: at most 2 ms at
+// 4 MB, growing at most 1.3 times per 4 times.
 #include <QGuiApplication>
 #include <QTextBlock>
 #include <QTextCursor>
