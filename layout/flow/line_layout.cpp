@@ -446,6 +446,7 @@ class LineBuilder {
     placed_ = 0;
     endsHere_ = false;
     LONG runX = 0, placedAscent = 0;
+    LONG rightBeside = 0;  // the widest push of a right float beside the line's children
     std::vector<Element*> line;
     Element* next = nullptr;
     POINT refusedAt;  // where a child that found no room beside the floats was tried
@@ -515,6 +516,7 @@ class LineBuilder {
       c->lineMark = lineMark_;
       line.push_back(c);
       ++placed_;
+      rightBeside = std::max(rightBeside, right.x);
       runX = Sum(runX, Width(c->box), left.x, c->margins.left, c->margins.right);
       if (available_ > 0 && runX > available_) available_ = runX;
       height_ = std::max(height_, y + Height(c->box));
@@ -539,7 +541,9 @@ class LineBuilder {
       height_ -= up;
       lineHeight -= up;
     }
-    widest_ = std::max(widest_, runX + indent_);
+    // Measured without a width (a cell's natural width), a line needs room for the right floats
+    // beside it as it does for the left ones it starts after.
+    widest_ = std::max(widest_, Sum(runX, indent_, available_ <= 0 ? rightBeside : 0));
     e_.lastLineAscent = lineAscent >= 1 ? lineAscent
                                         : e_.margins.bottom + e_.margins.top + height_;
     const LONG top = lineTop_;

@@ -254,7 +254,8 @@ void Element::DrawElement(CDC* dc, int flag, LONG x, LONG y) {
           // Over every band already painted; the others paint their floats when shown.
           if (!drawing->backBuffer) return;
           drawing->paintingBand = true;
-          drawing->backBuffer->ForEachPainted(dc, [&](LONG top) { DrawElement(dc, flag, x, y - top); });
+          drawing->backBuffer->ForEachPainted(
+              dc, [&](LONG left, LONG top) { DrawElement(dc, flag, x - left, y - top); });
           drawing->paintingBand = false;
           return;
         }
@@ -350,8 +351,8 @@ BOOL Element::CopyBackBuffer(CDC* target, int x, int y, int width, int height, L
   // of them show one layout.
   if (!d.changed.empty() || !d.damage.empty()) RepaintChanged();
   return d.backBuffer->CopyTo(d.memoryDC.get(), target, x, y, width, height, docX, docY,
-                              [&](CDC* dc, LONG top) {
-                                paint::PaintBandRows(*this, dc, top, top,
+                              [&](CDC* dc, LONG left, LONG top) {
+                                paint::PaintBandRows(*this, dc, left, top, top,
                                                      top + BackBuffer::kBandHeight);
                               });
 }

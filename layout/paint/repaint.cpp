@@ -245,16 +245,16 @@ void StartGeneration(Element& root) {
   d.damage.clear();
 }
 
-void PaintBandRows(Element& root, CDC* dc, LONG top, LONG from, LONG to) {
+void PaintBandRows(Element& root, CDC* dc, LONG left, LONG top, LONG from, LONG to) {
   ElementDrawing& d = *root.drawing;
-  RECT rows{0, from - top, d.backBuffer->Width(), to - top};
+  RECT rows{0, from - top, d.backBuffer->BandWidth(), to - top};
   int saved = dc->SaveDC();
   if (dc->IntersectClipRect(&rows) != NULLREGION) {
     // Beside the root's box the page shows its background.
     dc->FillSolidRect(&rows, root.Extra().rootBackgroundColor);
     bool painting = d.paintingBand;
     d.paintingBand = true;
-    root.Paint(dc, 0, -top, FALSE);
+    root.Paint(dc, -left, -top, FALSE);
     d.paintingBand = painting;
   }
   dc->RestoreDC(saved);
@@ -283,12 +283,12 @@ void Element::MarkChanged() {
   Coalesce(d->damage);
 }
 
-void Element::PaintChanged(CDC* dc, LONG top) {
+void Element::PaintChanged(CDC* dc, LONG left, LONG top) {
   if (!dc || !drawing || !drawing->backBuffer) return;
   const LONG bottom = top + BackBuffer::kBandHeight;
   for (const auto& [from, to] : drawing->damage) {
     if (to <= top || from >= bottom) continue;
-    paint::PaintBandRows(*this, dc, top, std::max(from, top), std::min(to, bottom));
+    paint::PaintBandRows(*this, dc, left, top, std::max(from, top), std::min(to, bottom));
   }
 }
 
@@ -302,7 +302,8 @@ void Element::RepaintChanged() {
         r->MarkChanged();
         if (d->damage.empty()) return;
         CDC* memory = d->memoryDC.get();
-        d->backBuffer->ForEachPainted(memory, [&](LONG top) { r->PaintChanged(memory, top); });
+        d->backBuffer->ForEachPainted(memory,
+                                      [&](LONG left, LONG top) { r->PaintChanged(memory, left, top); });
         d->damage.clear();
       },
       ReportException);

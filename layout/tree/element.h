@@ -431,9 +431,10 @@ class Element {
   void GetAreaInfo();
   // The two halves of RepaintChanged, on the root: the document rows that what was laid out
   // or changed since the last repaint covered before and covers now; and those rows painted
-  // again in one band of the back buffer (its bitmap selected into dc, its first row top).
+  // again in one band of the back buffer (its bitmap selected into dc, its first column left
+  // and first row top).
   void MarkChanged();
-  void PaintChanged(CDC* dc, LONG top);
+  void PaintChanged(CDC* dc, LONG left, LONG top);
   // Root only: copies the back buffer's pixels of the document rectangle (docX, docY, width,
   // height) to (x, y) of the target, painting the bands it needs first. FALSE without a back
   // buffer.
