@@ -85,6 +85,9 @@ class CXHTML : public CWnd, public ElementHost {
   BOOL buttonDown = FALSE;  // the left button went down in this window and is not yet up
   int blinkTicks = 0;       // 0..4: timer ticks since the last blink
   int dragTicks = 0;        // 0..1: timer ticks since the last auto-scroll step
+  // The document's modification count at the last blink: unchanged at the next, the person
+  // paused, and the snapshots the next change would write are written then.
+  unsigned long long countAtLastBlink = 0;
   Element* propertyTarget = nullptr;  // whose property dialog opens next
   POINT contextPoint;                 // document point of the last context menu
   BOOL tagBoxRefreshing = FALSE;
