@@ -13,6 +13,7 @@
 #include "foundation/text_helpers.h"
 #include "platform/c_locale.h"
 #include "platform/text_encoding.h"
+#include "platform/xml/xml_escape.h"
 
 namespace {
 
@@ -533,7 +534,7 @@ void StrBuf::AppendXmlEscaped(const char* bytes, int count, bool spaceOption) {
   int plain = 0;  // start of the bytes not yet appended
   for (int i = 0; i < count; ++i) {
     const char c = bytes[i];
-    if (c != '&' && c != '<' && c != '>' && c != '"' && c != ' ') continue;
+    if (static_cast<unsigned char>(c) > '>') continue;  // nothing above '>' is escaped
     const char* entity = nullptr;
     switch (c) {
       case '&': entity = "&amp;"; break;
@@ -543,7 +544,9 @@ void StrBuf::AppendXmlEscaped(const char* bytes, int count, bool spaceOption) {
       case ' ':
         if (spaceOption && i > 0 && bytes[i - 1] == ' ') entity = "&#160;";
         break;
-      default: break;
+      default:
+        if (IsControlXmlCannotHold(c)) entity = kXmlReplacementCharacter.data();
+        break;
     }
     if (!entity) continue;
     AppendBytes(bytes + plain, i - plain);

@@ -75,8 +75,8 @@ class StrBuf {
   void CopyTailTo(int count, StrBuf& other) const;
   void MakeLower();  // Unicode lower case; the length may change
   void XmlEscape();
-  // Appends the bytes with "&", "<", ">" and the double quote as entities; with spaceOption every
-  // space that follows a space becomes "&#160;".
+  // Appends the bytes with "&", "<", ">" and the double quote as entities and the controls XML
+  // cannot hold as U+FFFD; with spaceOption every space that follows a space becomes "&#160;".
   void AppendXmlEscaped(const char* bytes, int count, bool spaceOption = false);
   int ReplaceAll(const char* search, const char* replacement, int exact);
 

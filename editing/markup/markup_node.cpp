@@ -45,9 +45,14 @@ bool MarkupNode::IsOneOf(std::initializer_list<std::string_view> tags) const {
 
 // --- categories ------------------------------------------------------------------------------
 
+bool MarkupNode::IsChangeMark() const { return IsOneOf({"del", "ins"}); }
+
 int MarkupNode::CategoryWithContent(bool hasContent) const {
   std::string_view tag = name.str();
   if (tag.empty()) return kText;
+  // del and ins mark a change to blocks or to text: they are blocks only when they hold one, so
+  // that a paragraph keeps the ones inside it.
+  if (IsChangeMark()) return hasContent ? kBlock : kInline;
   if (int known = markup_tags::TableCategory(tag)) return known;
   if (control) {
     if (ControlServices::IsListedElement(control->GetNormalizedCustomBlockElements(), name))
@@ -62,7 +67,8 @@ int MarkupNode::GetCategory() const {
   if (category < 0) {
     // Only a name outside the tables looks at the content.
     int known = CategoryWithContent(false);
-    category = known == (kUnknownTag | kInline) ? CategoryWithContent(HasContent()) : known;
+    bool byContent = known == (kUnknownTag | kInline) || IsChangeMark();
+    category = byContent ? CategoryWithContent(HasContent()) : known;
   }
   return category;
 }

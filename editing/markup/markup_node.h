@@ -173,6 +173,7 @@ class MarkupNode {
 
   // The category this node has when its content is as given (for walks that know it).
   int CategoryWithContent(bool hasContent) const;
+  bool IsChangeMark() const;  // del or ins
 
  private:
   friend class MarkupWriter;

@@ -213,6 +213,9 @@ TEST(StrBuf, XmlEscapeKeepsTheApostrophe) {
   StrBuf plain("\xC3\xA9t\xC3\xA9");
   plain.XmlEscape();
   EXPECT_EQ(Text(plain), "\xC3\xA9t\xC3\xA9");
+  StrBuf controls("a\x02\tb\n\x1B");
+  controls.XmlEscape();
+  EXPECT_EQ(Text(controls), "a\xEF\xBF\xBD\tb\n\xEF\xBF\xBD");  // what XML cannot hold
 }
 
 // Empty strings hold no buffer until written; every way of making one still reads as "" and

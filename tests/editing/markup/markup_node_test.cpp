@@ -164,10 +164,14 @@ TEST(MarkupNodeCategory, TablesThenCustomListsThenContent) {
     int category;
   };
   for (const Case& c : std::vector<Case>{
-           {"p", 2}, {"b", 1}, {"h1", 4}, {"li", 8}, {"head", 16}, {"", 64}, {"del", 2}, {"DIV", 2}}) {
+           {"p", 2}, {"b", 1}, {"h1", 4}, {"li", 8}, {"head", 16}, {"", 64}, {"del", 1}, {"DIV", 2}}) {
     MarkupNode node(c.name, nullptr);
     EXPECT_EQ(node.GetCategory(), c.category) << c.name;
   }
+  // del and ins are blocks only when they hold one: in a paragraph they stay inline.
+  MarkupNode ins("ins", nullptr);
+  ins.AppendChild(ins.NewNode("p"));
+  EXPECT_EQ(ins.GetCategory(), 2);
   EXPECT_EQ(MarkupNode("DIV", nullptr).name.str(), "div");
   EXPECT_EQ(MarkupNode("Foo", nullptr).unknown, 1);
   EXPECT_EQ(MarkupNode("", nullptr).unknown, 0);

@@ -1,0 +1,27 @@
+#include "editing/commands/command_step.h"
+
+#include "editing/window/xhtml.h"
+
+CommandStep::CommandStep(CXHTML& window)
+    : window_(window), countBefore_(window.document.GetModificationCount()) {}
+
+void CommandStep::Change() {
+  if (!Changed()) window_.document.WillModify();
+}
+
+bool CommandStep::Changed() const {
+  return window_.document.GetModificationCount() != countBefore_;
+}
+
+void CommandStep::Finish() {
+  if (!Changed()) return;
+  DOCUMENT& d = window_.document;
+  d.Reformat(0, nullptr);
+  d.ValidateKeyCursor();
+  // A body left empty gets a paragraph for the caret, laid out in its turn.
+  if (d.ResetCursorAfterRemoval()) d.Reformat(0, nullptr);
+  d.UpdateCaret();
+  d.Refresh();
+  d.SetAnchorPoint(d.caretPoint.x, d.caretPoint.y);
+  window_.NotifyContentChange(TRUE);
+}
