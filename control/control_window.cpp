@@ -120,7 +120,7 @@ int CTarvoXEditorCtrl::OnCreate(LPCREATESTRUCT cs) {
   if (!editor_->LoadDocument(Value)) {
     if (!(Options & kOptionRepairSilently) && repaired)
       MessageBox(m_hWnd,
-                 localization.GetString("message-box/correct-manually", "Attempt to fix errors."),
+                 localization.GetString("message-box/correct-manually", "Attemp to fix errors."),
                  localization.GetString("message-box/title-operation-failed", "Failure"),
                  MB_OK | MB_ICONWARNING);
     // Whatever was asked, the host's text is kept: the source view shows it as given.

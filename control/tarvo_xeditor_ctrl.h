@@ -351,9 +351,12 @@ class CTarvoXEditorCtrl : public COleControl, public ControlServices {
   const CString& GetNormalizedCustomEmptyElements() const override { return customEmptyList_; }
   const CString& GetProxyPassword() const override { return proxyPassword_; }
   const CString& GetProxyUser() const override { return ProxyUser; }
-  // The proxy host in use, empty when none; the port is 80 while no proxy is in use.
+  // The proxy host in use, empty when none; the port is 80 while no proxy is in use, and for a
+  // ProxyPort that names no port (outside 1 to 65535).
   const CString& GetEffectiveProxy() const override { return effectiveProxy_; }
-  int GetEffectiveProxyPort() const override { return effectiveProxy_.IsEmpty() ? 80 : ProxyPort; }
+  int GetEffectiveProxyPort() const override {
+    return effectiveProxy_.IsEmpty() || ProxyPort < 1 || ProxyPort > 65535 ? 80 : ProxyPort;
+  }
   bool IsProxyInUse() const override { return !effectiveProxy_.IsEmpty(); }
   bool IsProxyEnabled() const override { return EnableProxy != FALSE; }
   bool IsProxyAuthenticationEnabled() const override { return EnableProxyAuthentication != FALSE; }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -101,12 +102,20 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quillnote-host: cannot read %s\n", a.document.c_str());
     return 1;
   }
-  const bool paramsGiveValue = std::any_of(names.begin(), names.end(), [](const std::string& n) {
-    return n.size() >= 4 && (strcasecmp(n.c_str(), "Value") == 0 || strcasecmp(n.c_str(), "Data") == 0);
-  });
-  if (!a.document.empty() || !paramsGiveValue) {
+  auto given = [&names](const char* name) {
+    return std::any_of(names.begin(), names.end(),
+                       [name](const std::string& n) { return strcasecmp(n.c_str(), name) == 0; });
+  };
+  const bool sample = a.document.empty() && !given("Value") && !given("Data");
+  if (!a.document.empty() || sample) {
     names.push_back("Value");
-    values.push_back(a.document.empty() ? std::string(kSamplePage) : value);
+    values.push_back(sample ? std::string(kSamplePage) : value);
+  }
+  // Relative pictures and links resolve beside the file (the sample's beside its source).
+  if (!given("Base") && (sample || !a.document.empty())) {
+    names.push_back("Base");
+    values.push_back(FolderUrlOf(
+        sample ? std::string(QN_SAMPLE_PAGE_PATH) : std::filesystem::absolute(a.document).string()));
   }
 
   QnEditor* editor = QnCreateEditor("Quillnote.XHTMLEditor");
