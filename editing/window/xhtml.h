@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "editing/document/document.h"
+#include "foundation/accessible_object.h"
 #include "layout/tree/element_host.h"
 #include "platform/cstring.h"
 #include "platform/gdi/geometry.h"
@@ -102,6 +103,11 @@ class CXHTML : public CWnd, public ElementHost {
   // The cells the select-table, select-column and select-row commands marked.
   int cellSelectionCount = 0;
   BOOL showTags = FALSE;
+  // What the window tells a screen reader (xhtml_accessibility.cpp): made at the first request,
+  // kept until the window object goes. The view's plain text and the caret in it, for readers.
+  ComPtr<CAccessibleObject> accessibleObject;
+  LRESULT AnswerAccessibilityRequest(WPARAM wp, LPARAM lp);
+  void GetAccessibleText(CString& text, long& caret, long& selectionStart, long& selectionEnd);
 
   // --- creation and layout ---
   // Creates the window as the control does: a child with the id 2008, the horizontal bar
