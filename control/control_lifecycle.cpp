@@ -27,7 +27,8 @@ CTarvoXEditorCtrl::CTarvoXEditorCtrl() {
   SetText("Quillnote XHTML Editor");
   // 18.
   LoadBuiltInXslt();
-  // 19. The language's character set: one encoding (UTF-8) serves every language here.
+  // 19. The language's character set.
+  ApplyLanguageSettings();
   // 20. The editing window object, without a window yet.
   editor_ = std::make_unique<CXHTML>();
   GiveEditorSettings();
@@ -39,6 +40,7 @@ CTarvoXEditorCtrl::~CTarvoXEditorCtrl() {
   if (m_hWnd) DestroyWindow();
   DestroyEditor();
   browser_.reset();
+  if (browserUIHandler_) browserUIHandler_->Release();
   rebar_.reset();
   CoUninitialize();
   relValues_.clear();
@@ -55,6 +57,10 @@ void CTarvoXEditorCtrl::DestroyEditor() {
 
 void CTarvoXEditorCtrl::EmptyToolbar() {
   // The toolbar's bands and button definitions arrive with the toolbar's own issue.
+}
+
+void CTarvoXEditorCtrl::EnableToolbarButtons(BOOL) {
+  // The toolbar's buttons arrive with the toolbar's own issue.
 }
 
 void CTarvoXEditorCtrl::EnumFontNames() {

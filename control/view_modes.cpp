@@ -1,0 +1,155 @@
+// The four views the control shows in one place: the WYSIWYG editing window, the markup source
+// view, and the preview and screen-reader pages in the browser view. Each switch tells the host
+// through ModeChange.
+#include "control/tarvo_xeditor_ctrl.h"
+#include "editing/window/xhtml.h"
+#include "layout/tree/writer_flags.h"
+#include "platform/browser/web_browser.h"
+#include "platform/controls/scintilla.h"
+
+namespace {
+
+// The kinds of the cut, copy and paste buttons.
+constexpr int kCutButton = 19, kCopyButton = 20, kPasteButton = 21;
+
+bool IsPageView(int mode) {
+  return mode == CTarvoXEditorCtrl::kPreview || mode == CTarvoXEditorCtrl::kScreenReader;
+}
+
+const char* ModeName(int mode) {
+  static constexpr const char* kNames[] = {"wysiwyg", "source", "preview", "screen-reader"};
+  return mode >= 0 && mode <= 3 ? kNames[mode] : "";
+}
+
+}  // namespace
+
+void CTarvoXEditorCtrl::ShowOnly(ViewMode mode) {
+  if (mode != kWysiwyg && IsLiveEditor()) editor_->ShowWindow(SW_HIDE);
+  if (mode != kSource && sourceViewWindow) ::ShowWindow(sourceViewWindow, SW_HIDE);
+  if (browser_ && browser_->GetSafeHwnd()) browser_->SetVisible(IsPageView(mode) ? TRUE : FALSE);
+  if (mode == kSource && sourceViewWindow) ::ShowWindow(sourceViewWindow, SW_SHOW);
+  if (mode == kWysiwyg && IsLiveEditor()) {
+    editor_->ShowWindow(SW_SHOW);
+    editor_->RefreshLayout();
+  }
+}
+
+void CTarvoXEditorCtrl::FireModeChange(int from, int to) {
+  // The expanded editor's inner control tells its outer control, once the two are linked.
+  std::vector<Variant> args{Variant(ModeName(from)), Variant(ModeName(to))};
+  FireEvent(9, args);
+}
+
+int CTarvoXEditorCtrl::ShowWysiwygView() {
+  // 1. Source text that cannot be taken keeps the source view.
+  if (ApplySourceToDocument() == 1) return 1;
+  // 2-3.
+  EnableToolbarButtons(TRUE);
+  ShowOnly(kWysiwyg);
+  // 4. Raising the thread's priority is the editing window's no-op here.
+  if (IsPageView(viewMode) && editor_) CXHTML::SetUIThreadPriority(TRUE);
+  // 5. The editing window in front with its caret.
+  if (IsLiveEditor()) {
+    editor_->SetFocus();
+    editor_->document.caretVisible = TRUE;
+    editor_->document.caretOn = TRUE;
+    editor_->DrawCaret();
+    editor_->PostMessage(WM_SETFOCUS, 0, 0);
+  }
+  // 6.
+  const int from = viewMode;
+  viewMode = kWysiwyg;
+  FireModeChange(from, kWysiwyg);
+  return 0;
+}
+
+void CTarvoXEditorCtrl::ShowSourceView() {
+  // 1.
+  EnableToolbarButtons(FALSE);
+  // 2-3. The document, indented. Shown already, the source view keeps the text being edited.
+  if (viewMode != kSource) {
+    if (IsLiveEditor()) editor_->GetDocumentMarkup(sourceEntryMarkup_, writer_flags::kIndent);
+    SetSourceText(sourceEntryMarkup_);
+    SendEditor(SCI_EMPTYUNDOBUFFER);
+  }
+  ShowOnly(kSource);
+  // 4.
+  if (IsPageView(viewMode) && editor_) CXHTML::SetUIThreadPriority(TRUE);
+  // 5.
+  SendEditor(SCI_GRABFOCUS);
+  for (int kind : {kCutButton, kCopyButton, kPasteButton}) EnableToolbarButton(kind, 0, TRUE, TRUE);
+  // 6.
+  const int from = viewMode;
+  viewMode = kSource;
+  FireModeChange(from, kSource);
+}
+
+void CTarvoXEditorCtrl::ShowPreviewView() {
+  // 1.
+  EnableToolbarButtons(FALSE);
+  if (ApplySourceToDocument() == 1) return;
+  // 2-6.
+  ShowPreviewPage();
+  // 7-8.
+  if (editor_) CXHTML::SetUIThreadPriority(FALSE);
+  ShowOnly(kPreview);
+  for (int kind : {kPasteButton, kCopyButton, kCutButton}) EnableToolbarButton(kind, 0, FALSE, TRUE);
+  // 9.
+  const int from = viewMode;
+  viewMode = kPreview;
+  FireModeChange(from, kPreview);
+}
+
+void CTarvoXEditorCtrl::ShowScreenReaderView() {
+  EnableToolbarButtons(FALSE);
+  if (ApplySourceToDocument() == 1) return;
+  ShowScreenReaderPage();
+  if (editor_) CXHTML::SetUIThreadPriority(FALSE);
+  ShowOnly(kScreenReader);
+  for (int kind : {kPasteButton, kCopyButton, kCutButton}) EnableToolbarButton(kind, 0, FALSE, TRUE);
+  const int from = viewMode;
+  viewMode = kScreenReader;
+  FireModeChange(from, kScreenReader);
+}
+
+void CTarvoXEditorCtrl::FallBackToSourceView(const CString& asGiven) {
+  if (IsLiveEditor()) editor_->GetDocumentMarkup(sourceEntryMarkup_, writer_flags::kIndent);
+  ShowSourceView();
+  // The host's text as given; the document as it stood is what Discard goes back to.
+  Value = asGiven;
+  SetSourceText(asGiven);
+  SendEditor(SCI_EMPTYUNDOBUFFER);
+  // The toolbar's buttons other than the four views wait for the document, with the toolbar's
+  // own issue.
+}
+
+void CTarvoXEditorCtrl::SwitchView(ViewMode mode) {
+  if (mode == viewMode || !IsLiveEditor()) return;
+  switch (mode) {
+    case kWysiwyg: ShowWysiwygView(); break;
+    case kSource: ShowSourceView(); break;
+    case kPreview: ShowPreviewView(); break;
+    case kScreenReader: ShowScreenReaderView(); break;
+  }
+}
+
+BOOL CTarvoXEditorCtrl::OnCommand(WPARAM wp, LPARAM lp) {
+  const UINT id = LOWORD(wp);
+  const bool live = IsLiveEditor();
+  switch (id) {
+    case kViewSource:
+      if (live) ShowSourceView();
+      return TRUE;
+    case kViewWysiwyg:
+      if (live) ShowWysiwygView();
+      return TRUE;
+    case kViewPreview:
+      if (live) ShowPreviewView();
+      return TRUE;
+    case kViewScreenReader:
+      if (live) ShowScreenReaderView();
+      return TRUE;
+  }
+  if (OnSourceCommand(id)) return TRUE;
+  return COleControl::OnCommand(wp, lp);
+}
