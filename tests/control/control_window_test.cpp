@@ -19,26 +19,11 @@
 #include "platform/dialogs/message_box.h"
 #include "platform/dialogs/modal_hook.h"
 #include "tests/support/scripted_http_server.h"
+#include "tests/support/live_control.h"
 #include "tests/support/shown_boxes.h"
 #include "tests/support/well_formed.h"
 
 namespace {
-
-class HostSite : public ControlSite {
- public:
-  bool userMode = true;
-  bool inPage = false;
-  CString cookie;
-  HWND container = nullptr;
-  RECT place{0, 0, 400, 300};
-  bool GetAmbientUserMode() override { return userMode; }
-  bool GetHostPageCookie(CString& out) override {
-    out = cookie;
-    return inPage;
-  }
-  HWND GetContainerWindow() override { return container; }
-  RECT GetControlRect() override { return place; }
-};
 
 // One modal answer a box: the boxes seen, and the answer the function gives for each (a Yes/No
 // box's IDYES or IDNO, a dialog's button id).
