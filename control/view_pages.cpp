@@ -114,7 +114,7 @@ CString CTarvoXEditorCtrl::ShowPage(const CString& text, const char* timeFormat,
   path.Format("%s/Ie%08X%s.html", ProcessValues::tempFolder.GetString(), static_cast<unsigned>(pageId_),
               LocalTimeText(timeFormat).c_str());
   // A file that cannot be written still gets its navigation: the browser says it cannot show it.
-  WriteWholeFileAtomic(path.str(), text.str());
+  if (!ProcessValues::tempFolder.IsEmpty()) WriteWholeFileAtomic(path.str(), text.str());
   if (browser_ && browser_->GetSafeHwnd()) {
     browser_->SetPageFolder(ProcessValues::tempFolder);
     if (withoutCache) {

@@ -60,14 +60,19 @@
 
   <xsl:template match="comment() | processing-instruction()"/>
 
+  <!-- "[label: text (detail)]", each part only when it is not blank. -->
   <xsl:template name="announce">
     <xsl:param name="label"/>
     <xsl:param name="text"/>
+    <xsl:param name="detail"/>
     <xsl:value-of select="concat('[', $label)"/>
     <xsl:if test="normalize-space($text) != ''">
       <xsl:value-of select="concat(': ', normalize-space($text))"/>
     </xsl:if>
-    <xsl:text>] </xsl:text>
+    <xsl:if test="normalize-space($detail) != ''">
+      <xsl:value-of select="concat(' (', normalize-space($detail), ')')"/>
+    </xsl:if>
+    <xsl:text>]</xsl:text>
   </xsl:template>
 
   <xsl:template match="*">
@@ -78,25 +83,32 @@
         <xsl:call-template name="announce">
           <xsl:with-param name="label" select="$labels/@link"/>
           <xsl:with-param name="text" select="."/>
+          <xsl:with-param name="detail" select="@href"/>
         </xsl:call-template>
       </xsl:when>
       <xsl:when test="$name = 'img'">
+        <xsl:if test="preceding-sibling::node()[1][self::*]">
+          <xsl:text> </xsl:text>
+        </xsl:if>
         <xsl:choose>
-          <xsl:when test="not(@alt)">
+          <!-- Decorative: an empty alternate text and title given as such, and no long
+               description. -->
+          <xsl:when test="@alt and @title and normalize-space(concat(@alt, @title, @longdesc)) = ''">
+            <xsl:call-template name="announce">
+              <xsl:with-param name="label" select="$labels/@image-decorative"/>
+            </xsl:call-template>
+          </xsl:when>
+          <xsl:when test="normalize-space(@alt) = ''">
             <xsl:call-template name="announce">
               <xsl:with-param name="label" select="$labels/@image-no-alt"/>
               <xsl:with-param name="text" select="@src"/>
             </xsl:call-template>
           </xsl:when>
-          <xsl:when test="normalize-space(concat(@alt, @title, @longdesc)) = ''">
-            <xsl:call-template name="announce">
-              <xsl:with-param name="label" select="$labels/@image-decorative"/>
-            </xsl:call-template>
-          </xsl:when>
           <xsl:otherwise>
             <xsl:call-template name="announce">
               <xsl:with-param name="label" select="$labels/@image"/>
-              <xsl:with-param name="text" select="concat(@alt, ' ', @title)"/>
+              <xsl:with-param name="text" select="@alt"/>
+              <xsl:with-param name="detail" select="@title"/>
             </xsl:call-template>
           </xsl:otherwise>
         </xsl:choose>
@@ -116,7 +128,8 @@
         </xsl:variable>
         <xsl:call-template name="announce">
           <xsl:with-param name="label" select="$labels/@*[local-name() = $key]"/>
-          <xsl:with-param name="text" select="concat(., ' ', @title)"/>
+          <xsl:with-param name="text" select="."/>
+          <xsl:with-param name="detail" select="@title"/>
         </xsl:call-template>
       </xsl:when>
       <xsl:when test="$name = 'hr'">
