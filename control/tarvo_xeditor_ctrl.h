@@ -490,6 +490,8 @@ class CTarvoXEditorCtrl : public COleControl, public ControlServices {
   void FallBackToSourceView(const CString& asGiven);
   // The shown view's window in front, the others hidden.
   void ShowOnly(ViewMode mode);
+  // The preview's or the screen reader's switch.
+  void ShowPageView(ViewMode mode);
   // A page of the views written to its file and shown: the name's suffix after the time.
   CString ShowPage(const CString& text, const char* timeFormat, bool withoutCache);
   // The text of an XSLT property as the held sheet (inline, built in, or fetched); failure

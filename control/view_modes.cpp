@@ -84,33 +84,25 @@ void CTarvoXEditorCtrl::ShowSourceView() {
   FireModeChange(from, kSource);
 }
 
-void CTarvoXEditorCtrl::ShowPreviewView() {
+void CTarvoXEditorCtrl::ShowPageView(ViewMode mode) {
   // 1.
   EnableToolbarButtons(FALSE);
   if (ApplySourceToDocument() == 1) return;
   // 2-6.
-  ShowPreviewPage();
-  // 7-8.
+  if (mode == kPreview) ShowPreviewPage();
+  else ShowScreenReaderPage();
+  // 7-8. Setting the thread's priority back is the editing window's no-op here.
   if (editor_) CXHTML::SetUIThreadPriority(FALSE);
-  ShowOnly(kPreview);
+  ShowOnly(mode);
   for (int kind : {kPasteButton, kCopyButton, kCutButton}) EnableToolbarButton(kind, 0, FALSE, TRUE);
   // 9.
   const int from = viewMode;
-  viewMode = kPreview;
-  FireModeChange(from, kPreview);
+  viewMode = mode;
+  FireModeChange(from, mode);
 }
 
-void CTarvoXEditorCtrl::ShowScreenReaderView() {
-  EnableToolbarButtons(FALSE);
-  if (ApplySourceToDocument() == 1) return;
-  ShowScreenReaderPage();
-  if (editor_) CXHTML::SetUIThreadPriority(FALSE);
-  ShowOnly(kScreenReader);
-  for (int kind : {kPasteButton, kCopyButton, kCutButton}) EnableToolbarButton(kind, 0, FALSE, TRUE);
-  const int from = viewMode;
-  viewMode = kScreenReader;
-  FireModeChange(from, kScreenReader);
-}
+void CTarvoXEditorCtrl::ShowPreviewView() { ShowPageView(kPreview); }
+void CTarvoXEditorCtrl::ShowScreenReaderView() { ShowPageView(kScreenReader); }
 
 void CTarvoXEditorCtrl::FallBackToSourceView(const CString& asGiven) {
   if (IsLiveEditor()) editor_->GetDocumentMarkup(sourceEntryMarkup_, writer_flags::kIndent);

@@ -27,18 +27,9 @@ constexpr const char* kIdentityParameters[] = {
 
 // The local time by the format (strftime's), from the control's clock.
 std::string LocalTimeText(const char* format) {
-  SYSTEMTIME now{};
-  GetLocalTime(&now);
-  std::tm t{};
-  t.tm_year = now.wYear - 1900;
-  t.tm_mon = now.wMonth - 1;
-  t.tm_mday = now.wDay;
-  t.tm_hour = now.wHour;
-  t.tm_min = now.wMinute;
-  t.tm_sec = now.wSecond;
-  t.tm_wday = now.wDayOfWeek;
+  const std::tm now = GetLocalTimeTm();
   char text[64] = "";
-  std::strftime(text, sizeof text, format, &t);
+  std::strftime(text, sizeof text, format, &now);
   return text;
 }
 
