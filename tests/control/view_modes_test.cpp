@@ -302,3 +302,22 @@ TEST_F(ViewModesTest, AValueSetDuringAViewOrFromItsEventShowsInThatView) {
   Command(Ctrl::kViewWysiwyg);
   EXPECT_EQ(Body(), "<p>third</p>");
 }
+
+TEST_F(ViewModesTest, ASixtyFourMegabyteSourceThatDoesNotParseIsKept) {
+  Create({{"Value", "<p>kept</p>"}});
+  Command(Ctrl::kViewSource);
+  std::string huge = "<p>";
+  huge.append(64u << 20, 'x');
+  huge += "</q>";
+  live->SetSourceText(huge.c_str());
+  std::vector<std::string> asked;
+  SetModalHook([&](const ModalRequest& r) {
+    asked.push_back(r.kind);
+    return 202;  // Edit
+  });
+  Command(Ctrl::kViewWysiwyg);
+  EXPECT_EQ(asked.size(), 1u);
+  EXPECT_EQ(live->viewMode, Ctrl::kSource);
+  EXPECT_EQ(live->SendEditor(SCI_GETLENGTH), static_cast<LRESULT>(huge.size()));
+  EXPECT_EQ(Body(), "<p>kept</p>");
+}
