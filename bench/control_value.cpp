@@ -19,6 +19,7 @@
 #include <string>
 
 #include "bench/bench_pages.h"
+#include "bench/live_control.h"
 #include "bench/growth.h"
 #include "control/exports.h"
 #include "control/markup_checks.h"
@@ -47,34 +48,8 @@ std::string PageWithAmpersands(size_t bytes) {
   return page;
 }
 
-// A live control in a host widget, its Value the page.
-struct LiveControl {
-  class Site : public ControlSite {
-   public:
-    HWND container = nullptr;
-    HWND GetContainerWindow() override { return container; }
-    RECT GetControlRect() override { return RECT{0, 0, 800, 600}; }
-  };
-  QWidget host;
-  Site site;
-  ComPtr<CTarvoXEditorCtrl> control = ComPtr<CTarvoXEditorCtrl>::Attach(new CTarvoXEditorCtrl);
-  explicit LiveControl(const std::string& page) {
-    host.resize(800, 600);
-    site.container = AttachHostWidget(&host);
-    control->SetClientSite(&site);
-    PropertyBag bag;
-    bag.Write("Value", Variant(page.c_str()));
-    control->Load(bag);
-    control->OnActivateInPlace(TRUE, nullptr);
-  }
-  ~LiveControl() {
-    control->InPlaceDeactivate();
-    control->SetClientSite(nullptr);
-  }
-};
-
 void BM_ValueGetter(benchmark::State& state) {
-  LiveControl live(qnbench::SectionPage(static_cast<size_t>(state.range(0))));
+  qnbench::LiveControl live(qnbench::SectionPage(static_cast<size_t>(state.range(0))));
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
     Variant value;
@@ -106,7 +81,7 @@ BENCHMARK(BM_ValueThroughExport)->Apply(Sizes);
 
 // What quillnote-render writes to its output for the page: the same document, compact.
 void BM_RenderToolOutput(benchmark::State& state) {
-  LiveControl live(qnbench::SectionPage(static_cast<size_t>(state.range(0))));
+  qnbench::LiveControl live(qnbench::SectionPage(static_cast<size_t>(state.range(0))));
   CXHTML& editor = *live.control->GetEditor();
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();

@@ -13,10 +13,10 @@
 
 #include "bench/bench_pages.h"
 #include "bench/growth.h"
+#include "bench/live_control.h"
 #include "control/tarvo_xeditor_ctrl.h"
 #include "editing/window/xhtml.h"
 #include "layout/tree/writer_flags.h"
-#include "tests/support/live_control.h"
 
 namespace {
 
@@ -26,13 +26,12 @@ void Sizes(benchmark::internal::Benchmark* b) {
 }
 
 struct Page {
-  explicit Page(benchmark::State& state) {
-    const std::string text = qnbench::SectionPage(static_cast<size_t>(state.range(0)));
-    created = live.Create({{"Value", text.c_str()}});
+  explicit Page(benchmark::State& state) : live(qnbench::SectionPage(static_cast<size_t>(state.range(0)))) {
+    created = live.control->IsLiveEditor();
     if (!created) state.SkipWithError("the control was not made");
   }
-  void Command(UINT id) { SendMessage(live->m_hWnd, WM_COMMAND, id, 0); }
-  LiveControl live;
+  void Command(UINT id) { SendMessage(live.control->m_hWnd, WM_COMMAND, id, 0); }
+  qnbench::LiveControl live;
   bool created = false;
 };
 
@@ -42,7 +41,7 @@ void BM_SourceAndBack(benchmark::State& state) {
     if (!page.created) break;
     page.Command(CTarvoXEditorCtrl::kViewSource);
     page.Command(CTarvoXEditorCtrl::kViewWysiwyg);
-    if (page.live->viewMode != CTarvoXEditorCtrl::kWysiwyg) state.SkipWithError("the source view stayed");
+    if (page.live.control->viewMode != CTarvoXEditorCtrl::kWysiwyg) state.SkipWithError("the source view stayed");
   }
   state.SetComplexityN(state.range(0));
 }
@@ -50,7 +49,7 @@ BENCHMARK(BM_SourceAndBack)->Apply(Sizes);
 
 void BM_OutputPlusLoad(benchmark::State& state) {
   Page page(state);
-  CXHTML* editor = page.live->GetEditor();
+  CXHTML* editor = page.live.control->GetEditor();
   for (auto _ : state) {
     if (!page.created) break;
     CString text;
@@ -65,7 +64,7 @@ void BM_PreviewPage(benchmark::State& state) {
   Page page(state);
   for (auto _ : state) {
     if (!page.created) break;
-    benchmark::DoNotOptimize(page.live->ShowPreviewPage());
+    benchmark::DoNotOptimize(page.live.control->ShowPreviewPage());
   }
   state.SetComplexityN(state.range(0));
 }
@@ -75,7 +74,7 @@ void BM_ScreenReaderPage(benchmark::State& state) {
   Page page(state);
   for (auto _ : state) {
     if (!page.created) break;
-    benchmark::DoNotOptimize(page.live->ShowScreenReaderPage());
+    benchmark::DoNotOptimize(page.live.control->ShowScreenReaderPage());
   }
   state.SetComplexityN(state.range(0));
 }

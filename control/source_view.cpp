@@ -291,15 +291,6 @@ void CTarvoXEditorCtrl::OnSourceContextMenu(CPoint point) {
 
 // --- folding ------------------------------------------------------------------------------
 
-BOOL CTarvoXEditorCtrl::OnNotify(WPARAM wp, LPARAM lp, LRESULT* result) {
-  const auto* n = reinterpret_cast<const SCNotification*>(lp);
-  if (n && n->nmhdr.idFrom == kSourceViewId && n->nmhdr.code == SCN_MARGINCLICK) {
-    if (n->margin == kFoldMargin) OnSourceMarginClick(n->position, n->modifiers);
-    return TRUE;
-  }
-  return COleControl::OnNotify(wp, lp, result);
-}
-
 void CTarvoXEditorCtrl::OnSourceMarginClick(LPARAM position, int modifiers) {
   const int line = static_cast<int>(SendEditor(SCI_LINEFROMPOSITION, static_cast<WPARAM>(position)));
   const bool shift = (modifiers & SCMOD_SHIFT) != 0, ctrl = (modifiers & SCMOD_CTRL) != 0;

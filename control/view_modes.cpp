@@ -9,16 +9,8 @@
 
 namespace {
 
-// The kinds of the cut, copy and paste buttons.
-constexpr int kCutButton = 19, kCopyButton = 20, kPasteButton = 21;
-
 bool IsPageView(int mode) {
   return mode == CTarvoXEditorCtrl::kPreview || mode == CTarvoXEditorCtrl::kScreenReader;
-}
-
-const char* ModeName(int mode) {
-  static constexpr const char* kNames[] = {"wysiwyg", "source", "preview", "screen-reader"};
-  return mode >= 0 && mode <= 3 ? kNames[mode] : "";
 }
 
 }  // namespace
@@ -34,10 +26,9 @@ void CTarvoXEditorCtrl::ShowOnly(ViewMode mode) {
   }
 }
 
-void CTarvoXEditorCtrl::FireModeChange(int from, int to) {
-  // The expanded editor's inner control tells its outer control, once the two are linked.
-  std::vector<Variant> args{Variant(ModeName(from)), Variant(ModeName(to))};
-  FireEvent(9, args);
+const char* CTarvoXEditorCtrl::ModeName(int mode) {
+  static constexpr const char* kNames[] = {"wysiwyg", "source", "preview", "screen-reader"};
+  return mode >= 0 && mode <= 3 ? kNames[mode] : "";
 }
 
 int CTarvoXEditorCtrl::ShowWysiwygView() {
@@ -59,7 +50,7 @@ int CTarvoXEditorCtrl::ShowWysiwygView() {
   // 6.
   const int from = viewMode;
   viewMode = kWysiwyg;
-  FireModeChange(from, kWysiwyg);
+  FireModeChange(ModeName(from), ModeName(kWysiwyg));
   return 0;
 }
 
@@ -77,11 +68,11 @@ void CTarvoXEditorCtrl::ShowSourceView() {
   if (IsPageView(viewMode) && editor_) CXHTML::SetUIThreadPriority(TRUE);
   // 5.
   SendEditor(SCI_GRABFOCUS);
-  for (int kind : {kCutButton, kCopyButton, kPasteButton}) EnableToolbarButton(kind, 0, TRUE, TRUE);
+  for (int kind : {kKindCut, kKindCopy, kKindPaste}) EnableToolbarButton(kind, 0, TRUE, TRUE);
   // 6.
   const int from = viewMode;
   viewMode = kSource;
-  FireModeChange(from, kSource);
+  FireModeChange(ModeName(from), ModeName(kSource));
 }
 
 void CTarvoXEditorCtrl::ShowPageView(ViewMode mode) {
@@ -94,11 +85,11 @@ void CTarvoXEditorCtrl::ShowPageView(ViewMode mode) {
   // 7-8. Setting the thread's priority back is the editing window's no-op here.
   if (editor_) CXHTML::SetUIThreadPriority(FALSE);
   ShowOnly(mode);
-  for (int kind : {kPasteButton, kCopyButton, kCutButton}) EnableToolbarButton(kind, 0, FALSE, TRUE);
+  for (int kind : {kKindPaste, kKindCopy, kKindCut}) EnableToolbarButton(kind, 0, FALSE, TRUE);
   // 9.
   const int from = viewMode;
   viewMode = mode;
-  FireModeChange(from, mode);
+  FireModeChange(ModeName(from), ModeName(mode));
 }
 
 void CTarvoXEditorCtrl::ShowPreviewView() { ShowPageView(kPreview); }
@@ -123,6 +114,10 @@ void CTarvoXEditorCtrl::SwitchView(ViewMode mode) {
     case kPreview: ShowPreviewView(); break;
     case kScreenReader: ShowScreenReaderView(); break;
   }
+  // Asked for by Mode, not by a view button: the buttons show the view.
+  if (viewMode != mode) return;
+  SetModeButtons(-1);
+  RefreshToolbarState();
 }
 
 BOOL CTarvoXEditorCtrl::OnCommand(WPARAM wp, LPARAM lp) {

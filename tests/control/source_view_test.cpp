@@ -15,20 +15,20 @@
 
 namespace {
 
-class SourceViewTest : public ::testing::Test {
+class SourceViewTest : public LiveControlTest {
  protected:
-  void SetUp() override { ProcessValues::Reset(); }
   void TearDown() override {
     SetModalHook(nullptr);
-    ProcessValues::Reset();
+    LiveControlTest::TearDown();
   }
-  void Create(std::vector<std::pair<const char*, const char*>> params = {}) {
-    ASSERT_TRUE(live.Create(params));
-    live->SwitchView(CTarvoXEditorCtrl::kSource);
-    ASSERT_EQ(live->viewMode, CTarvoXEditorCtrl::kSource);
+  // The control made, in its source view.
+  void CreateInSource(std::vector<std::pair<const char*, const char*>> params = {}) {
+    Create(params);
+    control->SwitchView(CTarvoXEditorCtrl::kSource);
+    ASSERT_EQ(control->viewMode, CTarvoXEditorCtrl::kSource);
   }
-  LRESULT Sci(UINT message, WPARAM wp = 0, LPARAM lp = 0) { return live->SendEditor(message, wp, lp); }
-  void Command(UINT id) { SendMessage(live->m_hWnd, WM_COMMAND, id, 0); }
+  LRESULT Sci(UINT message, WPARAM wp = 0, LPARAM lp = 0) { return control->SendEditor(message, wp, lp); }
+  void Command(UINT id) { SendMessage(control->m_hWnd, WM_COMMAND, id, 0); }
   std::string Font(int style) {
     char face[64] = "";
     Sci(SCI_STYLEGETFONT, static_cast<WPARAM>(style), reinterpret_cast<LPARAM>(face));
@@ -46,23 +46,23 @@ class SourceViewTest : public ::testing::Test {
       if (r.kind == "menu") seen = r.text;
       return answer;
     });
-    SendMessage(live->sourceViewWindow, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(live->sourceViewWindow),
+    SendMessage(control->sourceViewWindow, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(control->sourceViewWindow),
                 MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y)));
     SetModalHook(nullptr);
     return seen;
   }
   POINT InsideSource() {
     RECT r{};
-    GetWindowRect(live->sourceViewWindow, &r);
+    GetWindowRect(control->sourceViewWindow, &r);
     return POINT{r.left + 40, r.top + 20};
   }
   void ClickFoldMargin(int line, int modifiers) {
     SCNotification n;
-    n.nmhdr = NMHDR{live->sourceViewWindow, CTarvoXEditorCtrl::kSourceViewId, SCN_MARGINCLICK};
+    n.nmhdr = NMHDR{control->sourceViewWindow, CTarvoXEditorCtrl::kSourceViewId, SCN_MARGINCLICK};
     n.position = Sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(line));
     n.modifiers = modifiers;
     n.margin = 2;
-    SendMessage(live->m_hWnd, WM_NOTIFY, n.nmhdr.idFrom, reinterpret_cast<LPARAM>(&n));
+    SendMessage(control->m_hWnd, WM_NOTIFY, n.nmhdr.idFrom, reinterpret_cast<LPARAM>(&n));
   }
   std::string VisibleLines() {
     std::string shown;
@@ -70,8 +70,6 @@ class SourceViewTest : public ::testing::Test {
     for (int l = 0; l < lines; ++l) shown += Sci(SCI_GETLINEVISIBLE, static_cast<WPARAM>(l)) ? '1' : '0';
     return shown;
   }
-
-  LiveControl live;
 };
 
 }  // namespace
@@ -84,7 +82,7 @@ TEST(SourceViewWithoutWindow, EveryMessageAnswersZero) {
 }
 
 TEST_F(SourceViewTest, TheLanguageChoosesTheFaceAndEveryScriptKeepsItsGlyphs) {
-  Create();
+  CreateInSource();
   struct Case {
     const char* lang;
     const char* face;
@@ -94,15 +92,15 @@ TEST_F(SourceViewTest, TheLanguageChoosesTheFaceAndEveryScriptKeepsItsGlyphs) {
   for (const Case& c : {Case{"en", "Courier New", 1}, Case{"cn", "SimSun", 134}, Case{"tk", "Arial", 162},
                         Case{"ar", "Arial", 178}, Case{"ru", "Arial", 204}, Case{"he", "Arial", 177},
                         Case{"tw", "Arial", 136}, Case{"xx", "Courier New", 1}}) {
-    live->SetProperty("Lang", Variant(c.lang));
+    control->SetProperty("Lang", Variant(c.lang));
     EXPECT_EQ(ProcessValues::languageCharset, c.charset) << c.lang;
     EXPECT_EQ(Font(STYLE_DEFAULT), c.face) << c.lang;
     EXPECT_EQ(Font(1), c.face) << c.lang;
     EXPECT_EQ(Sci(SCI_GETCODEPAGE), static_cast<LRESULT>(SC_CP_UTF8)) << c.lang;
   }
   const char* scripts = "<p>\xD0\x9F\xD1\x80\xD0\xB8 \xD7\xA9\xD7\x9C \xCE\xB1\xCE\xB2 \xE4\xB8\xAD</p>";
-  live->SetSourceText(scripts);
-  EXPECT_EQ(live->GetSourceText(), scripts);
+  control->SetSourceText(scripts);
+  EXPECT_EQ(control->GetSourceText(), scripts);
   EXPECT_EQ(Sci(SCI_STYLEGETSIZE, STYLE_DEFAULT), 10);
   EXPECT_EQ(Sci(SCI_GETMARGINWIDTHN, 2), 14);
   EXPECT_EQ(static_cast<DWORD>(Sci(SCI_GETMARGINMASKN, 2)), SC_MASK_FOLDERS);
@@ -114,7 +112,7 @@ TEST_F(SourceViewTest, TheLanguageChoosesTheFaceAndEveryScriptKeepsItsGlyphs) {
 }
 
 TEST_F(SourceViewTest, DimTagsGreysTheMarkupAndTwiceRestoresItExactly) {
-  Create();
+  CreateInSource();
   const std::vector<COLORREF> normal = Colours();
   EXPECT_EQ(normal[1], 0xFF0000u);
   EXPECT_EQ(normal[9], 0x009900u);
@@ -128,33 +126,33 @@ TEST_F(SourceViewTest, DimTagsGreysTheMarkupAndTwiceRestoresItExactly) {
 }
 
 TEST_F(SourceViewTest, CopyWithoutASelectionLeavesTheClipboardAndWithOneTakesItsBytes) {
-  Create();
-  live->SetSourceText("<p>caf\xC3\xA9 au lait</p>");
+  CreateInSource();
+  control->SetSourceText("<p>caf\xC3\xA9 au lait</p>");
   QGuiApplication::clipboard()->setText("before");
   Sci(SCI_SETSEL, 3, 3);
-  live->SourceCopy();
+  control->SourceCopy();
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "before");
   Sci(SCI_SETSEL, 3, 8);  // "café", whose é is two bytes
-  live->SourceCopy();
+  control->SourceCopy();
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "caf\xC3\xA9");
-  live->SourceSelectAll();
+  control->SourceSelectAll();
   EXPECT_EQ(Sci(SCI_GETSELECTIONSTART), 0);
   EXPECT_EQ(Sci(SCI_GETSELECTIONEND), Sci(SCI_GETLENGTH));
 }
 
 TEST_F(SourceViewTest, TheMenuShowsOnlyOverTheSourceViewWithLocalisedCaptionsAndStates) {
-  Create({{"Lang", "de"}});
-  live->SetSourceText("<p>a</p>");
+  CreateInSource({{"Lang", "de"}});
+  control->SetSourceText("<p>a</p>");
   Sci(SCI_EMPTYUNDOBUFFER);
   Sci(SCI_SETSEL, 0, 0);
   // Outside the source view (on the toolbar's row above it): no menu.
   RECT r{};
-  GetWindowRect(live->sourceViewWindow, &r);
+  GetWindowRect(control->sourceViewWindow, &r);
   EXPECT_EQ(MenuAt(POINT{r.left + 5, r.top - 1}), "");
   EXPECT_EQ(MenuAt(POINT{-1, -1}), "");
 
   const std::string menu = MenuAt(InsideSource());
-  const auto caption = [&](const char* key) { return live->localization.GetString(key, "").str(); };
+  const auto caption = [&](const char* key) { return control->localization.GetString(key, "").str(); };
   const std::string expected =
       "32846 " + caption("source-pop-up/validate") + "\n-\n32847 " + caption("source-pop-up/whitespace") +
       "\n32848 " + caption("source-pop-up/word-wrap") + "\n32849 " + caption("source-pop-up/dim-tags") +
@@ -176,11 +174,11 @@ TEST_F(SourceViewTest, TheMenuShowsOnlyOverTheSourceViewWithLocalisedCaptionsAnd
   // A disabled item cannot be chosen.
   Sci(SCI_EMPTYUNDOBUFFER);
   MenuAt(InsideSource(), CTarvoXEditorCtrl::kSourceUndo);
-  EXPECT_EQ(live->GetSourceText(), "<p>a</p>");
+  EXPECT_EQ(control->GetSourceText(), "<p>a</p>");
 }
 
 TEST_F(SourceViewTest, WordWrapAndWhitespaceToggle) {
-  Create();
+  CreateInSource();
   for (int round = 0; round < 2; ++round) {
     Command(CTarvoXEditorCtrl::kSourceWordWrap);
     EXPECT_EQ(Sci(SCI_GETWRAPMODE), round == 0 ? SC_WRAP_WORD : SC_WRAP_NONE);
@@ -190,8 +188,8 @@ TEST_F(SourceViewTest, WordWrapAndWhitespaceToggle) {
 }
 
 TEST_F(SourceViewTest, FoldMarginClicksOpenAndCloseFolds) {
-  Create();
-  live->SetSourceText("<div>\n<p>\na\n</p>\n</div>\n<div>\nb\n</div>\n");
+  CreateInSource();
+  control->SetSourceText("<div>\n<p>\na\n</p>\n</div>\n<div>\nb\n</div>\n");
   Sci(SCI_COLOURISE, 0, -1);
   ASSERT_NE(Sci(SCI_GETFOLDLEVEL, 0) & SC_FOLDLEVELHEADERFLAG, 0);
   ASSERT_EQ(VisibleLines(), "111111111");

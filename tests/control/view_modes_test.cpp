@@ -49,41 +49,36 @@ std::string EchoSheet(const std::vector<std::string>& names) {
   return sheet + "</xsl:template></xsl:stylesheet>";
 }
 
-class ViewModesTest : public ::testing::Test {
+class ViewModesTest : public LiveControlTest {
  protected:
   void SetUp() override {
     ClearProxyEnvironment();
     SetLocalTimeSource([] { return SYSTEMTIME{2026, 3, 4, 5, 7, 8, 9, 0}; });
+    LiveControlTest::SetUp();
   }
   void TearDown() override {
     SetModalHook(nullptr);
     SetLocalTimeSource(nullptr);
-    ProcessValues::Reset();
+    LiveControlTest::TearDown();
   }
-  void Create(std::vector<std::pair<const char*, const char*>> params = {}) {
-    ASSERT_TRUE(live.Create(params));
-    live->AdviseEvents([this](DISPID id, const char*, std::vector<Variant>& args) {
-      if (id == 9) switches.emplace_back(args[0].ToBstr().ToUtf8(), args[1].ToBstr().ToUtf8());
-    });
+  // The view switches the host heard, as (from, to).
+  std::vector<Switch> Switches() {
+    std::vector<Switch> seen;
+    for (const HeardEvent& e : heard)
+      if (e.name == "ModeChange") seen.emplace_back(e.args[0], e.args[1]);
+    return seen;
   }
-  void Command(UINT id) { SendMessage(live->m_hWnd, WM_COMMAND, id, 0); }
-  std::string Value() {
-    Variant v;
-    live->GetProperty("Value", v);
-    return v.ToBstr().ToUtf8();
-  }
+  void Command(UINT id) { SendMessage(control->m_hWnd, WM_COMMAND, id, 0); }
+  std::string Value() { return Text("Value"); }
   std::string Body() {
     CString out;
-    live->GetEditor()->GetDocumentMarkup(out, writer_flags::kSnapshot);
+    control->GetEditor()->GetDocumentMarkup(out, writer_flags::kSnapshot);
     return out.str();
   }
   bool Shows(HWND window) { return window && IsWindowVisible(window); }
-  HWND Editor() { return live->GetEditor()->GetSafeHwnd(); }
-  CWebBrowser2& Browser() { return *live->GetBrowser(); }
+  HWND Editor() { return control->GetEditor()->GetSafeHwnd(); }
+  CWebBrowser2& Browser() { return *control->GetBrowser(); }
   std::string Page() { return Browser().GetPageText(); }
-
-  LiveControl live;
-  std::vector<Switch> switches;
 };
 
 }  // namespace
@@ -91,51 +86,51 @@ class ViewModesTest : public ::testing::Test {
 TEST_F(ViewModesTest, ValueFollowsTheViewsBothWays) {
   Create({{"Value", "<p>start</p>"}});
   // An edit in the editor is what the source view shows.
-  live->GetEditor()->LoadDocument("<p>edited <b>here</b></p>");
+  control->GetEditor()->LoadDocument("<p>edited <b>here</b></p>");
   Command(Ctrl::kViewSource);
-  EXPECT_EQ(live->viewMode, Ctrl::kSource);
-  EXPECT_TRUE(Shows(live->sourceViewWindow));
+  EXPECT_EQ(control->viewMode, Ctrl::kSource);
+  EXPECT_TRUE(Shows(control->sourceViewWindow));
   EXPECT_FALSE(Shows(Editor()));
-  EXPECT_NE(live->GetSourceText().Find("<p>edited <b>here</b></p>"), -1) << live->GetSourceText().GetString();
-  EXPECT_EQ(live->SendEditor(SCI_CANUNDO), 0);
+  EXPECT_NE(control->GetSourceText().Find("<p>edited <b>here</b></p>"), -1) << control->GetSourceText().GetString();
+  EXPECT_EQ(control->SendEditor(SCI_CANUNDO), 0);
   // An edit in the source is what the document and Value hold after the way back.
-  live->SetSourceText("<p>from the source</p>");
+  control->SetSourceText("<p>from the source</p>");
   EXPECT_NE(Value().find("from the source"), std::string::npos);  // read while the source shows
   Command(Ctrl::kViewWysiwyg);
-  EXPECT_EQ(live->viewMode, Ctrl::kWysiwyg);
+  EXPECT_EQ(control->viewMode, Ctrl::kWysiwyg);
   EXPECT_TRUE(Shows(Editor()));
-  EXPECT_FALSE(Shows(live->sourceViewWindow));
+  EXPECT_FALSE(Shows(control->sourceViewWindow));
   EXPECT_EQ(Body(), "<p>from the source</p>");
   EXPECT_WELL_FORMED(Value());
-  EXPECT_EQ(switches, (std::vector<Switch>{{"wysiwyg", "source"}, {"source", "wysiwyg"}}));
+  EXPECT_EQ(Switches(), (std::vector<Switch>{{"wysiwyg", "source"}, {"source", "wysiwyg"}}));
 }
 
 TEST_F(ViewModesTest, SourceThatDoesNotParseKeepsTheSourceViewAndFiresNothing) {
   Create({{"Value", "<p>kept</p>"}});
   Command(Ctrl::kViewSource);
-  live->SetSourceText("<p>broken</q>");
+  control->SetSourceText("<p>broken</q>");
   SetModalHook([](const ModalRequest&) { return 202; });  // Edit
   for (UINT view : {Ctrl::kViewWysiwyg, Ctrl::kViewPreview, Ctrl::kViewScreenReader}) {
     Command(view);
-    EXPECT_EQ(live->viewMode, Ctrl::kSource) << view;
-    EXPECT_TRUE(Shows(live->sourceViewWindow));
-    EXPECT_EQ(live->GetSourceText(), "<p>broken</q>");
+    EXPECT_EQ(control->viewMode, Ctrl::kSource) << view;
+    EXPECT_TRUE(Shows(control->sourceViewWindow));
+    EXPECT_EQ(control->GetSourceText(), "<p>broken</q>");
   }
-  EXPECT_EQ(switches, (std::vector<Switch>{{"wysiwyg", "source"}}));
+  EXPECT_EQ(Switches(), (std::vector<Switch>{{"wysiwyg", "source"}}));
   // Asking for the source view again keeps the text being edited.
   Command(Ctrl::kViewSource);
-  EXPECT_EQ(live->GetSourceText(), "<p>broken</q>");
-  EXPECT_EQ(switches.back(), (Switch{"source", "source"}));
+  EXPECT_EQ(control->GetSourceText(), "<p>broken</q>");
+  EXPECT_EQ(Switches().back(), (Switch{"source", "source"}));
   EXPECT_EQ(Body(), "<p>kept</p>");
 }
 
 TEST_F(ViewModesTest, ThePreviewWritesItsPageNavigatesAndComesBack) {
   Create({{"Value", "<p>shown</p>"}});
   Command(Ctrl::kViewPreview);
-  EXPECT_EQ(live->viewMode, Ctrl::kPreview);
+  EXPECT_EQ(control->viewMode, Ctrl::kPreview);
   EXPECT_TRUE(Browser().GetVisible());
   EXPECT_FALSE(Shows(Editor()));
-  EXPECT_FALSE(Shows(live->sourceViewWindow));
+  EXPECT_FALSE(Shows(control->sourceViewWindow));
   const std::string path = Browser().GetLocationPath();
   const std::string folder = fs::weakly_canonical(ProcessValues::tempFolder.str()).string();
   EXPECT_EQ(fs::path(path).parent_path().string(), folder);
@@ -157,7 +152,7 @@ TEST_F(ViewModesTest, ThePreviewWritesItsPageNavigatesAndComesBack) {
   EXPECT_FALSE(Browser().GetVisible());
   EXPECT_TRUE(Shows(Editor()));
   Command(Ctrl::kViewWysiwyg);
-  EXPECT_EQ(switches, (std::vector<Switch>{{"wysiwyg", "preview"},
+  EXPECT_EQ(Switches(), (std::vector<Switch>{{"wysiwyg", "preview"},
                                            {"preview", "screen-reader"},
                                            {"screen-reader", "wysiwyg"},
                                            {"wysiwyg", "wysiwyg"}}));
@@ -197,16 +192,16 @@ TEST_F(ViewModesTest, ThePreviewPassesItsParametersAndTheScreenReaderOnlyTheLang
   Create({{"Value", "<p>a</p>"}, {"Lang", "de"}, {"Dir", "RTL"}, {"Base", "http://h/x"}, {"CSS", "p { color: red }"},
           {"DocumentID", "doc 'one' \"1\""}, {"UserID", "u"}, {"PreviewXSLT", echo.c_str()},
           {"ScreenReaderXSLT", echo.c_str()}});
-  const std::string preview = live->BuildPreviewPage().str();
+  const std::string preview = control->BuildPreviewPage().str();
   EXPECT_NE(preview.find("lang=de;dir=rtl;css="), std::string::npos) << preview;
   EXPECT_NE(preview.find("color:red;"), std::string::npos) << preview;
   // Quoted as given, both quote kinds; only non-empty identity values are passed.
   EXPECT_NE(preview.find(";base=http://h/x/;document-id=doc 'one' \"1\";user-id=u;session-id=-;object-id=-;"),
             std::string::npos)
       << preview;
-  EXPECT_EQ(live->BuildScreenReaderPage(), "lang=de;dir=-;css=-;base=-;document-id=-;user-id=-;session-id=-;object-id=-;");
-  live->SetProperty("Dir", Variant("ltr"));
-  EXPECT_NE(live->BuildPreviewPage().Find("dir=ltr;"), -1);
+  EXPECT_EQ(control->BuildScreenReaderPage(), "lang=de;dir=-;css=-;base=-;document-id=-;user-id=-;session-id=-;object-id=-;");
+  control->SetProperty("Dir", Variant("ltr"));
+  EXPECT_NE(control->BuildPreviewPage().Find("dir=ltr;"), -1);
 }
 
 TEST_F(ViewModesTest, TheBuiltInSheetsTurnTheFixturesIntoTheirPages) {
@@ -215,7 +210,7 @@ TEST_F(ViewModesTest, TheBuiltInSheetsTurnTheFixturesIntoTheirPages) {
   Create({{"CSS", "p { color: red }\na > b { color: blue }"}});
   for (const auto& entry : fs::directory_iterator(folder)) {
     if (entry.path().extension() != ".xhtml") continue;
-    live->SetProperty("Value", Variant(ReadAll(entry.path()).c_str()));
+    control->SetProperty("Value", Variant(ReadAll(entry.path()).c_str()));
     struct Output {
       const char* lang;
       const char* suffix;
@@ -223,8 +218,8 @@ TEST_F(ViewModesTest, TheBuiltInSheetsTurnTheFixturesIntoTheirPages) {
     };
     for (const Output& out : {Output{"en", ".preview.html", true}, Output{"en", ".screen-reader.html", false},
                               Output{"de", ".screen-reader.de.html", false}}) {
-      live->SetProperty("Lang", Variant(out.lang));
-      const std::string page = (out.preview ? live->BuildPreviewPage() : live->BuildScreenReaderPage()).str();
+      control->SetProperty("Lang", Variant(out.lang));
+      const std::string page = (out.preview ? control->BuildPreviewPage() : control->BuildScreenReaderPage()).str();
       const fs::path golden = fs::path(entry.path()).replace_extension(out.suffix);
       if (update) std::ofstream(golden, std::ios::binary) << page;
       EXPECT_EQ(page, ReadAll(golden)) << golden;
@@ -236,15 +231,15 @@ TEST_F(ViewModesTest, TheBuiltInSheetsTurnTheFixturesIntoTheirPages) {
 
 TEST_F(ViewModesTest, ASheetThatCouldNotBeFetchedIsToldAsTextNeverAsMarkup) {
   Create({{"Value", "<p>a</p>"}, {"ScreenReaderXSLT", "http://127.0.0.1:9/<img src=x onerror=alert(1)>.xsl"}});
-  ASSERT_TRUE(live->screenReaderXsltFailed);
+  ASSERT_TRUE(control->screenReaderXsltFailed);
   Command(Ctrl::kViewScreenReader);
   EXPECT_NE(Page().find("Failed to find XSLT document http://127.0.0.1:9/&lt;img src=x onerror=alert(1)&gt;.xsl"),
             std::string::npos)
       << Page();
   EXPECT_EQ(Page().find("<img"), std::string::npos);
   // Set later, the setter's own words.
-  live->SetProperty("ScreenReaderXSLT", Variant("http://127.0.0.1:9/<b>.xsl"));
-  EXPECT_NE(live->BuildScreenReaderPage().Find("Can not load XSLT document http://127.0.0.1:9/&lt;b&gt;.xsl"), -1);
+  control->SetProperty("ScreenReaderXSLT", Variant("http://127.0.0.1:9/<b>.xsl"));
+  EXPECT_NE(control->BuildScreenReaderPage().Find("Can not load XSLT document http://127.0.0.1:9/&lt;b&gt;.xsl"), -1);
 }
 
 TEST_F(ViewModesTest, HostSheetsThatFailOrReachOutShowAMessageNeverTheDocument) {
@@ -270,11 +265,11 @@ TEST_F(ViewModesTest, HostSheetsThatFailOrReachOutShowAMessageNeverTheDocument) 
       {"recurses without end", open + "<xsl:template match=\"/\"><xsl:apply-templates select=\".\"/></xsl:template>" + close},
   };
   Create({{"Value", "<p onclick=\"alert(1)\">secret</p>"}});
-  live->transformTimeLimit = 300;
+  control->transformTimeLimit = 300;
   for (const Case& c : cases) {
-    live->SetProperty("PreviewXSLT", Variant(c.sheet.c_str()));
+    control->SetProperty("PreviewXSLT", Variant(c.sheet.c_str()));
     Command(Ctrl::kViewPreview);
-    EXPECT_EQ(live->viewMode, Ctrl::kPreview) << c.what;
+    EXPECT_EQ(control->viewMode, Ctrl::kPreview) << c.what;
     EXPECT_EQ(Page().find("secret"), std::string::npos) << c.what << ": " << Page();
     EXPECT_EQ(Page().find("onclick"), std::string::npos) << c.what;
     EXPECT_NE(Page().find("<body><p>"), std::string::npos) << c.what << ": " << Page();
@@ -283,19 +278,19 @@ TEST_F(ViewModesTest, HostSheetsThatFailOrReachOutShowAMessageNeverTheDocument) 
   }
   EXPECT_FALSE(fs::exists(fs::temp_directory_path() / "qn-written.html"));
   // A sheet that gives nothing shows the document as written (the browser runs no script).
-  live->SetProperty("PreviewXSLT", Variant((open + "<xsl:template match=\"/\"/>" + close).c_str()));
-  EXPECT_NE(live->BuildPreviewPage().Find("secret"), -1);
+  control->SetProperty("PreviewXSLT", Variant((open + "<xsl:template match=\"/\"/>" + close).c_str()));
+  EXPECT_NE(control->BuildPreviewPage().Find("secret"), -1);
 }
 
 TEST_F(ViewModesTest, AValueSetDuringAViewOrFromItsEventShowsInThatView) {
   Create({{"Value", "<p>first</p>"}});
   Command(Ctrl::kViewPreview);
-  live->SetProperty("Value", Variant("<p>second</p>"));
-  EXPECT_EQ(live->viewMode, Ctrl::kPreview);
+  control->SetProperty("Value", Variant("<p>second</p>"));
+  EXPECT_EQ(control->viewMode, Ctrl::kPreview);
   EXPECT_NE(Page().find("second"), std::string::npos) << Page();
   // A host that sets Value while the view changes.
-  live->AdviseEvents([this](DISPID id, const char*, std::vector<Variant>& args) {
-    if (id == 9 && args[1].ToBstr().ToUtf8() == "screen-reader") live->SetProperty("Value", Variant("<p>third</p>"));
+  control->AdviseEvents([this](DISPID id, const char*, std::vector<Variant>& args) {
+    if (id == 9 && args[1].ToBstr().ToUtf8() == "screen-reader") control->SetProperty("Value", Variant("<p>third</p>"));
   });
   Command(Ctrl::kViewScreenReader);
   EXPECT_NE(Page().find("third"), std::string::npos) << Page();
@@ -309,7 +304,7 @@ TEST_F(ViewModesTest, ASixtyFourMegabyteSourceThatDoesNotParseIsKept) {
   std::string huge = "<p>";
   huge.append(64u << 20, 'x');
   huge += "</q>";
-  live->SetSourceText(huge.c_str());
+  control->SetSourceText(huge.c_str());
   std::vector<std::string> asked;
   SetModalHook([&](const ModalRequest& r) {
     asked.push_back(r.kind);
@@ -317,7 +312,7 @@ TEST_F(ViewModesTest, ASixtyFourMegabyteSourceThatDoesNotParseIsKept) {
   });
   Command(Ctrl::kViewWysiwyg);
   EXPECT_EQ(asked.size(), 1u);
-  EXPECT_EQ(live->viewMode, Ctrl::kSource);
-  EXPECT_EQ(live->SendEditor(SCI_GETLENGTH), static_cast<LRESULT>(huge.size()));
+  EXPECT_EQ(control->viewMode, Ctrl::kSource);
+  EXPECT_EQ(control->SendEditor(SCI_GETLENGTH), static_cast<LRESULT>(huge.size()));
   EXPECT_EQ(Body(), "<p>kept</p>");
 }
