@@ -316,3 +316,14 @@ TEST_F(ViewModesTest, ASixtyFourMegabyteSourceThatDoesNotParseIsKept) {
   EXPECT_EQ(control->SendEditor(SCI_GETLENGTH), static_cast<LRESULT>(huge.size()));
   EXPECT_EQ(Body(), "<p>kept</p>");
 }
+
+TEST_F(ViewModesTest, WithoutATempFolderNoPageIsWrittenAnywhere) {
+  Create({{"Value", "<p>a</p>"}});
+  const CString folder = ProcessValues::tempFolder;
+  ProcessValues::tempFolder.Empty();
+  const std::string path = control->ShowPreviewPage().str();
+  ProcessValues::tempFolder = folder;
+  EXPECT_EQ(path.rfind("/Ie", 0), 0u) << path;
+  EXPECT_FALSE(fs::exists(path)) << path;
+  EXPECT_EQ(Browser().GetLocationPath(), "");  // refused: no page folder
+}
