@@ -19,8 +19,8 @@
 #include <string>
 
 #include "bench/bench_pages.h"
-#include "bench/live_control.h"
 #include "bench/growth.h"
+#include "bench/live_control.h"
 #include "control/exports.h"
 #include "control/markup_checks.h"
 #include "control/tarvo_xeditor_ctrl.h"
@@ -49,7 +49,7 @@ std::string PageWithAmpersands(size_t bytes) {
 }
 
 void BM_ValueGetter(benchmark::State& state) {
-  qnbench::LiveControl live(qnbench::SectionPage(static_cast<size_t>(state.range(0))));
+  LiveControl live(qnbench::SectionPage(static_cast<size_t>(state.range(0))));
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
     Variant value;
@@ -81,7 +81,7 @@ BENCHMARK(BM_ValueThroughExport)->Apply(Sizes);
 
 // What quillnote-render writes to its output for the page: the same document, compact.
 void BM_RenderToolOutput(benchmark::State& state) {
-  qnbench::LiveControl live(qnbench::SectionPage(static_cast<size_t>(state.range(0))));
+  LiveControl live(qnbench::SectionPage(static_cast<size_t>(state.range(0))));
   CXHTML& editor = *live.control->GetEditor();
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();

@@ -1,13 +1,11 @@
 #pragma once
-// A live control in a host widget of 800 by 600 pixels, its Value the page, as a host makes it.
+// A live control of the benchmarks: in a host widget, its window made, its Value the page.
 #include <QWidget>
+
 #include <string>
 
 #include "control/tarvo_xeditor_ctrl.h"
 #include "platform/com/control_site.h"
-#include "platform/com/property_bag.h"
-
-namespace qnbench {
 
 struct LiveControl {
   class Site : public ControlSite {
@@ -34,4 +32,3 @@ struct LiveControl {
   }
 };
 
-}  // namespace qnbench

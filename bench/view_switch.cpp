@@ -31,7 +31,7 @@ struct Page {
     if (!created) state.SkipWithError("the control was not made");
   }
   void Command(UINT id) { SendMessage(live.control->m_hWnd, WM_COMMAND, id, 0); }
-  qnbench::LiveControl live;
+  LiveControl live;
   bool created = false;
 };
 

@@ -96,14 +96,17 @@ void CTarvoXEditorCtrl::ShowPreviewView() { ShowPageView(kPreview); }
 void CTarvoXEditorCtrl::ShowScreenReaderView() { ShowPageView(kScreenReader); }
 
 void CTarvoXEditorCtrl::FallBackToSourceView(const CString& asGiven) {
+  // What Discard goes back to: the document as it stood.
   if (IsLiveEditor()) editor_->GetDocumentMarkup(sourceEntryMarkup_, writer_flags::kIndent);
-  ShowSourceView();
-  // The host's text as given; the document as it stood is what Discard goes back to.
   Value = asGiven;
   SetSourceText(asGiven);
   SendEditor(SCI_EMPTYUNDOBUFFER);
-  // The toolbar's buttons other than the four views wait for the document, with the toolbar's
-  // own issue.
+  ShowOnly(kSource);
+  viewMode = kSource;
+  // Only the view buttons serve until the text loads (the others keep their states for then);
+  // the view was not asked for, so no ModeChange is told.
+  SetModeButtons(kKindSource);
+  EnableToolbarButtons(FALSE);
 }
 
 void CTarvoXEditorCtrl::SwitchView(ViewMode mode) {
