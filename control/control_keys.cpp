@@ -1,5 +1,5 @@
 // The control window's own messages: the keys it takes before normal dispatch, the toolbar's
-// commands and the accessibility requests.
+// commands, the source view's notifications, the accessibility requests and the activation.
 #include "control/key_routing.h"
 #include "control/tarvo_xeditor_ctrl.h"
 #include "editing/window/xhtml.h"
@@ -71,6 +71,12 @@ BOOL CTarvoXEditorCtrl::PreTranslateMessage(MSG* msg) {
 
 LRESULT CTarvoXEditorCtrl::WindowProc(UINT message, WPARAM wp, LPARAM lp) {
   if (message == WM_COMMAND && editor_ && OnToolbarCommand(wp)) return 0;
+  if (message == WM_COMMAND && LOWORD(wp) == kSourceViewId) {
+    // The source view's text changed, or it took the focus: Value follows it then. A text the
+    // control puts into the hidden view is no change of the host's.
+    if (HIWORD(wp) == SCEN_CHANGE && viewMode == kSource) NotifyModified();
+    if (HIWORD(wp) == SCEN_SETFOCUS) Value = GetSourceText();
+  }
   if (message == WM_GETOBJECT) {
     // The control's own object; the caret, the scroll bars and the rest are the system's.
     if (!IsOwnAccessibleObjectRequest(lp)) return COleControl::WindowProc(message, wp, lp);
@@ -86,4 +92,14 @@ LRESULT CTarvoXEditorCtrl::WindowProc(UINT message, WPARAM wp, LPARAM lp) {
     return LresultFromObject(IID_IAccessible, wp, static_cast<IAccessible*>(accessible_.get()));
   }
   return COleControl::WindowProc(message, wp, lp);
+}
+
+HRESULT CTarvoXEditorCtrl::OnActivateInPlace(BOOL uiActivate, MSG* msg) {
+  // One activation at a time in the process: one asked for while another runs does nothing.
+  static bool activating = false;
+  if (activating) return S_OK;
+  activating = true;
+  const HRESULT answer = COleControl::OnActivateInPlace(uiActivate, msg);
+  activating = false;
+  return answer;
 }

@@ -537,6 +537,7 @@ class CTarvoXEditorCtrl : public COleControl, public ControlServices {
   // --- The control window (control_keys.cpp, control_accessibility.cpp) ---------------------
   BOOL PreTranslateMessage(MSG* msg) override;
   LRESULT WindowProc(UINT message, WPARAM wp, LPARAM lp) override;
+  HRESULT OnActivateInPlace(BOOL uiActivate, MSG* msg) override;
 
   // --- Fetching (control_fetch.cpp, control_cache.cpp) ---------------------------------------
   // The download-cache folder, without a trailing separator.
@@ -578,6 +579,8 @@ class CTarvoXEditorCtrl : public COleControl, public ControlServices {
   void OnKillFocus(CWnd* newWindow) override;
   BOOL OnNotify(WPARAM wp, LPARAM lp, LRESULT* result) override;
   void OnDraw(CDC* dc, const CRect& bounds, const CRect& invalid) override;
+  // No flags: the context given to OnDraw is not clipped.
+  DWORD GetControlFlags() override { return 0; }
 
  private:
   void PrepareWorkingFolders();

@@ -361,3 +361,18 @@ TEST_F(ControlMethodsTest, TheAccessibleObjectOfTheControlAndItsPlace) {
   ASSERT_NE(widget, nullptr);
   EXPECT_EQ(QAccessible::queryAccessibleInterface(widget)->role(), QAccessible::Button);
 }
+
+TEST_F(ControlMethodsTest, TheSourceViewsChangesReachTheSinksAndValue) {
+  Create({{"Value", "<p>x</p>"}});
+  std::vector<DISPID> changed;
+  control->AdvisePropertyNotify({nullptr, [&](DISPID id) { changed.push_back(id); }});
+  control->SwitchView(CTarvoXEditorCtrl::kSource);
+  changed.clear();
+  control->SetSourceText("<p>typed</p>");
+  PumpWaitingMessages();
+  EXPECT_FALSE(changed.empty());
+  EXPECT_EQ(changed.back(), 44);
+  ::SendMessage(control->m_hWnd, WM_COMMAND, MAKEWPARAM(CTarvoXEditorCtrl::kSourceViewId, SCEN_SETFOCUS),
+                reinterpret_cast<LPARAM>(control->sourceViewWindow));
+  EXPECT_EQ(control->Value, "<p>typed</p>");
+}
