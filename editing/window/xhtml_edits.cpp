@@ -34,18 +34,24 @@ void CXHTML::SelectAll() {
 
 void CXHTML::ToggleStrong() {
   if (!document.selectionActive) return;
-  const CString name = "strong";
-  if (document.CheckEditAllowed(edit_action::kFormat, nullptr, edit_action::kStyleItem, 2, &name)) {
-    DoFontButton(7, name);
+  StyleItem item;
+  item.elementName = "strong";
+  if (document.CheckEditAllowed(edit_action::kFormat, nullptr, edit_action::kStyleItem, 2,
+                                &item.elementName)) {
+    CommandScope scope(*this);
+    DoFontButton(7, &item);
     DisplayTagBox();
   }
 }
 
 void CXHTML::ToggleEm() {
   if (!document.selectionActive) return;
-  const CString name = "em";
-  if (document.CheckEditAllowed(edit_action::kFormat, nullptr, edit_action::kStyleItem, 2, &name)) {
-    DoFontButton(8, name);
+  StyleItem item;
+  item.elementName = "em";
+  if (document.CheckEditAllowed(edit_action::kFormat, nullptr, edit_action::kStyleItem, 2,
+                                &item.elementName)) {
+    CommandScope scope(*this);
+    DoFontButton(8, &item);
     DisplayTagBox();
   }
 }
@@ -122,14 +128,5 @@ int CXHTML::OutdentEmptyListItem(Element* li) {
     // 5.
     ShortTail();
     return 1;
-  }, ReportException);
-}
-
-void CXHTML::DoAddTag(const char* name, int, int) {
-  if (!name || std::string(name) != "br") return;
-  Guarded("XHTML::DoAddTag", [&] {
-    if (!document.InsertLineBreak()) return;
-    NotifyContentChange(TRUE);
-    DisplayStyleButton(document.IsValidElement(document.cursorElement));
   }, ReportException);
 }

@@ -102,6 +102,39 @@ class ControlServices {
 
   // The toolbar button's checked state, found as above; 0 when there is no such button.
   virtual int IsToolbarButtonChecked(int kind, UINT command, BOOL byKind) = 0;
+  // The toolbar button's enabled state, found as above; 0 when there is no such button.
+  virtual int IsToolbarButtonEnabled(int kind, UINT command, BOOL byKind) { return 0; }
+
+  // --- the style list (a combo whose entries carry an image: 0 the mark, -1 none) -----------
+  // Without a style list nothing happens: 0, -1 for the selection, false for a mark.
+
+  // Selects the combo entry (-1 none).
+  virtual int SetStyleSelection(int index) { return 0; }
+  virtual int GetStyleSelection() { return -1; }
+  // Selects the first entry that shows the mark, or none.
+  virtual void SelectFirstMarkedStyle() {}
+  // Every entry showing image 0 or 2 shows none.
+  virtual void ClearStyleMarks() {}
+  // The entry's image (ignored outside the list).
+  virtual void SetStyleMark(int index, int image) {}
+  virtual bool IsStyleMarked(int index) { return false; }
+  // The toolbar's style buttons checked for the selection or the caret: the control's own part
+  // of the editing window's style refresh.
+  virtual void DisplayStyleButton() {}
+  // Fires TagListChange.
+  virtual void FireTagListChange() {}
+
+  // --- the expanded editor ------------------------------------------------------------------
+  // Runs the expanded editor (a second control in a modal dialog, configured like this one,
+  // editing this control's Value) with the title and the two captions: true after OK with the
+  // inner document's markup in result, false after Cancel (and without an expanded editor).
+  virtual bool RunExpandedEditor(const CString& title, const CString& okCaption,
+                                 const CString& cancelCaption, CString& result) {
+    return false;
+  }
+  // The control's link to an open expanded editor is cleared: its Value works on this control
+  // again.
+  virtual void ClearExpandedEditor() {}
 
   // --- the editing window's events ----------------------------------------------------------
 
