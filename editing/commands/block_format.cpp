@@ -303,20 +303,26 @@ int CXHTML::OnHeading(int kind, Element* start, int mode, const Attributes* attr
       delete fresh;
       return;
     }
-    // 10. Selection upkeep and the tail.
-    std::vector<Element*> selected;
-    root->GetAllChildren(selected, 0, TRUE, 0, 0);
-    bool onlyEmpty = true;
-    for (Element* e : selected) onlyEmpty = onlyEmpty && e->IsEmptyTextRun();
-    if (selected.empty() || onlyEmpty) {
-      for (Element* e : selected) e->selected = FALSE;
-      document.selectionActive = FALSE;
-    } else {
-      document.selectionActive = TRUE;
-      document.UpdateListButtons();
-      document.caretVisibleSaved = document.caretVisible;
-    }
+    // 10. Selection upkeep (once for a loop over the selection) and the tail.
+    if (!selectionUpkeepDeferred_) UpdateSelectionAfterFormat();
     CommandTail(TRUE);
   }, ReportException);
   return result;
+}
+
+void CXHTML::UpdateSelectionAfterFormat() {
+  Element* root = document.root;
+  if (!root) return;
+  std::vector<Element*> selected;
+  root->GetAllChildren(selected, 0, TRUE, 0, 0);
+  bool onlyEmpty = true;
+  for (Element* e : selected) onlyEmpty = onlyEmpty && e->IsEmptyTextRun();
+  if (selected.empty() || onlyEmpty) {
+    for (Element* e : selected) e->selected = FALSE;
+    document.selectionActive = FALSE;
+    return;
+  }
+  document.selectionActive = TRUE;
+  document.UpdateListButtons();
+  document.caretVisibleSaved = document.caretVisible;
 }

@@ -309,10 +309,13 @@ int CXHTML::ApplyStyleItem(const StyleItem& item, BOOL marked, BOOL& applied, BO
     if (blockCode) {
       const std::vector<StyleItem::Attribute>* attributes = &item.attributes;
       if (selection) {
+        selectionUpkeepDeferred_ = true;
         for (Element* e : Selected(root)) {
           if (!document.IsValidElement(e) || !e->selected) continue;
           OnHeading(blockCode, e, marked ? 2 : 1, attributes);
         }
+        selectionUpkeepDeferred_ = false;
+        UpdateSelectionAfterFormat();
         if (!marked) {
           applied = changed = marks = TRUE;
           listIndex = -3;

@@ -282,6 +282,9 @@ class CXHTML : public CWnd, public ElementHost {
   // applies, 3 wraps, 4 removes. 2 wrapped, 1 applied or converted, -1 removed, 0 nothing.
   int OnHeading(int kind, Element* start, int mode,
                 const std::vector<StyleItem::Attribute>* attributes);
+  // The selection flag and the list buttons after a block format: cleared when nothing but
+  // empty runs is selected.
+  void UpdateSelectionAfterFormat();
 
   // --- element editing (editing/commands/element_commands.cpp) ---
   // Deletes the selection before an insertion; a wholly selected paragraph stays, emptied.
@@ -465,5 +468,7 @@ class CXHTML : public CWnd, public ElementHost {
   int commandDepth_ = 0;
   bool tailPending_ = false;
   bool tailCaret_ = false;
+  // A loop of block formats over the selection updates the selection once, after it.
+  bool selectionUpkeepDeferred_ = false;
   void RunTailNow(BOOL caret);
 };

@@ -77,6 +77,16 @@ TEST_F(StyleList, AHeadingItemTogglesTheCaretsParagraph) {
   EXPECT_EQ(Markup(), "<p>a|b</p>");
 }
 
+TEST_F(StyleList, AHeadingItemFormatsEverySelectedBlockAndMarkedTakesItAway) {
+  Items({Item("h1")});
+  Load("<p>[a</p><ul><li>b</li></ul><p>c]</p>");
+  Apply(1);
+  EXPECT_EQ(Markup(), "<h1>[a</h1><ul><li><h1>b</h1></li></ul><h1>c]</h1>");
+  EXPECT_TRUE(control.IsStyleMarked(1));
+  Apply(1);
+  EXPECT_EQ(Markup(), "<p>[a</p><ul><li><p>b</p></li></ul><p>c]</p>");
+}
+
 TEST_F(StyleList, NoneClearsTheFormattingAtTheCaret) {
   Items({Item("b")});
   Load("<h2><b>a|b</b></h2>");
