@@ -45,28 +45,18 @@ void CXHTML::OnPopupReset() {
   }, ReportException);
 }
 
-void CXHTML::OnImageAlignLeft() {
-  Element* image = document.IsValidElement(contextElement);
-  if (!image || !control) return;
-  // An empty class name would make the class attribute hold nothing useful.
-  const CString& side = control->GetClassImageFloatLeft();
-  if (side.IsEmpty()) return;
-  Guarded("XHTML::OnImageAlignLeft", [&] {
-    document.WillModify();
-    FloatImage(image, side, control->GetClassImageFloatRight());
-    image->StyleChanged(2);
-    CommandTail(TRUE);
-  }, ReportException);
-}
+void CXHTML::OnImageAlignLeft() { FloatContextImage(TRUE); }
+void CXHTML::OnImageAlignRight() { FloatContextImage(FALSE); }
 
-void CXHTML::OnImageAlignRight() {
+void CXHTML::FloatContextImage(BOOL left) {
   Element* image = document.IsValidElement(contextElement);
   if (!image || !control) return;
-  const CString& side = control->GetClassImageFloatRight();
+  const CString& side = left ? control->GetClassImageFloatLeft() : control->GetClassImageFloatRight();
+  // An empty class name would make the class attribute hold nothing useful.
   if (side.IsEmpty()) return;
-  Guarded("XHTML::OnImageAlignRight", [&] {
+  Guarded(left ? "XHTML::OnImageAlignLeft" : "XHTML::OnImageAlignRight", [&] {
     document.WillModify();
-    FloatImage(image, side, control->GetClassImageFloatLeft());
+    FloatImage(image, side, left ? control->GetClassImageFloatRight() : control->GetClassImageFloatLeft());
     image->StyleChanged(2);
     CommandTail(TRUE);
   }, ReportException);

@@ -148,8 +148,10 @@ class CXHTML : public CWnd, public ElementHost {
   // Takes the focus, only when the control runs as the browser plug-in.
   void SetFocusToView();
   void SelectAll();
-  void ToggleStrong();
-  void ToggleEm();
+  void ToggleStrong() { ToggleFormat(7, "strong"); }
+  void ToggleEm() { ToggleFormat(8, "em"); }
+  // Ctrl+B and Ctrl+I: the format code on the selection, after the lock check.
+  void ToggleFormat(int code, const char* name);
   // The selected characters of the first selected run (start and end inclusive) become the
   // text and the rest of the selection goes. 1.
   int ReplaceSelectedText(const CString& text, BOOL relayout);
@@ -331,6 +333,8 @@ class CXHTML : public CWnd, public ElementHost {
   void OnPopupReset();
   void OnImageAlignRight();
   void OnImageAlignLeft();
+  // The context element takes the left (or right) float class, or loses it.
+  void FloatContextImage(BOOL left);
   void OnExpand();
   void OnSelectSubdocument();
   void OnSelectAll() { SelectAll(); }

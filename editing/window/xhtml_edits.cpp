@@ -32,26 +32,14 @@ void CXHTML::SelectAll() {
   }, ReportException);
 }
 
-void CXHTML::ToggleStrong() {
+void CXHTML::ToggleFormat(int code, const char* name) {
   if (!document.selectionActive) return;
   StyleItem item;
-  item.elementName = "strong";
+  item.elementName = name;
   if (document.CheckEditAllowed(edit_action::kFormat, nullptr, edit_action::kStyleItem, 2,
                                 &item.elementName)) {
     CommandScope scope(*this);
-    DoFontButton(7, &item);
-    DisplayTagBox();
-  }
-}
-
-void CXHTML::ToggleEm() {
-  if (!document.selectionActive) return;
-  StyleItem item;
-  item.elementName = "em";
-  if (document.CheckEditAllowed(edit_action::kFormat, nullptr, edit_action::kStyleItem, 2,
-                                &item.elementName)) {
-    CommandScope scope(*this);
-    DoFontButton(8, &item);
+    DoFontButton(code, &item);
     DisplayTagBox();
   }
 }
