@@ -29,6 +29,7 @@
 #include "layout/tree/writer_flags.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/dc.h"
+#include "platform/gdi/font_source.h"
 #include "tests/support/test_document.h"
 
 namespace {
@@ -51,6 +52,9 @@ size_t CountElements(Element* root) {
 
 RoadStages RunQuillnoteRoad(const std::string& page, const std::string& css) {
   RoadStages stages;
+  // Every run measures its text afresh, as a host's first document does: widths kept from the
+  // run before would make the first layout of a small page a second one.
+  ResetFontSource();
   auto road = std::make_unique<TestDocument>();
   DOCUMENT& doc = road->window.document;
   doc.viewRect = RECT{0, 0, kWidth, kScreen};
@@ -208,6 +212,10 @@ void PrintBesidePeers() {
                     ms(c).c_str(), ratio);
       };
       for (const Row& row : rows) line(row.name, ours->*row.stage, qt->*row.stage, lite->*row.stage);
+      // litehtml measures its text while it loads, Quillnote while it lays out: the two stages
+      // together do the same work in every engine.
+      auto loadAndLayout = [](const RoadStages* s) { return s->load + s->layout; };
+      line("load + layout", loadAndLayout(ours), loadAndLayout(qt), loadAndLayout(lite));
       // litehtml writes no output: the road is put beside Qt's.
       line("road (x to Qt)", ours->Road(), qt->Road(), lite->Road(), qt->Road());
       double mb = static_cast<double>(kib) / 1024.0;

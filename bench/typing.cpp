@@ -3,7 +3,8 @@
 // from the key to the view's bands repainted (the view scrolled to the caret), each beside
 // Qt's QTextDocument doing the same in the same run (a QTextCursor at the same place, the
 // layout updated). Enter's undo snapshot (a whole-document write, taken by the window after
-// Enter) is measured apart. Goal: at most 2 ms at 4 MB, growing at most 1.3 times per 4 times.
+// Enter), Backspace joining two paragraphs and the caret moved up and down a line are measured
+// apart. Goal: at most 2 ms at 4 MB, growing at most 1.3 times per 4 times.
 #include <QGuiApplication>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -21,6 +22,7 @@
 #include "layout/tree/tree_walk.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/dc.h"
+#include "platform/user/keyboard.h"
 #include "tests/support/test_document.h"
 
 namespace {
@@ -142,6 +144,31 @@ void BM_Enter(benchmark::State& state) {
   Finish(state, page);
 }
 BENCHMARK(BM_Enter)->Apply(Sizes);
+
+// Backspace at the start of the paragraph Enter split off: the two paragraphs join again.
+void BM_BackspaceJoin(benchmark::State& state) {
+  const std::string page = Page(static_cast<size_t>(state.range(0)));
+  Editor editor(page);
+  for (auto _ : state) {
+    editor.Key(13, 0);
+    state.SetIterationTime(editor.Key(8, 0));
+  }
+  Finish(state, page);
+}
+BENCHMARK(BM_BackspaceJoin)->Apply(Sizes);
+
+// The caret a line up, then down again: each key timed.
+void BM_UpDown(benchmark::State& state) {
+  const std::string page = Page(static_cast<size_t>(state.range(0)));
+  Editor editor(page);
+  bool up = true;
+  for (auto _ : state) {
+    state.SetIterationTime(editor.Key(0, up ? VK_UP : VK_DOWN));
+    up = !up;
+  }
+  Finish(state, page);
+}
+BENCHMARK(BM_UpDown)->Apply(Sizes);
 
 // The undo snapshot the window takes after Enter: the whole document written once.
 void BM_EnterUndoSnapshot(benchmark::State& state) {

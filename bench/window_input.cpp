@@ -1,7 +1,8 @@
 // The editing window on pages of 64 KB, 256 KB, 1 MB and 4 MB at 800 x 600 with the installed
 // fonts, from the message to the window's pixels: a page scrolled (WM_VSCROLL with
-// SB_PAGEDOWN, the bands the new page shows painted and copied) and a character typed and
-// taken out again (WM_CHAR, the undo step, the partial layout and repaint, the copy). Each
+// SB_PAGEDOWN, the bands the new page shows painted and copied), a character typed and
+// taken out again (WM_CHAR, the undo step, the partial layout and repaint, the copy), Enter
+// and a character typed on another line (each ends an undo step). Each
 // should take at most a frame (16 ms) and stay flat in the page's size.
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -79,10 +80,17 @@ bool CaretOnTheFirstScreen(EditingWindow& w) {
   return true;
 }
 
-// A character typed into a paragraph on the first screen, then taken out by Backspace: each
-// keystroke from WM_CHAR to the window's pixels. The first change after the load, which writes
-// the document as loaded for the change and undo checks, is measured apart below.
-void BM_TypedCharacterToPixels(benchmark::State& state) {
+double TimedChar(EditingWindow& w, WPARAM character) {
+  auto start = std::chrono::steady_clock::now();
+  w.Send(WM_CHAR, character, 1);
+  return Seconds(start);
+}
+
+// The window on the page with a character typed into a paragraph on the first screen (the
+// first change after the load is measured apart below); then each iteration's step, told
+// whether it is an odd one, answers the time of the keys it measured.
+template <typename Step>
+void OnTheFirstScreen(benchmark::State& state, Step step) {
   Window window(static_cast<size_t>(state.range(0)));
   EditingWindow& w = *window.w;
   if (!CaretOnTheFirstScreen(w)) {
@@ -90,17 +98,40 @@ void BM_TypedCharacterToPixels(benchmark::State& state) {
     return;
   }
   w.Send(WM_CHAR, 'x', 1);
-  w.Send(WM_CHAR, 8, 1);
-  bool insert = true;
+  bool odd = false;
   for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
-    w.Send(WM_CHAR, insert ? 'x' : 8, 1);
-    state.SetIterationTime(Seconds(start));
-    insert = !insert;
+    state.SetIterationTime(step(w, odd));
+    odd = !odd;
   }
   state.SetComplexityN(state.range(0));
 }
+
+// Backspace and a character typed in turn: each keystroke from WM_CHAR to the window's pixels.
+void BM_TypedCharacterToPixels(benchmark::State& state) {
+  OnTheFirstScreen(state, [](EditingWindow& w, bool odd) { return TimedChar(w, odd ? 'x' : 8); });
+}
 BENCHMARK(BM_TypedCharacterToPixels)->Apply(Sizes);
+
+// Enter typed after a character: the step of the typing ends and Enter records one of its own.
+// The paragraphs are joined again, and the character typed again, between the keys.
+void BM_EnterToPixels(benchmark::State& state) {
+  OnTheFirstScreen(state, [](EditingWindow& w, bool) {
+    const double enter = TimedChar(w, 13);
+    w.Send(WM_CHAR, 8, 1);
+    w.Send(WM_CHAR, 'x', 1);
+    return enter;
+  });
+}
+BENCHMARK(BM_EnterToPixels)->Apply(Sizes);
+
+// A character typed a line below or above the last one typed: a new step begins.
+void BM_CharacterOnAnotherLine(benchmark::State& state) {
+  OnTheFirstScreen(state, [](EditingWindow& w, bool odd) {
+    w.Key(odd ? Qt::Key_Up : Qt::Key_Down);
+    return TimedChar(w, 'x');
+  });
+}
+BENCHMARK(BM_CharacterOnAnotherLine)->Apply(Sizes);
 
 // The first character typed after a load: the document is written as loaded (the content and
 // undo snapshots) and as changed (ContentChange and the first undo step).

@@ -95,7 +95,7 @@ CString CTarvoXEditorCtrl::GetStyles() {
 void CTarvoXEditorCtrl::SetStyles(const char* text) {
   Styles = Expanded(*this, text, true);
   SetModifiedFlag();
-  // Outside design mode the style list is loaded again with the style list's own issue.
+  if (!designMode) LoadStylesOrDefault();
 }
 
 CString CTarvoXEditorCtrl::GetButtons() {
@@ -108,7 +108,9 @@ CString CTarvoXEditorCtrl::GetButtons() {
 void CTarvoXEditorCtrl::SetButtons(const char* text) {
   Buttons = Expanded(*this, text, false);
   SetModifiedFlag();
-  // A live editor loads the definitions and rebuilds its toolbar with the toolbar's own issue.
+  if (designMode || !IsLiveEditor()) return;
+  LoadButtonDefinitions();
+  RebuildToolbar();
 }
 
 // --- localisation and language --------------------------------------------------------------
@@ -145,7 +147,8 @@ void CTarvoXEditorCtrl::SetLang(const char* text) {
     if (GetEditor()) {
       GiveEditorSettings();
       ReloadLocalization();
-      // The toolbar and the style list follow the language with their own issues.
+      if (!designMode && IsLiveEditor()) RebuildToolbar();
+      if (!designMode) LoadStylesOrDefault();
     }
   }
   SetModifiedFlag();

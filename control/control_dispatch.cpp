@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "control/tarvo_xeditor_ctrl.h"
+#include "layout/tree/element_paths.h"
 
 namespace {
 
@@ -53,9 +54,9 @@ class ControlDispatchMap : public DispatchMap<Ctrl> {
     Entry(name, id, [which](Ctrl& c) { return Variant(c.GetIdentity(which).GetString()); },
           [which](Ctrl& c, const Variant& v) { c.SetIdentity(which, v.ToBstr().ToUtf8().c_str()); });
   }
-  // The selection and path properties: the methods' issue gives them their answers.
-  void ReadOnly(const char* name, DISPID id) {
-    Entry(name, id, [](Ctrl&) { return Variant(""); }, nullptr);
+  // The caret's path in one of its forms.
+  void ReadOnly(const char* name, DISPID id, int form) {
+    Entry(name, id, [form](Ctrl& c) { return Variant(c.GetTagListForm(form).GetString()); }, nullptr);
   }
 };
 
@@ -109,10 +110,10 @@ ControlDispatchMap BuildMap() {
   m.Property("Mode", &Ctrl::GetMode, &Ctrl::SetMode, VT_BSTR, 37);
   flag("EnablePasteMarkup", 38, &Ctrl::EnablePasteMarkup, &Ctrl::SetEnablePasteMarkup);
   m.Property("Buttons", &Ctrl::GetButtons, &Ctrl::SetButtons, VT_BSTR, 39);
-  m.ReadOnly("SelectedText", 40);
-  m.ReadOnly("SelectedXML", 41);
-  m.ReadOnly("TagList", 42);
-  m.ReadOnly("TagListXML", 43);
+  m.Property("SelectedText", &Ctrl::GetSelectedText, nullptr, VT_BSTR, 40);
+  m.Property("SelectedXML", &Ctrl::GetSelectedXML, nullptr, VT_BSTR, 41);
+  m.ReadOnly("TagList", 42, element_path::kTagNames);
+  m.ReadOnly("TagListXML", 43, element_path::kXml);
   m.Property("Data", &Ctrl::GetData, &Ctrl::SetData, VT_BSTR, 44);
   flag("EnableProxy", 45, &Ctrl::EnableProxy, &Ctrl::SetEnableProxy);
   m.Text("Proxy", 46, &Ctrl::Proxy, false, true);
@@ -144,8 +145,8 @@ ControlDispatchMap BuildMap() {
   text("Placeholders", 67, &Ctrl::Placeholders, &Ctrl::SetPlaceholders);
   text("ScriptNewWindow", 68, &Ctrl::ScriptNewWindow, &Ctrl::SetScriptNewWindow);
   m.Text("Namespaces", 69, &Ctrl::Namespaces, false, false);
-  m.ReadOnly("Path", 70);
-  m.ReadOnly("QPath", 71);
+  m.ReadOnly("Path", 70, element_path::kSlashes);
+  m.ReadOnly("QPath", 71, element_path::kIndexed);
   m.Text("CMSImageLibraryURL", 73, &Ctrl::CMSImageLibraryURL, true, false);
   m.Text("CMSAttachmentLibraryURL", 74, &Ctrl::CMSAttachmentLibraryURL, true, false);
   m.Text("ExpandToolbar", 75, &Ctrl::ExpandToolbar, false, false);
@@ -163,6 +164,16 @@ ControlDispatchMap BuildMap() {
   text("SubdocumentURL", 84, &Ctrl::SubdocumentURL, &Ctrl::SetSubdocumentURL);
   text("Rel", 85, &Ctrl::Rel, &Ctrl::SetRel);
   text("Rev", 86, &Ctrl::Rev, &Ctrl::SetRev);
+  m.Method("CallToolbarButton", &Ctrl::CallToolbarButton, 120);
+  m.Method("ApplyStyleID", &Ctrl::ApplyStyleID, 121);
+  m.Method("ApplyStyleXML", &Ctrl::ApplyStyleXML, 122);
+  m.Method("InsertXML", &Ctrl::InsertXML, 123);
+  m.Method("InsertText", &Ctrl::InsertText, 124);
+  m.Method("CurrentStyles", &Ctrl::CurrentStyles, 125);
+  m.Method("Fix", &Ctrl::Fix, 126);
+  m.Method("SetAttribute", &Ctrl::SetAttribute, 127);
+  m.Method("RemoveAttribute", &Ctrl::RemoveAttribute, 128);
+  m.Method("AboutBox", &Ctrl::AboutBox, -552);
   return m;
 }
 

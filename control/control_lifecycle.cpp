@@ -2,6 +2,7 @@
 // tear-down. The window's creation is control_window.cpp's.
 #include "control/tarvo_xeditor_ctrl.h"
 #include "editing/window/xhtml.h"
+#include "foundation/accessible_object.h"
 #include "platform/browser/web_browser.h"
 #include "platform/com/co_initialize.h"
 #include "platform/controls/rebar.h"
@@ -39,6 +40,8 @@ CTarvoXEditorCtrl::~CTarvoXEditorCtrl() {
   if (m_hWnd) DestroyWindow();
   DestroyEditor();
   browser_.reset();
+  activeBands.clear();
+  bandPool.clear();
   rebar_.reset();
   CoUninitialize();
   relValues_.clear();
@@ -54,7 +57,8 @@ void CTarvoXEditorCtrl::DestroyEditor() {
 }
 
 void CTarvoXEditorCtrl::EmptyToolbar() {
-  // The toolbar's bands and button definitions arrive with the toolbar's own issue.
+  ReleaseBands();
+  buttonDefinitions.clear();
 }
 
 void CTarvoXEditorCtrl::EnumFontNames() {

@@ -6,7 +6,6 @@
 
 #include "control/tarvo_xeditor_ctrl.h"
 #include "editing/window/xhtml.h"
-#include "platform/controls/rebar.h"
 #include "foundation/resource_text.h"
 #include "foundation/services/process_values.h"
 #include "foundation/text_helpers.h"
@@ -186,13 +185,14 @@ void CTarvoXEditorCtrl::SetIcons(const char* text) {
   Icons = text ? text : "";
   ExpandPathVariables(Icons);
   SetModifiedFlag();
-  // The icon definitions are loaded by the toolbar's own issue.
+  if (!designMode && IsLiveEditor()) LoadIcons();
 }
 
 void CTarvoXEditorCtrl::SetPlaceholders(const char* text) {
   Placeholders = text ? text : "";
   ExpandPathVariables(Placeholders);
   SetModifiedFlag();
+  if (!designMode && IsLiveEditor()) LoadPlaceholders();
 }
 
 // --- the document's base and direction, which a live document is loaded again for ----------
@@ -235,7 +235,8 @@ void CTarvoXEditorCtrl::SetBackgroundColor(const char* text) {
   if (BackgroundColor.IsEmpty()) BackgroundColor = "white";
   ParseColour(BackgroundColor, backgroundColorValue);
   if (!designMode && IsLiveEditor()) {
-    if (rebar_) rebar_->SetBkColor(backgroundColorValue);
+    SetToolbarBackground();
+    RebuildToolbar();
     Invalidate();
   }
   SetModifiedFlag();
@@ -254,17 +255,25 @@ void CTarvoXEditorCtrl::SetBorderColor(const char* text) {
 void CTarvoXEditorCtrl::SetToolbar(const char* text) {
   Toolbar = text ? text : "";
   SetModifiedFlag();
-  // A live editor rebuilds its toolbar with the toolbar's own issue.
+  if (!designMode && IsLiveEditor()) RebuildToolbar();
 }
 
 void CTarvoXEditorCtrl::SetShowToolbar(BOOL show) {
   ShowToolbar = show;
   SetModifiedFlag();
+  if (designMode || !IsLiveEditor()) return;
+  InsertBands();
+  LayoutToolbar(FALSE);
+  MoveViewsBelowToolbar();
 }
 
 void CTarvoXEditorCtrl::SetShowStyles(BOOL show) {
   ShowStyles = show;
   SetModifiedFlag();
+  if (designMode || !IsLiveEditor()) return;
+  InsertBands();
+  LayoutToolbar(FALSE);
+  MoveViewsBelowToolbar();
 }
 
 void CTarvoXEditorCtrl::SetEnablePasteMarkup(BOOL enable) {

@@ -16,7 +16,8 @@ const char* Environment(const char* lower, const char* upper) {
   return value && *value ? value : nullptr;
 }
 
-// "[scheme://][user[:password]@]host[:port][/...]" read into its parts; port 0 when none.
+// "[scheme://][user[:password]@]host[:port][/...]" read into its parts; port 0 when none or
+// when the text after ":" names no port.
 struct ProxyAddress {
   std::string host, user, password;
   int port = 0;
@@ -37,8 +38,10 @@ ProxyAddress ParseProxyAddress(std::string_view text) {
   }
   const size_t colon = text.rfind(':');
   address.host = text.substr(0, colon);
-  if (colon != std::string_view::npos)
-    address.port = std::atoi(std::string(text.substr(colon + 1)).c_str());
+  if (colon != std::string_view::npos) {
+    const int port = std::atoi(std::string(text.substr(colon + 1)).c_str());
+    if (port >= 1 && port <= 65535) address.port = port;
+  }
   return address;
 }
 

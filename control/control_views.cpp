@@ -77,6 +77,8 @@ void CTarvoXEditorCtrl::FallBackToSourceView(const CString& asGiven) {
 
 void CTarvoXEditorCtrl::SwitchView(ViewMode mode) {
   if (mode == viewMode || !IsLiveEditor()) return;
+  static constexpr const char* kModeNames[] = {"wysiwyg", "source", "preview", "screen-reader"};
+  const ViewMode from = viewMode;
   if (mode == kSource) {
     editor_->GetDocumentMarkup(sourceEntryMarkup_, 1);
     SetSourceText(sourceEntryMarkup_);
@@ -87,6 +89,10 @@ void CTarvoXEditorCtrl::SwitchView(ViewMode mode) {
     ShowWysiwygView();
   }
   // The preview and the screen-reader view are built with their own issue.
+  if (viewMode == from) return;
+  SetModeButtons(-1);
+  RefreshToolbarState();
+  FireModeChange(kModeNames[from], kModeNames[viewMode]);
 }
 
 BOOL CTarvoXEditorCtrl::OnCommand(WPARAM wp, LPARAM lp) {

@@ -9,7 +9,6 @@
 #include "foundation/str_buf.h"
 #include "layout/tree/element.h"
 #include "platform/browser/web_browser.h"
-#include "platform/controls/rebar.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/screen.h"
@@ -30,6 +29,7 @@ void CTarvoXEditorCtrl::GiveEditorSettings() {
   CXHTML& e = *editor_;
   e.control = this;
   e.options = &Options;
+  e.styleItems = &styleItems;
   e.localization = &localization;
   e.requestInfo = &requestInfo;
   e.document.requestInfo = &requestInfo;
@@ -48,11 +48,6 @@ void CTarvoXEditorCtrl::GiveEditorSettings() {
   e.document.productName = &ProductName();
   e.document.installedFonts.clear();
   for (const FontFamilyEntry& font : fontFamilies) e.document.installedFonts.push_back(font.name);
-}
-
-void CTarvoXEditorCtrl::NotifyModified() {
-  BoundPropertyChanged(1);
-  BoundPropertyChanged(44);
 }
 
 int CTarvoXEditorCtrl::OnCreate(LPCREATESTRUCT cs) {
@@ -95,18 +90,19 @@ int CTarvoXEditorCtrl::OnCreate(LPCREATESTRUCT cs) {
   CRect child(cs->x + 1, cs->y + 1, cs->x + cs->cx - 1, cs->y + cs->cy - 1);
   if (child.right < child.left) child.right = cs->x + 101;
   if (child.bottom < child.top) child.bottom = cs->y + 101;
-  // 11-13. The definitions and the toolbar's bands arrive with the toolbar's own issue; its
-  // rebar stands from the start.
-  rebar_ = std::make_unique<CReBar>();
-  if (!rebar_->Create(this)) {
-    rebar_.reset();
-    return -1;
-  }
-  rebar_->SetBkColor(backgroundColorValue);
+  // 11-13. The icons, the placeholders, the button definitions and the style list, then the
+  // rebar with its bands.
+  LoadIcons();
+  LoadPlaceholders();
+  LoadButtonDefinitions();
+  if (styleItems.empty()) LoadStyles();
+  if (!CreateToolbarArea()) return -1;
   // 14-16. The source view (hidden), then the editing window.
   CreateSourceView(*cs, child);
   GiveEditorSettings();
   if (!editor_->CreateView(this, child)) return -1;
+  MoveViewsBelowToolbar();
+  SetModeButtons(-1);
   editor_->RefreshLayout();
   editor_->Initialize();
   // 17. The style sheets.
@@ -125,7 +121,7 @@ int CTarvoXEditorCtrl::OnCreate(LPCREATESTRUCT cs) {
   if (!editor_->LoadDocument(Value)) {
     if (!(Options & kOptionRepairSilently) && repaired)
       MessageBox(m_hWnd,
-                 localization.GetString("message-box/correct-manually", "Attempt to fix errors."),
+                 localization.GetString("message-box/correct-manually", "Attemp to fix errors."),
                  localization.GetString("message-box/title-operation-failed", "Failure"),
                  MB_OK | MB_ICONWARNING);
     // Whatever was asked, the host's text is kept: the source view shows it as given.
@@ -207,7 +203,8 @@ void CTarvoXEditorCtrl::OnSize(UINT type, int cx, int cy) {
   COleControl::OnSize(type, cx, cy);
   if (cx == 0 || !IsLiveEditor()) return;
   // The views fill the client area below the toolbar but a 1-pixel frame, at least 100 pixels
-  // each way. (The toolbar lays itself out first with its own issue.)
+  // each way, the toolbar laid out first.
+  LayoutToolbar(FALSE);
   CRect client;
   GetClientRect(&client);
   CRect views(toolbarLeft, toolbarHeight > 0 ? toolbarHeight + 2 : 1, client.right - 1,

@@ -3,9 +3,11 @@
 #include <memory>
 #include <vector>
 
+#include "control/toolbar_band.h"
 #include "foundation/localization.h"
 #include "foundation/services/control_services.h"
 #include "foundation/services/placeholder_definitions.h"
+#include "foundation/services/style_item.h"
 #include "net/http/request_info.h"
 #include "platform/collections.h"
 #include "platform/com/ole_control.h"
@@ -13,6 +15,7 @@
 #include "platform/cstring.h"
 #include "platform/windows_types.h"
 
+class CAccessibleObject;
 class CReBar;
 class CWebBrowser2;
 class CXHTML;
@@ -35,7 +38,10 @@ struct FontFamilyEntry {
 // control_properties*.cpp (the accessors), control_dispatch.cpp (the dispatch map),
 // control_prop_exchange.cpp and control_export.cpp (persistence), value_exchange.cpp (Value in
 // and out of the document), control_views.cpp (the source view and the view switch),
-// control_fetch.cpp and control_cache.cpp (the one fetch recipe and the download cache).
+// control_fetch.cpp and control_cache.cpp (the one fetch recipe and the download cache),
+// control_methods.cpp and control_events.cpp (the methods, the events and the focus),
+// control_toolbar*.cpp (the toolbar's bands, layout and dispatch), control_style_list.cpp (the
+// style list, icons and placeholders), control_keys.cpp (key routing, accessibility).
 class CTarvoXEditorCtrl : public COleControl, public ControlServices {
  public:
   CTarvoXEditorCtrl();
@@ -345,9 +351,12 @@ class CTarvoXEditorCtrl : public COleControl, public ControlServices {
   const CString& GetNormalizedCustomEmptyElements() const override { return customEmptyList_; }
   const CString& GetProxyPassword() const override { return proxyPassword_; }
   const CString& GetProxyUser() const override { return ProxyUser; }
-  // The proxy host in use, empty when none; the port is 80 while no proxy is in use.
+  // The proxy host in use, empty when none; the port is 80 while no proxy is in use, and for a
+  // ProxyPort that names no port (outside 1 to 65535).
   const CString& GetEffectiveProxy() const override { return effectiveProxy_; }
-  int GetEffectiveProxyPort() const override { return effectiveProxy_.IsEmpty() ? 80 : ProxyPort; }
+  int GetEffectiveProxyPort() const override {
+    return effectiveProxy_.IsEmpty() || ProxyPort < 1 || ProxyPort > 65535 ? 80 : ProxyPort;
+  }
   bool IsProxyInUse() const override { return !effectiveProxy_.IsEmpty(); }
   bool IsProxyEnabled() const override { return EnableProxy != FALSE; }
   bool IsProxyAuthenticationEnabled() const override { return EnableProxyAuthentication != FALSE; }
@@ -355,27 +364,122 @@ class CTarvoXEditorCtrl : public COleControl, public ControlServices {
   // proxy came from the environment.
   bool UsesProxyFor(const char* url) const;
   RequestInfo* GetRequestInfo() override { return &requestInfo; }
-  // The toolbar and the events of the editing window arrive with their own issue; until then
-  // there is no button to check or enable, no host to ask, and no event fires.
+  // The toolbar's buttons by command id, or with byKind the first button of the kind (kinds
+  // below 6 are refused): the toolbar's answer, 0 when no button was found.
   int CheckToolbarButton(int kind, UINT command, BOOL checked, BOOL byKind) override;
   int EnableToolbarButton(int kind, UINT command, BOOL enabled, BOOL byKind) override;
+  int IsToolbarButtonChecked(int kind, UINT command, BOOL byKind) override;
+  int IsToolbarButtonEnabled(int kind, UINT command, BOOL byKind) override;
   int FireDialogProperties(int mode, Element* element) override;
   void FirePaste(BOOL& markup, CString& data) override;
   int FireSOAPCall(const char* url, const char* request, CString& response) override;
   int LoadSubdocument(SubdocumentState& state, const CString& language, const Element& element,
                       CString& markup, bool showErrors) override;
-  int IsToolbarButtonChecked(int kind, UINT command, BOOL byKind) override { return 0; }
-  // The host's property sinks hear that Value and Data changed.
+  // Asks the host's property sinks whether Value may change; when none refuses, tells them that
+  // Value and then Data changed.
   void NotifyModified() override;
-  // ContentChange, the focus events and the control's activation arrive with the events' and
-  // the control window's own issues.
-  void FireContentChange() override {}
-  void UpdateFocusState(BOOL focused) override {}
-  void TakeFocus(HWND lost) override {}
+  void FireContentChange() override;
+  // Recomputes whether the keyboard focus is inside the control window (the window or one of
+  // its descendants) and fires FocusSet or FocusLost when that changed.
+  void UpdateFocusState(BOOL focused) override;
+  void TakeFocus(HWND lost) override;
+  // The style list (control_style_list.cpp): the combo's selection and its items' marks.
+  int SetStyleSelection(int index) override;
+  int GetStyleSelection() override;
+  void SelectFirstMarkedStyle() override;
+  void ClearStyleMarks() override;
+  void SetStyleMark(int index, int image) override;
+  bool IsStyleMarked(int index) override;
+  void FireTagListChange() override;
   bool IsHostedByPlugin() const override { return hostedByPlugin; }
   const CString& GetHeartbeatURL() const override { return HeartbeatURL; }
   int GetHeartbeatInterval() const override { return HeartbeatInterval; }
   HWND GetSourceViewWindow() const override { return sourceViewWindow; }
+
+  // --- Methods (control_methods.cpp) ---------------------------------------------------------
+  // Each acts only on a live editor in the WYSIWYG view (SetAttribute and RemoveAttribute in any
+  // view; Fix everywhere).
+  void CallToolbarButton(const char* id);
+  void ApplyStyleID(const char* id);
+  void ApplyStyleXML(const char* style);
+  void InsertXML(const char* markup);
+  void InsertText(const char* text);
+  CString CurrentStyles();
+  CString Fix(const char* markup);
+  void SetAttribute(const char* path, const char* name, const char* value);
+  void RemoveAttribute(const char* path, const char* name);
+  void AboutBox();
+  CString GetSelectedXML();
+  CString GetSelectedText();
+  CString GetTagListForm(int form);
+
+  // --- Events (control_events.cpp) -----------------------------------------------------------
+  enum EventId : DISPID {
+    kButtonClick = 1, kTagListChange, kContentChange, kSOAPCall, kPaste, kFocusSet, kFocusLost,
+    kDialogProperties, kModeChange
+  };
+  const EventTable& GetEventMap() const override;
+  // The control whose host hears this control's events: the owner of an expanded editor's
+  // inner control, else this one.
+  CTarvoXEditorCtrl* owningControl = nullptr;
+  CTarvoXEditorCtrl& EventTarget() { return owningControl ? *owningControl : *this; }
+  void FireButtonClick(const CString& key, const char* state);
+  void FireModeChange(const char* from, const char* to);
+  // The attribute exchange text of DialogProperties: names and values escaped.
+  static CString BuildAttributeExchange(const Element& element);
+  // Whether the focus is inside the control at the last check.
+  BOOL focusInside = FALSE;
+
+  // --- The toolbar (control_toolbar.cpp, control_toolbar_layout.cpp, control_toolbar_dispatch.cpp)
+  // The bands shown (the style list first) and the spare ones; the definitions of Buttons as
+  // records (what CallToolbarButton performs); the style list as the combo shows it.
+  std::vector<std::unique_ptr<ToolbarBand>> activeBands;
+  std::vector<std::unique_ptr<ToolbarBand>> bandPool;
+  std::vector<ToolbarButtonDef> buttonDefinitions;
+  StyleList styleItems;
+  CString undefinedButtonText;
+  // The first command id of a build.
+  static constexpr UINT kFirstButtonCommand = 36000;
+  // Makes the rebar with the style list and ten toolbar bands; false when the rebar fails.
+  bool CreateToolbarArea();
+  void RebuildToolbar();
+  void LoadButtonDefinitions();
+  void BuildToolbar();
+  void InsertBands();
+  void ResizeBands();
+  // Lays the rebar out across the control; with announce only when its height changed.
+  LRESULT LayoutToolbar(BOOL announce);
+  void MoveViewsBelowToolbar();
+  void SetToolbarBackground();
+  void FillStyleList();
+  void ReleaseBands();
+  // 1 when a toolbar button took the command (wParam of WM_COMMAND).
+  int OnToolbarCommand(WPARAM wp);
+  // Performs the button by its kind; 1 when acted on.
+  int DispatchToolbarButton(ToolbarButtonDef& button);
+  // Unchecks the view buttons, then checks kind 23 to 26 (-1: the current view's).
+  void SetModeButtons(int kind);
+  void EnableToolbarButtons(BOOL enable);
+  void RefreshToolbarState();
+  // Checks the style buttons that match the selection's or the caret's elements.
+  void DisplayStyleButton() override;
+  // The screen rectangle of the first button of the kind; empty when there is none.
+  void GetToolbarButtonRect(int kind, RECT* rect);
+  // The program of the default browser's open command (registry), unless browser is set.
+  static void GetDefaultBrowserCommand(CString& browser);
+  // The style list of Styles (or the built-in list), the icons and the placeholders.
+  void LoadStyles();
+  void LoadStylesOrDefault();
+  void LoadIcons();
+  void LoadPlaceholders();
+  // The bytes of the first icon of the name (exact); null when there is none.
+  const std::string* FindIconData(const CString& name) const;
+  // The style-list combo, null without one.
+  CAutoWidthComboBox* GetStyleCombo() const;
+
+  // --- The control window (control_keys.cpp, control_accessibility.cpp) ---------------------
+  BOOL PreTranslateMessage(MSG* msg) override;
+  LRESULT WindowProc(UINT message, WPARAM wp, LPARAM lp) override;
 
   // --- Fetching (control_fetch.cpp, control_cache.cpp) ---------------------------------------
   // The download-cache folder, without a trailing separator.
@@ -412,6 +516,9 @@ class CTarvoXEditorCtrl : public COleControl, public ControlServices {
   int OnCreate(LPCREATESTRUCT cs) override;
   void OnDestroy() override;
   void OnSize(UINT type, int cx, int cy) override;
+  void OnSetFocus(CWnd* oldWindow) override;
+  void OnKillFocus(CWnd* newWindow) override;
+  BOOL OnNotify(WPARAM wp, LPARAM lp, LRESULT* result) override;
 
  private:
   void PrepareWorkingFolders();
@@ -448,6 +555,28 @@ class CTarvoXEditorCtrl : public COleControl, public ControlServices {
   void RebuildValueList(const CString& text, std::vector<CString>& list);
   void ChangedBoundProperty(DISPID id);
 
+  // The toolbar band of the kind from the pool (a new one when the pool has none left).
+  std::unique_ptr<ToolbarBand> TakeBand(int kind);
+  std::unique_ptr<ToolbarBand> MakeBand(int kind);
+  void AddButtonImages(ToolbarBand& band, ToolbarButtonDef& button, CDC* dc);
+  // The text of a definition property: inline when it holds the root's start tag, the built-in
+  // resource when empty, else fetched; false when a fetch fails (nothing is to load then).
+  bool ReadDefinitionText(const CString& property, const char* rootTag, const char* builtIn,
+                          CString& text);
+  // Buttons loaded and filtered by the language; false when there is no document.
+  bool LoadButtonsDocument(XmlDocument& document);
+  // The style item applied at the caret or to the selection (marked: taken away); true when
+  // the document changed.
+  bool ApplyStyleToDocument(const StyleItem& item, bool marked);
+  // Whether the selection (or the caret) lies inside such an element with that class.
+  bool IsCurrentUnderStyle(const CString& name, const CString& className);
+  // The toolbar's record of the key, null when the toolbar has none.
+  ToolbarButtonDef* FindToolbarRecord(const CString& key);
+  // Check, enable and the two queries: the button, with the band's toolbar, or null.
+  ToolbarButtonDef* FindButton(int kind, UINT command, BOOL byKind, CToolBar** toolbar);
+  // The row index of each style item as the combo shows it (a group's header takes a row).
+  std::vector<int> StyleRows() const;
+  ComPtr<CAccessibleObject> accessible_;
   std::unique_ptr<CXHTML> editor_;
   // The document as written when the source view was entered, which Discard goes back to.
   CString sourceEntryMarkup_;

@@ -84,7 +84,7 @@ void CTarvoXEditorCtrl::LoadValueIntoDocument(const CString& text) {
     if (!loaded) {
       if (tryRepair && !(Options & kOptionRepairSilently))
         MessageBox(m_hWnd,
-                   localization.GetString("message-box/correct-manually", "Attempt to fix errors."),
+                   localization.GetString("message-box/correct-manually", "Attemp to fix errors."),
                    localization.GetString("message-box/title-operation-failed", "Failure"),
                    MB_OK | MB_ICONWARNING);
       // The document keeps what it had; the host's text waits in the source view, as given.

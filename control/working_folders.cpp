@@ -31,10 +31,17 @@ bool IsWritableFolder(const std::string& folder) {
   return written;
 }
 
-// base + "/Quillnote" (private to the user) + "/" + leaf; the folder's path.
-std::string MakeWorkingFolder(const std::string& base, const char* leaf) {
+// base + "/Quillnote", private to the user. A name that another user's folder or a link holds
+// is not entered (its owner could swap the files in it): a new folder of this user's own beside
+// it instead. Empty when neither can be made.
+std::string MakeWorkingRoot(const std::string& base) {
   const std::string root = base + "/Quillnote";
-  CreateWorkingRoot(root.c_str());
+  return CreateWorkingRoot(root.c_str()) ? root : CreateUniqueDirectory(root + "-");
+}
+
+// root + "/" + leaf; the folder's path.
+std::string MakeWorkingFolder(const std::string& root, const char* leaf) {
+  if (root.empty()) return std::string();
   const std::string folder = root + "/" + leaf;
   CreateDirectory(folder, 0700);
   return folder;
@@ -46,11 +53,12 @@ void CTarvoXEditorCtrl::PrepareWorkingFolders() {
   programFilesFolder_ = ::GetProgramFilesFolder();
   // Temp always has a base: $TMPDIR, else /tmp, so nothing lands in the file system's root.
   const std::string tempBase = GetTempFolder();
-  const std::string cacheBase =
-      IsWritableFolder(GetInternetCacheFolder()) ? GetInternetCacheFolder() : tempBase;
-  cacheFolder = MakeWorkingFolder(cacheBase, "Cache");
+  const std::string tempRoot = MakeWorkingRoot(tempBase);
+  const std::string cacheRoot =
+      IsWritableFolder(GetInternetCacheFolder()) ? MakeWorkingRoot(GetInternetCacheFolder()) : tempRoot;
+  cacheFolder = MakeWorkingFolder(cacheRoot, "Cache");
   CleanCache();
-  ProcessValues::tempFolder = MakeWorkingFolder(tempBase, "Temp");
+  ProcessValues::tempFolder = MakeWorkingFolder(tempRoot, "Temp");
   // One root holds every path here; the path variables' drive is that root.
   systemDrive_.Empty();
 }

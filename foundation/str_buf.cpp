@@ -13,6 +13,7 @@
 #include "foundation/text_helpers.h"
 #include "platform/c_locale.h"
 #include "platform/text_encoding.h"
+#include "platform/xml/xml_escape.h"
 
 namespace {
 
@@ -372,6 +373,15 @@ void StrBuf::Reserve(int capacity) {
   buffer_[length_] = 0;  // the text itself is unchanged
 }
 
+void StrBuf::FreeExtra() {
+  if (!buffer_ || capacity_ <= length_) return;
+  // A smaller block is cut from the same place: nothing is copied.
+  if (char* p = static_cast<char*>(std::realloc(buffer_, static_cast<size_t>(length_) + 1))) {
+    buffer_ = p;
+    capacity_ = length_;
+  }
+}
+
 void StrBuf::SyncLength() {
   if (!buffer_) return;
   // Bounded by the allocation, in case the writer overran the terminator.
@@ -524,7 +534,7 @@ void StrBuf::AppendXmlEscaped(const char* bytes, int count, bool spaceOption) {
   int plain = 0;  // start of the bytes not yet appended
   for (int i = 0; i < count; ++i) {
     const char c = bytes[i];
-    if (c != '&' && c != '<' && c != '>' && c != '"' && c != ' ') continue;
+    if (static_cast<unsigned char>(c) > '>') continue;  // nothing above '>' is escaped
     const char* entity = nullptr;
     switch (c) {
       case '&': entity = "&amp;"; break;
@@ -534,7 +544,9 @@ void StrBuf::AppendXmlEscaped(const char* bytes, int count, bool spaceOption) {
       case ' ':
         if (spaceOption && i > 0 && bytes[i - 1] == ' ') entity = "&#160;";
         break;
-      default: break;
+      default:
+        if (IsControlXmlCannotHold(c)) entity = kXmlReplacementCharacter.data();
+        break;
     }
     if (!entity) continue;
     AppendBytes(bytes + plain, i - plain);

@@ -48,6 +48,9 @@ class StrBuf {
   int SetLength(int length);  // the content is discarded when the buffer has to grow
   // Room for capacity bytes, the text kept: appends up to that length allocate nothing.
   void Reserve(int capacity);
+  // Gives back the room beyond the text: the capacity becomes the length. The text and its
+  // changed mark stay.
+  void FreeExtra();
   void SyncLength();          // after the buffer was written directly
   // Space, tab, CR and LF, plus `extra` when it is not 0.
   void Trim(char extra = 0);
@@ -72,8 +75,8 @@ class StrBuf {
   void CopyTailTo(int count, StrBuf& other) const;
   void MakeLower();  // Unicode lower case; the length may change
   void XmlEscape();
-  // Appends the bytes with "&", "<", ">" and the double quote as entities; with spaceOption every
-  // space that follows a space becomes "&#160;".
+  // Appends the bytes with "&", "<", ">" and the double quote as entities and the controls XML
+  // cannot hold as U+FFFD; with spaceOption every space that follows a space becomes "&#160;".
   void AppendXmlEscaped(const char* bytes, int count, bool spaceOption = false);
   int ReplaceAll(const char* search, const char* replacement, int exact);
 

@@ -5,6 +5,7 @@
 
 #include "foundation/encoders.h"
 #include "platform/text_encoding.h"
+#include "platform/xml/xml_escape.h"
 
 namespace {
 
@@ -61,7 +62,9 @@ void XmlEscapeText(CString& text, int spaceOption) {
         else
           out += ' ';
         break;
-      default: out += c;
+      default:
+        if (IsControlXmlCannotHold(c)) out += kXmlReplacementCharacter;
+        else out += c;
     }
     inSpaceRun = c == ' ';
   }

@@ -23,8 +23,8 @@ int HexDigitValue(char c);
 
 // Escaping and entities.
 
-// "&", "<", ">" and the double quote become entities (the apostrophe stays). With spaceOption,
-// every space after the first of a run becomes "&#160;".
+// "&", "<", ">" and the double quote become entities (the apostrophe stays), the controls XML
+// cannot hold U+FFFD. With spaceOption, every space after the first of a run becomes "&#160;".
 void XmlEscapeText(CString& text, int spaceOption);
 // flag 1: every double quote becomes "&#34;"; flag 0: every apostrophe becomes "&#39;".
 void EscapeQuotes(CString& text, int flag);

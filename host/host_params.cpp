@@ -172,3 +172,21 @@ HostParams ParseHostParams(std::string_view text) {
     ParseLines(text, out);
   return out;
 }
+
+std::string FolderUrlOf(std::string_view absolutePath) {
+  const std::string_view folder = absolutePath.substr(0, absolutePath.rfind('/') + 1);
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string url = "file://";
+  for (char c : folder) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+        std::string_view("-._~/").find(c) != std::string_view::npos) {
+      url += c;
+    } else {
+      url += '%';
+      url += kHex[byte >> 4];
+      url += kHex[byte & 0xF];
+    }
+  }
+  return url;
+}

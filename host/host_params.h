@@ -20,3 +20,8 @@ struct HostParams {
 };
 
 HostParams ParseHostParams(std::string_view text);
+
+// The Base a host gives a document read from a file, so that its relative addresses (pictures,
+// links) resolve beside it: the file's folder as a "file://" URL ending in "/", bytes other than
+// letters, digits and "-._~/" written as %XX. The path is absolute.
+std::string FolderUrlOf(std::string_view absolutePath);

@@ -1,20 +1,23 @@
-// quillnote-host [--params FILE] [--save-to FILE] [--first-paint] [FILE]
+// quillnote-host [--params FILE] [--save-to FILE] [--first-paint] [--events] [FILE]
 //
 // A desktop container for the editor: a main window in which the component, loaded through its
 // entry points, edits FILE (without one, the built-in sample page). --params gives the editor's
 // properties as an object tag's PARAM list or as name=value lines; --save-to writes Value there
 // when the window closes (through a temporary file renamed over it). --first-paint prints the
 // time from the start to the editor's first painted screen and closes the window then.
+// --events prints each event of the editor as one line on standard output (host/event_lines.h).
 #include <QApplication>
 #include <QElapsedTimer>
 #include <strings.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "control/exports.h"
+#include "host/event_lines.h"
 #include "host/first_paint.h"
 #include "host/host_params.h"
 #include "host/host_window.h"
@@ -27,11 +30,14 @@ struct Arguments {
   std::string saveTo;
   std::string document;
   bool firstPaint = false;
+  bool events = false;
 };
 
 int Usage(const char* problem) {
   if (problem) std::fprintf(stderr, "quillnote-host: %s\n", problem);
-  std::fprintf(stderr, "usage: quillnote-host [--params FILE] [--save-to FILE] [--first-paint] [FILE]\n");
+  std::fprintf(stderr,
+               "usage: quillnote-host [--params FILE] [--save-to FILE] [--first-paint] [--events] "
+               "[FILE]\n");
   return 2;
 }
 
@@ -43,6 +49,8 @@ const char* Parse(const QStringList& args, Arguments& a) {
       (arg == "--params" ? a.params : a.saveTo) = args[++i].toStdString();
     } else if (arg == "--first-paint") {
       a.firstPaint = true;
+    } else if (arg == "--events") {
+      a.events = true;
     } else if (!arg.empty() && arg[0] != '-' && a.document.empty()) {
       a.document = arg;
     } else {
@@ -94,12 +102,20 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quillnote-host: cannot read %s\n", a.document.c_str());
     return 1;
   }
-  const bool paramsGiveValue = std::any_of(names.begin(), names.end(), [](const std::string& n) {
-    return n.size() >= 4 && (strcasecmp(n.c_str(), "Value") == 0 || strcasecmp(n.c_str(), "Data") == 0);
-  });
-  if (!a.document.empty() || !paramsGiveValue) {
+  auto given = [&names](const char* name) {
+    return std::any_of(names.begin(), names.end(),
+                       [name](const std::string& n) { return strcasecmp(n.c_str(), name) == 0; });
+  };
+  const bool sample = a.document.empty() && !given("Value") && !given("Data");
+  if (!a.document.empty() || sample) {
     names.push_back("Value");
-    values.push_back(a.document.empty() ? std::string(kSamplePage) : value);
+    values.push_back(sample ? std::string(kSamplePage) : value);
+  }
+  // Relative pictures and links resolve beside the file (the sample's beside its source).
+  if (!given("Base") && (sample || !a.document.empty())) {
+    names.push_back("Base");
+    values.push_back(FolderUrlOf(
+        sample ? std::string(QN_SAMPLE_PAGE_PATH) : std::filesystem::absolute(a.document).string()));
   }
 
   QnEditor* editor = QnCreateEditor("Quillnote.XHTMLEditor");
@@ -117,6 +133,16 @@ int main(int argc, char** argv) {
                        static_cast<int>(names.size())) != 0)
     std::fprintf(stderr, "quillnote-host: the properties could not all be loaded\n");
 
+  if (a.events) {
+    QnAdviseEvents(
+        editor,
+        [](void*, int, const char* name, int count, const char* const* arguments) {
+          const std::vector<std::string> texts(arguments, arguments + count);
+          std::printf("%s\n", FormatEventLine(name, texts).c_str());
+          std::fflush(stdout);
+        },
+        nullptr);
+  }
   HostWindow window(editor, a.saveTo);
   if (a.firstPaint) WatchFirstPaint(window, sinceStart);
   window.show();

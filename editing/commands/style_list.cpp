@@ -1,5 +1,6 @@
 // The style list: its entries by combo index, the entry that matches an element, applying an
 // entry to the selection or at the caret and taking it away again.
+#include <string_view>
 #include <vector>
 
 #include "editing/document/edit_actions.h"
@@ -12,6 +13,8 @@
 #include "layout/tree/element.h"
 #include "layout/tree/tag_codes.h"
 #include "layout/tree/tree_edits.h"
+#include "layout/tree/tree_walk.h"
+#include "layout/tree/writer_flags.h"
 
 namespace {
 
@@ -65,6 +68,31 @@ std::vector<Element*> Selected(Element* root) {
   std::vector<Element*> list;
   if (root) root->GetAllChildren(list, 0, TRUE, 0, 0);
   return list;
+}
+
+// The title of an element of the tag code, with a non-empty title, whose text is the selected
+// text.
+bool FindTitleOfSameText(Element* root, LONG code, CString& title) {
+  StrBuf selectedText;
+  for (Element* e : Selected(root)) {
+    if (e->tagCode != kText) continue;
+    StrBuf part;
+    e->WriteMarkup(part, 0, writer_flags::kTextOnly | writer_flags::kSelectedTextOnly);
+    selectedText.Append(part);
+  }
+  if (selectedText.IsEmpty()) return false;
+  for (Element* e = root; e; e = NextInSubtree(e, root)) {
+    CString value;
+    if (e->tagCode != code || !e->GetAttribute("title", value) || value.IsEmpty()) continue;
+    StrBuf text;
+    e->WriteMarkup(text, 0, writer_flags::kTextOnly);
+    if (std::string_view(text.GetBuffer(), text.GetLength()) ==
+        std::string_view(selectedText.GetBuffer(), selectedText.GetLength())) {
+      title = value;
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -382,9 +410,15 @@ int CXHTML::ApplyStyleItem(const StyleItem& item, BOOL marked, BOOL& applied, BO
         }
       }
     } else if ((name == "abbr" || name == "acronym") && trimmedAttribute("title").IsEmpty()) {
-      const int answer = control ? control->FireDialogProperties(2, templateElement) : 0;
-      if (answer == 1) cancelled = true;
-      else if (answer != 2) cancelled = !EditCiteTitleProperties(templateElement);
+      // An abbreviation written before with a title gives this one its title, without a dialog.
+      CString title;
+      if (FindTitleOfSameText(root, templateElement->tagCode, title)) {
+        templateElement->SetAttribute("title", title);
+      } else {
+        const int answer = control ? control->FireDialogProperties(2, templateElement) : 0;
+        if (answer == 1) cancelled = true;
+        else if (answer != 2) cancelled = !EditCiteTitleProperties(templateElement);
+      }
     } else if (name == "a" && trimmedAttribute("href").IsEmpty() && trimmedAttribute("id").IsEmpty()) {
       const int answer = control ? control->FireDialogProperties(2, templateElement) : 0;
       if (answer == 1) cancelled = true;

@@ -126,7 +126,12 @@ class DOCUMENT : public ElementDocument {
   const CString& GetContentSnapshot();
   const CString& GetUndoBaseline();
   // The document written for the snapshots (writer_flags::kSnapshot) as it stands now: written
-  // once a modification count, so the checks that follow one change share one writing.
+  // once a modification count, so the checks that follow one change share one writing. It is
+  // the element tree's own markup, without the output's clean-up passes (a parse, the passes
+  // and a serialisation, five times the writing's cost): the passes are a function of that
+  // markup, so equal markup writes equal output, and it loads back into the same tree for undo.
+  // A change detected in it may, rarely, be one the clean-up would have hidden (attributes set
+  // again in another order): it is told as a change.
   const CString& SnapshotMarkup();
   // Whether the document writes otherwise than the content snapshot: false without a change
   // since that load; after changes, the document is written once per change and compared.
@@ -235,7 +240,8 @@ class DOCUMENT : public ElementDocument {
   // leaves out as it was.
   void GenerateXHTML(CString& out, int flags, BOOL normalise);
   // Raw element markup parsed into markup nodes, cleaned by the output passes and written in
-  // the final form. FALSE, the text as it was, when it does not parse (reported).
+  // the final form. FALSE, the text as it was, when it does not parse (reported); FALSE too when
+  // a failure stops the work after the parse, which had taken the text.
   BOOL ProcessSourceOutput(CString& text, int flags, BOOL hadBody);
   // The active rules as style-sheet text, url() addresses rebased on baseURL; inside a CDATA
   // section when the text holds "<", "&" or ">".
@@ -361,8 +367,9 @@ class DOCUMENT : public ElementDocument {
   // --- undo (document_undo.cpp) ---
   // Every change offers a step after it is made: pushes the baseline when the caret moved to
   // another element and the document changed since (always with force) and takes the present
-  // as the new baseline. While the caret stays in one element the step goes on and the
-  // baseline follows the document. 1 when a snapshot was pushed.
+  // as the new baseline. The baseline follows the document from there, unwritten, until a
+  // change ends its step: a step costs one writing of the document. 1 when a snapshot was
+  // pushed.
   BOOL SaveUndo(BOOL force);
   // The action the window hands the document next (a key, a command, a commit): with ownStep it
   // is a step of its own whatever element it changes (Enter, a command).
@@ -410,6 +417,10 @@ class DOCUMENT : public ElementDocument {
   void ForgetUndoBaseline();
   // The baseline that follows the document is written (before a change may end its step).
   void WriteFollowingBaseline();
+  // The baseline becomes the document as it stands, caret and view too, with the step's key.
+  void FollowFromHere(DWORD key);
+  // The snapshot markup was written at the present modification count.
+  bool SnapshotIsCurrent() const;
   bool undoBaselineFollows_ = false;
   bool undoOwnStep_ = false;
   unsigned long long undoBaselineCount_ = 0;  // the counter when the baseline was the document

@@ -43,8 +43,8 @@ void DOCUMENT::WillModify() {
 }
 
 const CString& DOCUMENT::SnapshotMarkup() {
-  if (!snapshotWritten_ || snapshotCount_ != modificationCount_) {
-    GenerateXHTML(snapshotMarkup_, writer_flags::kSnapshot, TRUE);
+  if (!SnapshotIsCurrent()) {
+    GenerateXHTML(snapshotMarkup_, writer_flags::kSnapshot, FALSE);  // no clean-up passes
     snapshotCount_ = modificationCount_;
     snapshotWritten_ = true;
   }
@@ -58,7 +58,12 @@ const CString& DOCUMENT::GetContentSnapshot() {
 
 const CString& DOCUMENT::GetUndoBaseline() {
   WritePendingSnapshots(false, true);
+  WriteFollowingBaseline();
   return undoBaseline;
+}
+
+bool DOCUMENT::SnapshotIsCurrent() const {
+  return snapshotWritten_ && snapshotCount_ == modificationCount_;
 }
 
 bool DOCUMENT::DiffersFromContentSnapshot() {

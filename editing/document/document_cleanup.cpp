@@ -176,8 +176,9 @@ BOOL DOCUMENT::CleanUpMarkup(CString& text, int flags) {
       return TRUE;
     }
     root.Serialize(body, 0, markup_writer::kCompact);
-    std::string whole = root.htmlStartTag.IsEmpty() ? "<html>" : root.htmlStartTag.str();
-    for (const CString& piece : root.headPieces) whole += piece.str();
+    const MarkupNode::PageParts& page = root.Page();
+    std::string whole = page.htmlStartTag.IsEmpty() ? "<html>" : page.htmlStartTag.str();
+    for (const CString& piece : page.headPieces) whole += piece.str();
     whole.append(body.GetBuffer(), static_cast<size_t>(body.GetLength()));
     whole += "</html>";
     text = CString(std::move(whole));

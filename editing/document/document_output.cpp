@@ -152,13 +152,21 @@ void DOCUMENT::GenerateXHTML(CString& out, int flags, BOOL normalise) {
       if (hadBodyTag) y += "\t</body>";
     } else {
       if (!hadBodyTag) root->attributes.RemoveAll();
-      StrBuf markup;
+      const int rawFlags = wf::kCompact | (flags & wf::kSubdocumentContent);
+      auto writeRaw = [&](std::string& into) {
+        StrBuf markup;
+        root->WriteMarkup(markup, 0, rawFlags);
+        into.assign(View(markup));
+      };
       if (!normalise) {
+        StrBuf markup;
         root->WriteMarkup(markup, 0, (flags & wf::kDebug) ? flags : flags | wf::kMerge);
         y.assign(View(markup));
       } else {
-        root->WriteMarkup(markup, 0, wf::kCompact | (flags & wf::kSubdocumentContent));
-        CString text(View(markup));
+        // Only one copy of the raw markup lives while the node tree is made from it.
+        std::string raw;
+        writeRaw(raw);
+        CString text(std::move(raw));
         if (hadBodyTag)
           text = htmlTag + text + "</html>";
         else if (!Namespaces(control).empty())
@@ -166,7 +174,7 @@ void DOCUMENT::GenerateXHTML(CString& out, int flags, BOOL normalise) {
         if (ProcessSourceOutput(text, flags, hadBodyTag))
           y = std::move(text.str());
         else
-          y.assign(View(markup));
+          writeRaw(y);  // written again: the rare failure pays for what every output saves
       }
     }
     if (!hadBodyTag) StripBodyTags(y);
@@ -197,17 +205,21 @@ void DOCUMENT::GenerateXHTML(CString& out, int flags, BOOL normalise) {
 
 BOOL DOCUMENT::ProcessSourceOutput(CString& text, int flags, BOOL hadBody) {
   return Guarded("DOCUMENT::ProcessSourceOutput", FALSE, [&]() -> BOOL {
-    MarkupNode tree("body", owner, owner ? owner->control : nullptr);
-    // The element writer's markup always parses; should it not, the caller writes it as it is
-    // rather than an empty body.
-    if (!tree.ParseMarkup(text.str(), 0)) {
-      ReportException("DOCUMENT::ProcessSourceOutput");
-      return FALSE;
-    }
-    if (!RunOutputCleanUpPasses(tree)) ReportException("DOCUMENT::ProcessSourceOutput");
     StrBuf written;
-    written.Reserve(text.GetLength());  // the output is about as long as the markup read
-    tree.Serialize(written, hadBody ? 1 : -1, flags);
+    {
+      MarkupNode tree("body", owner, owner ? owner->control : nullptr);
+      // The element writer's markup always parses; should it not, the caller writes it as it is
+      // rather than an empty body.
+      if (!tree.ParseMarkup(text.str(), 0)) {
+        ReportException("DOCUMENT::ProcessSourceOutput");
+        return FALSE;
+      }
+      const int length = text.GetLength();
+      text = CString();  // the tree holds it now
+      if (!RunOutputCleanUpPasses(tree)) ReportException("DOCUMENT::ProcessSourceOutput");
+      written.Reserve(length);  // the output is about as long as the markup read
+      tree.Serialize(written, hadBody ? 1 : -1, flags);
+    }
     text = CString(View(written));
     if (hadBody && (flags & wf::kIndent)) text.Insert(0, '\t');
     return TRUE;

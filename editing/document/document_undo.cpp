@@ -66,40 +66,35 @@ BOOL DOCUMENT::SaveUndo(BOOL force) {
     undoOwnStep_ = false;
     const DWORD key = CaretUndoKey();
     if (!force && key == undoBaselineKey) {
-      // The step goes on: the baseline is the document as it stands now, caret and view too.
-      undoBaselineFollows_ = true;
-      undoBaselineCount_ = GetModificationCount();
-      TakeUndoBaselineCaret();
-      undoBaselineScroll = scrollPos;
+      FollowFromHere(key);  // the step goes on
       return FALSE;
     }
     // Nothing changed since the baseline: no step.
     if (!force && GetModificationCount() == undoBaselineCount_) return FALSE;
-    const CString now = SnapshotMarkup();
-    const bool lostStepEnd = undoBaselineFollows_;
-    if (lostStepEnd || (!force && now == GetUndoBaseline())) {
-      // A change that began inside the step and ended elsewhere joins the step (its last state
-      // was not written); an unchanged text makes none.
-      undoBaselineFollows_ = false;
-      undoBaseline = now;
-      undoBaselineKey = key;
-      undoBaselineCount_ = GetModificationCount();
-      TakeUndoBaselineCaret();
-      undoBaselineScroll = scrollPos;
-      if (!force || lostStepEnd) return FALSE;
-    } else {
-      undoStack.Push(UndoSnapshot{GetUndoBaseline(), undoBaselineCaret, undoBaselineScroll,
-                                  undoBaselineObject, undoBaselineObjectOffset});
-      redoStack.Clear();
-      undoBaselineKey = key;
-      TakeUndoBaselineCaret();
-      undoBaselineScroll = scrollPos;
-      undoBaseline = now;
-      undoBaselineCount_ = GetModificationCount();
+    // A change that began inside the step and ended elsewhere joins the step (its last state
+    // was not written); a text the change gave back makes none. The text is compared only when
+    // a check already wrote it: a step is never worth a writing of the document of its own.
+    if (undoBaselineFollows_ || (!force && SnapshotIsCurrent() && SnapshotMarkup() == undoBaseline)) {
+      FollowFromHere(key);
+      return FALSE;
     }
+    undoStack.Push(UndoSnapshot{GetUndoBaseline(), undoBaselineCaret, undoBaselineScroll,
+                                undoBaselineObject, undoBaselineObjectOffset});
+    redoStack.Clear();
+    FollowFromHere(key);
     EnableToolbarButton(kUndoButton, 0, TRUE, TRUE);
     return TRUE;
   }, ReportException);
+}
+
+void DOCUMENT::FollowFromHere(DWORD key) {
+  // The baseline is the document as it stands now, caret and view too: written only once a
+  // change ends the step (WillModify), or when it is read.
+  undoBaselineFollows_ = true;
+  undoBaselineKey = key;
+  undoBaselineCount_ = GetModificationCount();
+  TakeUndoBaselineCaret();
+  undoBaselineScroll = scrollPos;
 }
 
 void DOCUMENT::RestoreSnapshot(const UndoSnapshot& snapshot) {

@@ -16,6 +16,11 @@ MarkupNode::MarkupNode(const char* tag, CXHTML* window, const ControlServices* l
   unknown = !given.empty() && canonical.empty();
 }
 
+const MarkupNode::PageParts& MarkupNode::Page() const {
+  static const PageParts kNone;
+  return page_ ? *page_ : kNone;
+}
+
 MarkupNode::~MarkupNode() {
   // Deletes the subtree leaf by leaf: a node is deleted once it has no children left, so no
   // destructor below this one has anything to do.
@@ -40,9 +45,14 @@ bool MarkupNode::IsOneOf(std::initializer_list<std::string_view> tags) const {
 
 // --- categories ------------------------------------------------------------------------------
 
+bool MarkupNode::IsChangeMark() const { return IsOneOf({"del", "ins"}); }
+
 int MarkupNode::CategoryWithContent(bool hasContent) const {
   std::string_view tag = name.str();
   if (tag.empty()) return kText;
+  // del and ins mark a change to blocks or to text: they are blocks only when they hold one, so
+  // that a paragraph keeps the ones inside it.
+  if (IsChangeMark()) return hasContent ? kBlock : kInline;
   if (int known = markup_tags::TableCategory(tag)) return known;
   if (control) {
     if (ControlServices::IsListedElement(control->GetNormalizedCustomBlockElements(), name))
@@ -57,7 +67,8 @@ int MarkupNode::GetCategory() const {
   if (category < 0) {
     // Only a name outside the tables looks at the content.
     int known = CategoryWithContent(false);
-    category = known == (kUnknownTag | kInline) ? CategoryWithContent(HasContent()) : known;
+    bool byContent = known == (kUnknownTag | kInline) || IsChangeMark();
+    category = byContent ? CategoryWithContent(HasContent()) : known;
   }
   return category;
 }

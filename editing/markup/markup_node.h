@@ -77,10 +77,15 @@ class MarkupNode {
   StrBuf text;
   CXHTML* owner = nullptr;
   const ControlServices* control = nullptr;
-  // For a root: the start tag of the parsed document's html element, and the markup of every
-  // other child of that element (normally the head), in order.
-  CString htmlStartTag;
-  CStringList headPieces;
+  // For a root that parsed a page: the start tag of its html element, and the markup of every
+  // other child of that element (normally the head), in order. Kept apart, as one node of a
+  // tree has them: every node costs less.
+  struct PageParts {
+    CString htmlStartTag;
+    CStringList headPieces;
+  };
+  // Empty parts when the node parsed no page.
+  const PageParts& Page() const;
 
   bool IsText() const { return name.IsEmpty(); }
   bool IsComment() const { return name == kMarkupCommentName; }
@@ -91,7 +96,7 @@ class MarkupNode {
 
   // Parses the markup (UTF-8, the encoding forced) and loads the body below this node: the
   // document element when it is a body, else its child body; the html element's other children
-  // go to headPieces. Outside comments and CDATA sections, named entities become numeric
+  // go to the page's headPieces. Outside comments and CDATA sections, named entities become numeric
   // references first ("&nbsp;" U+00A0; the five of XML stay) and unknown named references are
   // dropped. No DTD or outside entity is ever read. 1 when parsed and a body found; on failure
   // the node is left as it was and reason, when given, says why (the parser's words).
@@ -168,6 +173,7 @@ class MarkupNode {
 
   // The category this node has when its content is as given (for walks that know it).
   int CategoryWithContent(bool hasContent) const;
+  bool IsChangeMark() const;  // del or ins
 
  private:
   friend class MarkupWriter;
@@ -175,6 +181,7 @@ class MarkupNode {
   void LinkBefore(MarkupNode* child, MarkupNode* before);
   void Unlink(MarkupNode* child);
 
+  std::unique_ptr<PageParts> page_;
   // HasContent as the running Serialize found it; read by nothing else.
   mutable bool writerContent_ = false;
 };

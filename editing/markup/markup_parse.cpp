@@ -56,6 +56,7 @@ bool IsCdataMarker(const MarkupNode& target, const XmlNode& node, const XmlNode&
 // What the walk knows of one element being filled.
 struct Level {
   MarkupNode* target;
+  XmlNode source;          // the DOM node whose children are read
   XmlNode next;            // the DOM child to read next
   bool lastInline = false; // the last element added was inline
   bool content = false;    // a block-like node lies below, as HasContent reads it
@@ -77,7 +78,7 @@ void FinishLevel(Level& done, Level* parent) {
 }  // namespace
 
 BOOL MarkupNode::ParseMarkup(std::string_view markup, int mode, CString* reason) {
-  headPieces.RemoveAll();
+  page_.reset();
   XmlDocument document = XmlDocument::Create();
   if (!document) return FALSE;
   document.setPreserveWhiteSpace(true);
@@ -96,9 +97,10 @@ BOOL MarkupNode::ParseMarkup(std::string_view markup, int mode, CString* reason)
     if (reason) *reason = "The document has no body element.";
     return FALSE;
   }
-  BuildStartTag(root, htmlStartTag);
+  page_ = std::make_unique<PageParts>();
+  BuildStartTag(root, page_->htmlStartTag);
   for (XmlNode child = root.firstChild(); child; child = child.nextSibling())
-    if (child.baseName() != "body") headPieces.AddTail(child.xml());
+    if (child.baseName() != "body") page_->headPieces.AddTail(child.xml());
   LoadFromDOM(body, mode);
   return TRUE;
 }
@@ -106,13 +108,15 @@ BOOL MarkupNode::ParseMarkup(std::string_view markup, int mode, CString* reason)
 void MarkupNode::LoadFromDOM(const XmlNode& node, int /*mode: no effect on the tree*/) {
   CopyAttributes(node, *this);
   std::vector<Level> levels;
-  levels.push_back({this, node.firstChild()});
+  levels.push_back({this, node, node.firstChild()});
   while (!levels.empty()) {
     Level& level = levels.back();
     if (!level.next) {
       Level done = level;
       levels.pop_back();
       FinishLevel(done, levels.empty() ? nullptr : &levels.back());
+      // Each DOM node goes once read, so the document and the tree are never both whole.
+      if (!levels.empty()) done.source.discard();
       continue;
     }
     XmlNode child = level.next;
@@ -122,8 +126,8 @@ void MarkupNode::LoadFromDOM(const XmlNode& node, int /*mode: no effect on the t
       case NODE_ELEMENT: {
         MarkupNode* element = target.AppendChild(NewNode(child.nodeName().c_str()));
         CopyAttributes(child, *element);
-        levels.push_back({element, child.firstChild()});  // level is not used past this point
-        break;
+        levels.push_back({element, child, child.firstChild()});  // level is not used past this point
+        continue;
       }
       case NODE_COMMENT: {
         std::string kept;
@@ -158,5 +162,6 @@ void MarkupNode::LoadFromDOM(const XmlNode& node, int /*mode: no effect on the t
       default:
         break;  // processing instructions and the like are no content
     }
+    child.discard();
   }
 }

@@ -13,6 +13,7 @@
 #include "platform/windows_types.h"
 
 class CDC;
+class CTableElement;
 class CTooltipWnd;
 class ControlServices;
 class Heartbeat;
@@ -157,8 +158,6 @@ class CXHTML : public CWnd, public ElementHost {
   int ReplaceSelectedText(const CString& text, BOOL relayout);
   // An input method's commit: its characters typed as one edit.
   void InsertCommittedText(const CString& text);
-  // Tab (shift 0) and Shift+Tab (1): in a cell the caret goes to the next (previous) cell.
-  void DoTab(BOOL shift);
   // Enter in the empty last item of a nested list takes the item out of the lists. 1 done.
   int OutdentEmptyListItem(Element* li);
   // A key forwarded by the key-down handler: character 0, the virtual key as the flags.
@@ -276,8 +275,6 @@ class CXHTML : public CWnd, public ElementHost {
   void ModifyAlign(Element* element, int alignment, BOOL forced, BOOL refresh);
   // type 21 centre, 22 right, 23 left, 24 ul, 25 ol: over every selected block.
   void ProcessSelectedBullet(int type);
-  // The list commands' operation on one block (the list commands' issue builds it). 0.
-  int DoList(Element*, int, BOOL, BOOL) { return 0; }
 
   // --- block format (editing/commands/block_format.cpp) ---
   // kind 0 plain, 1 p, 2-7 h1-h6, 8 blockquote, 9 div, 10 address; mode 0 and 2 toggle, 1
@@ -296,8 +293,6 @@ class CXHTML : public CWnd, public ElementHost {
 
   // A caret element for typing: the first text run, or a new paragraph.
   void ActionBeforeInsertText(UINT ch);
-  // The item leaves its list (the list commands' issue builds it).
-  void JumpOutOfLI(Element* li, int mode) {}
   // The element's property dialog (the element dialogs' issue builds it).
   void ShowElementProperties(Element* element) {}
   // The dialogs of the element dialogs' issue, through elementDialogs.
@@ -348,44 +343,92 @@ class CXHTML : public CWnd, public ElementHost {
   void OnRemoveHyperlink() {}
   void OnAttach() {}
   void OnDirectory() {}
-  void OnInsertRowBelow() {}
-  void OnInsertColumnRight() {}
-  void OnRemoveRow() {}
-  void OnRemoveColumn() {}
-  void OnInsertColumnLeft() {}
-  void OnInsertRowAbove() {}
-  void OnMergeCell() {}
-  void OnSplitCell() {}
-  void OnRemovetable() {}
-  void OnCellAlignLeft() {}
-  void OnCellAlignCenter() {}
-  void OnCellAlignRight() {}
-  void OnCellAlignTop() {}
-  void OnCellAlignMiddle() {}
-  void OnCellAlignBottom() {}
-  void OnSelecttable() {}
-  void OnSelectrow() {}
-  void OnSelectcol() {}
-  void OnTableprp() {}
-  void OnTrprp() {}
-  void OnTdprp() {}
-  void OnDataTable() {}
-  void OnSetcolheaders() {}
-  void OnSetrowheaders() {}
-  void OnDrawLayoutTable() {}
-  void OnDrawDataTable() {}
-  void OnListUl() {}
-  void OnListOl() {}
-  void OnRemoveSublist() {}
-  void OnCreateSublist() {}
-  void OnTab() {}
-  void OnShiftTab() {}
   void OnCut() {}
   void OnCopy() {}
   void OnPaste() {}
   void OnSpellCheck() {}
-  // The result of the table-size picker (WM_USER + 100).
-  LRESULT OnTableSizePicked(WPARAM wp, LPARAM lp) { return 0; }
+
+  // --- table commands (editing/commands/table_*.cpp) ---
+  // The row, column and cell commands work on the context element and do nothing without one;
+  // the new tables go in at the caret. Every change is one undo step.
+  struct TableParts {
+    Element* cell = nullptr;
+    Element* row = nullptr;
+    CTableElement* table = nullptr;
+  };
+  // A tr gives the row, a td or th the cell and its row, a table the table; anything else is
+  // walked up to the nearest tr, remembering the cell met on the way. The table of a row is its
+  // nearest table ancestor.
+  static TableParts GetTableFromElement(Element* element);
+  void OnInsertColumnLeft();
+  void OnInsertColumnRight();
+  void OnInsertRowAbove();
+  void OnInsertRowBelow();
+  void OnRemoveRow();
+  void OnRemoveColumn();
+  void OnMergeCell();
+  void OnSplitCell();
+  void OnRemovetable();
+  void OnSelecttable();
+  void OnSelectrow();
+  void OnSelectcol();
+  void OnCellAlignLeft() { DoAlignTable(16); }
+  void OnCellAlignCenter() { DoAlignTable(32); }
+  void OnCellAlignRight() { DoAlignTable(64); }
+  void OnCellAlignTop() { DoAlignTable(1); }
+  void OnCellAlignMiddle() { DoAlignTable(2); }
+  void OnCellAlignBottom() { DoAlignTable(4); }
+  // The context element becomes the property target of the table, row or cell sheet.
+  void OnTableprp();
+  void OnTrprp();
+  void OnTdprp();
+  void OnDataTable() { InsertDataTable(10, 3); }
+  void OnSetcolheaders();
+  void OnSetrowheaders();
+  // The table-size picker arrives with the element dialogs.
+  void OnDrawLayoutTable() {}
+  void OnDrawDataTable() {}
+  // The table-size picker's answer (WM_USER + 100): the kind (0 layout, 1 data) in the low byte
+  // of wp, 0x100 for no size, 0x200 to take the focus back; lp the columns | rows << 8. 0.
+  LRESULT OnTableSizePicked(WPARAM wp, LPARAM lp);
+  // One row (row set) or one column of the element's table goes; the last one takes the table.
+  void RemoveRowOrCol(Element* element, BOOL row);
+  // Cell alignment 16 left, 32 center, 64 right, 1 top, 2 middle, 4 bottom: set on the cells
+  // concerned, or taken away when all of them have it.
+  void DoAlignTable(int value);
+  // The alignment bits every cell concerned has; 0 without a cell.
+  int GetTDAlignState(Element* cell);
+  // A data table at the caret: border 1, cell spacing 2, padding 1, a first row of th cells.
+  void InsertDataTable(int rows, int columns);
+
+  // --- list and indentation commands (editing/commands/list_*.cpp) ---
+  // Nothing without a selection when the caret element is a list, table or image.
+  void OnListUl();
+  void OnListOl();
+  void OnRemoveSublist();
+  void OnCreateSublist();
+  void OnTab();
+  void OnShiftTab();
+  // The list command of type 24 (ul) or 25 (ol) at the element: 0 when the edit was refused.
+  int DoList(Element* element, LONG type, BOOL forced, BOOL refresh);
+  // Only the line of the element's block that holds it (after the last br before it) stays.
+  void BeforePutIntoTag(Element* element, LONG type);
+  // The run of the block that holds the element goes into a new list of the type.
+  void PutIntoTag(Element* element, LONG type);
+  // The item moves into a list of the other type placed after its own, which is split.
+  void ConvertListItem(Element* item, LONG type);
+  // The item leaves its list: modes 0 (a paragraph, or its content joins an outer item) and 1
+  // leave the list level, mode 2 goes one level out of a list inside an item.
+  void JumpOutOfLI(Element* li, int mode);
+  // One level out (Shift+Tab) and one level in (Tab) for a list item.
+  void LeftMoveListItem(Element* item);
+  void MoveListItem(Element* item);
+  // Tab (shift 0) and Shift+Tab (1): list items move in or out, the caret goes to the next
+  // (previous) cell, and elsewhere the paragraph takes or loses the indentation class.
+  void DoTab(BOOL shift);
+  // 1 when every element concerned lay in a list item and moved in (out).
+  int TabAction(BOOL onlyLists);
+  int ShiftTabAction(BOOL onlyLists);
 
   // One row of the command table: the id the toolbar, the context menu and the shortcuts send,
   // and the handler it reaches.

@@ -267,35 +267,6 @@ void CXHTML::OnSysKeyUp(UINT key, UINT repeat, UINT flags) {
   if (key == VK_BACK && Down(VK_MENU)) OnUndo();
 }
 
-void CXHTML::DoTab(BOOL shift) {
-  Element* caret = document.CaretInTree();
-  if (!caret) return;
-  Guarded("XHTML::DoTab", [&] {
-    Element* cell = nullptr;
-    for (LONG code : {kTd, kTh, kCaption}) {
-      for (Element* a = caret->parent; a && !cell; a = a->parent)
-        if (a->tagCode == code) cell = a;
-      if (cell) break;
-    }
-    if (!cell && !document.cellSelectionCount) return;  // the list indentation's own issue
-    if (document.selectionActive) {
-      document.root->ClearSelection(TRUE);
-      document.selectionActive = FALSE;
-      document.cellSelectionCount = document.cellSelectionMode = 0;
-      document.Reformat(2, nullptr);
-      document.Refresh();
-      document.caretVisible = document.caretOn = TRUE;
-      DrawCaret();
-    }
-    if (cell) {
-      document.MoveCursorToNextCell(cell, !shift);
-      document.EnsureCursorVisible();
-      document.Refresh();
-      DisplayStyleButton(document.IsValidElement(document.cursorElement));
-    }
-  }, ReportException);
-}
-
 void CXHTML::OnUndo() {
   Guarded("XHTML::OnUndo", [&] {
     if (document.DoUndo()) RefreshToolbar();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <unordered_map>
 
+#include "layout/flow/line_index.h"
 #include "layout/tree/element.h"
 #include "layout/tree/tag_codes.h"
 
@@ -33,8 +34,9 @@ std::string DumpLayout(const Element* top) {
     out.append(static_cast<size_t>(depth) * 2, ' ');
     out += e->tagCode == tag_code::kText ? std::string("#text") : e->GetTagName().str();
     char geometry[96];
-    std::snprintf(geometry, sizeof geometry, " %ld,%ld %ldx%ld", static_cast<long>(e->position.x),
-                  static_cast<long>(e->position.y), static_cast<long>(e->box.right - e->box.left),
+    const POINT at = flow::PlaceOf(*e);
+    std::snprintf(geometry, sizeof geometry, " %ld,%ld %ldx%ld", static_cast<long>(at.x),
+                  static_cast<long>(at.y), static_cast<long>(e->box.right - e->box.left),
                   static_cast<long>(e->box.bottom - e->box.top));
     out += geometry;
     if (e->lineMark) {

@@ -50,6 +50,11 @@ void Mirror(const std::vector<Element*>& group) {
   for (Element* m : group) m->position.x = s + e - flow::Width(m->box) - m->position.x;
 }
 
+// A bdo's children of each line mirrored inside the line.
+void MirrorLines(Element& bdo) {
+  for (const std::vector<Element*>& group : GroupByLineMark(bdo, false)) Mirror(group);
+}
+
 Element* DirectionOwner(Element* member, const Element* block) {
   for (Element* a = member; a && a != block; a = a->parent) {
     if (a->Style().direction.set && a->Style().direction.value == kDirectionRtl) return a;
@@ -184,12 +189,23 @@ void SplitRightToLeftRuns(Element& block, CDC* dc) {
 
 }  // namespace flow
 
+namespace flow {
+
+void ReorderBidiRunsOf(Element& block, const Element* first, const Element* last) {
+  if (!first || first->parent != &block) return;
+  for (const Element* c = first; c; c = c->nextSibling) {
+    if (c->tagCode == tag_code::kBdo) MirrorLines(*const_cast<Element*>(c));
+    if (c == last) break;
+  }
+}
+
+}  // namespace flow
+
 void Element::ReorderBidiRuns() {
   if (tagCode == tag_code::kText) return;
   if (!Style().rtl) {
     for (Element* c = firstChild; c; c = c->nextSibling) {
-      if (c->tagCode != tag_code::kBdo) continue;
-      for (const std::vector<Element*>& group : GroupByLineMark(*c, false)) Mirror(group);
+      if (c->tagCode == tag_code::kBdo) MirrorLines(*c);
     }
     return;
   }

@@ -10,4 +10,9 @@ namespace flow {
 // the inline elements around such a run up to the block. The caret stays on its character.
 void SplitRightToLeftRuns(Element& block, CDC* dc);
 
+// Element::ReorderBidiRuns of a left-to-right block for its children first..last only: the bdo
+// children among them mirror their lines. A restack lays out no other child again, and mirroring
+// one twice would undo it.
+void ReorderBidiRunsOf(Element& block, const Element* first, const Element* last);
+
 }  // namespace flow

@@ -128,20 +128,28 @@ void Element::LayoutWithDocumentDC() {
 namespace flow {
 
 namespace {
-thread_local const Element* restackChild = nullptr;
+thread_local const Element* restackFirst = nullptr;
+thread_local const Element* restackLast = nullptr;
 }  // namespace
 
-RestackAfter::RestackAfter(const Element* child) : previous_(restackChild) {
-  restackChild = child;
+RestackAfter::RestackAfter(const Element* first, const Element* last)
+    : previousFirst_(restackFirst), previousLast_(restackLast) {
+  restackFirst = first;
+  restackLast = last;
 }
-RestackAfter::~RestackAfter() { restackChild = previous_; }
-const Element* RestackAfter::Child() { return restackChild; }
+RestackAfter::~RestackAfter() {
+  restackFirst = previousFirst_;
+  restackLast = previousLast_;
+}
+const Element* RestackAfter::First() { return restackFirst; }
+const Element* RestackAfter::Last() { return restackLast; }
 
 }  // namespace flow
 
-void Element::UpdateLayout(BOOL propagate) { UpdateLayoutFrom(nullptr, propagate); }
+void Element::UpdateLayout(BOOL propagate) { UpdateLayoutFrom(nullptr, nullptr, propagate); }
 
-void Element::UpdateLayoutFrom(const Element* changedChild, BOOL propagate) {
+void Element::UpdateLayoutFrom(const Element* firstChanged, const Element* lastChanged,
+                               BOOL propagate) {
   CDC* dc = RootMemoryDC(*this);
   CDC* taken = nullptr;
   if (!dc && owner) dc = taken = owner->GetLayoutDC();
@@ -149,17 +157,22 @@ void Element::UpdateLayoutFrom(const Element* changedChild, BOOL propagate) {
   // their float-overlapping siblings are laid out again once the ancestors above them are done.
   std::vector<Element*> passedUp;
   Element* e = this;
-  const Element* from = changedChild;  // the child of e the change came up from
+  // The children of e the change came up from.
+  const Element* from = firstChanged;
+  const Element* to = lastChanged;
   BOOL u = propagate;
   while (e) {
     RECT before = e->box;
+    const LONG contentBefore = e->contentHeight;
     {
-      flow::RestackAfter hint(from);
+      flow::RestackAfter hint(from, to);
       e->CalcLayout(dc, TRUE, FALSE);
     }
-    from = e;
+    from = to = e;
     e->RaiseToSpecifiedSize();
-    if (EqualRect(&before, &e->box)) break;
+    // A cell stays as high as its row: content that shrank shows in its content height alone.
+    const bool shrankInRow = e->isCell && e->contentHeight < contentBefore;
+    if (EqualRect(&before, &e->box) && !shrankInRow) break;
     if (u && InsideTable(*e)) {
       Element* table = nullptr;
       for (Element* a = e->parent; a; a = a->parent) {
@@ -171,6 +184,7 @@ void Element::UpdateLayoutFrom(const Element* changedChild, BOOL propagate) {
       while (cell && !cell->isCell) cell = cell->parent;
       if (!cell || !static_cast<CTableElement*>(table)->RecalcCell(cell))
         table->MeasureChildren(dc, TRUE, FALSE);
+      from = to = table;
       e = table->parent;
     } else {
       passedUp.push_back(e);
@@ -250,6 +264,6 @@ void Element::RelayoutChildren(Element* first, Element* last) {
     c->CalcLayoutPass(dc);
     if (c == last) break;
   }
-  UpdateLayoutFrom(last, TRUE);
+  UpdateLayoutFrom(first, last, TRUE);
   r->RepaintAfterUpdate(before);
 }

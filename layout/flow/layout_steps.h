@@ -21,21 +21,24 @@ void LayOutInline(Element& e, CDC* dc, BOOL positionOnly, const Frame& frame);
 // The children as a stack of line boxes (every other element).
 void LayOutLines(Element& e, CDC* dc, BOOL positionOnly, const Frame& frame);
 
-// While an update carries a change up from a child, the lines of its parent after it can only
-// move (the child's lines may flow otherwise; a block after them settles what follows):
-// LayOutLines then moves those lines as they stand instead of laying them out again. Set
-// around one level of the update; the innermost one holds.
+// While an update carries a change up from children first..last of an element, its lines
+// before them stand and those after them can only move (the children's lines may flow otherwise;
+// a block after them settles what follows): LayOutLines then lays out only the lines from the
+// change until one settles, and moves the rest as they stand. Set around one level of the
+// update; the innermost one holds.
 class RestackAfter {
  public:
-  explicit RestackAfter(const Element* child);
+  RestackAfter(const Element* first, const Element* last);
   ~RestackAfter();
   RestackAfter(const RestackAfter&) = delete;
   RestackAfter& operator=(const RestackAfter&) = delete;
-  // The child of the element being restacked, or null outside an update.
-  static const Element* Child();
+  // The children of the element being restacked, or nulls outside an update.
+  static const Element* First();
+  static const Element* Last();
 
  private:
-  const Element* previous_;
+  const Element* previousFirst_;
+  const Element* previousLast_;
 };
 
 // The wrap state of a child as its parent places it: a piece being made counts as a middle

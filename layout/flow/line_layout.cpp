@@ -5,11 +5,15 @@
 #include <vector>
 
 #include "layout/flow/adjacent_block.h"
+#include "layout/flow/bidi.h"
 #include "layout/flow/box_values.h"
 #include "layout/flow/float_list.h"
 #include "layout/flow/floats.h"
 #include "layout/flow/layout_guard.h"
 #include "layout/flow/layout_steps.h"
+#include "layout/flow/line_index.h"
+#include "layout/paint/paint_extents.h"
+#include "layout/tree/element_drawing.h"
 #include "layout/tree/tag_codes.h"
 #include "layout/tree/tree_walk.h"
 #include "platform/gdi/dc.h"
@@ -88,28 +92,32 @@ class LineBuilder {
     }
     height_ = lineTop_;
     indent_ = e_.textIndent;
-    // Restacking after a change that came up from one child: the lines before it and its own
-    // are laid out; once a line starting with a block after it is placed, the rest only move.
-    const Element* changed = positionOnly_ ? RestackAfter::Child() : nullptr;
-    const bool mayMoveRest = changed && changed->parent == &e_ && LinesOnlyMove();
+    Element* first = e_.firstChild;
+    StartIndex(first);
+    placedFrom_ = first;
     const LONG savedLastLineAscent = e_.lastLineAscent;
     bool passedChange = false;
-    for (Element* start = e_.firstChild; start;) {
-      const bool settles = mayMoveRest && passedChange && start->isBlock && !start->IsFloat();
+    for (Element* start = first; start;) {
+      const bool settles = restack_ && passedChange && start->isBlock && !start->IsFloat();
+      Touch(start);
       const LONG rawOldY = start->position.y - PaddingOffset().y;
       Element* next = LayOutLine(start);
-      if (settles && next && next != start && MoveRest(next, start->position.y - rawOldY)) {
+      if (settles && next && next != start) {
+        // From here on the lines only move: the index moves them.
+        settledAt_ = next;
+        settledBy_ = start->position.y - rawOldY;
+        TakeRest();
         e_.lastLineAscent = savedLastLineAscent;  // the last line is one that moved
         break;
       }
-      for (Element* c = start; c && c != next && !passedChange; c = c->nextSibling)
-        passedChange = c == changed;
-
+      for (Element* c = start; restack_ && c && c != next && !passedChange; c = c->nextSibling)
+        passedChange = c == lastChange_;
       indent_ = 0;
       start = next;
     }
     band_.Close();
     Finish();
+    CommitIndex();
     if (implied) {
       e_.ChangeStyle([&](StyleBlock& s) {
         s.alignment = savedAlignment;
@@ -138,36 +146,67 @@ class LineBuilder {
     return r->Extra().floatList.empty() && !HasAlignment(&e_) && !e_.Style().rtl && !e_.isTablePart;
   }
 
-  // The children from `from` on moved down by dy as they stand, line by line, with the extent
-  // of the content they give; false, nothing moved, when one would be laid out otherwise (a
-  // bidi override is reordered again by Finish). Nothing floats (LinesOnlyMove).
-  bool MoveRest(Element* from, LONG dy) {
-    const POINT pad = PaddingOffset();
-    const POINT move{-pad.x, dy - pad.y};
-    const LONG keptWidest = widest_, keptAvailable = available_, keptHeight = height_;
-    DWORD mark = 0;
-    LONG runX = 0;
-    for (Element* c = from; c; c = c->nextSibling) {
-      if (c->tagCode == tag_code::kBdo) {
-        for (Element* back = from; back != c; back = back->nextSibling) {
-          back->position.x -= move.x;
-          back->position.y -= move.y;
-        }
-        widest_ = keptWidest;
-        available_ = keptAvailable;
-        height_ = keptHeight;
-        return false;
-      }
-      c->position.x += move.x;
-      c->position.y += move.y;
-      if (c->lineMark != mark) runX = 0;
-      mark = c->lineMark;
-      runX += Width(c->box) + c->margins.left + c->margins.right;
-      widest_ = std::max(widest_, runX);
-      if (available_ > 0 && runX > available_) available_ = runX;
-      height_ = std::max(height_, c->position.y + Height(c->box));
+  // A restack after a change that came up from some children starts at the change's line when
+  // the index holds the state there; any other layout lays every line out and records the index
+  // of a block of many children afresh.
+  void StartIndex(Element*& first) {
+    index_ = e_.drawing ? e_.drawing->lines.get() : nullptr;
+    const Element* from = positionOnly_ ? RestackAfter::First() : nullptr;
+    const Element* to = positionOnly_ ? RestackAfter::Last() : nullptr;
+    LineIndex::Resume resume;
+    if (index_ && from && to && from->parent == &e_ && to->parent == &e_ && LinesOnlyMove() &&
+        index_->FindResume(from, to, resume)) {
+      restack_ = true;
+      index_->BeginRestack(resume);
+      first = resume.start;
+      lastChange_ = resume.lastChange;
+      Touch(first);
+      lineTop_ = resume.line.top;
+      height_ = resume.line.heightBefore;
+      widest_ = resume.widestBefore;
+      if (available_ > 0 && resume.runBefore > available_) available_ = resume.runBefore;
+      if (first != e_.firstChild) indent_ = 0;
+      return;
     }
-    return true;
+    if (e_.childCount < paint::kIndexedChildren) {
+      if (index_) e_.drawing->lines.reset();
+      index_ = nullptr;
+      return;
+    }
+    if (!index_) {
+      if (!e_.drawing) e_.drawing = std::make_unique<ElementDrawing>();
+      e_.drawing->lines = std::make_unique<LineIndex>(e_);
+      index_ = e_.drawing->lines.get();
+    }
+    index_->BeginBuild();
+  }
+
+  // The child's chunk settled before the builder reads or writes its place.
+  void Touch(Element* c) {
+    if (restack_) index_->Touch(c);
+  }
+
+  // The lines that only move: what they add to the block's size, moved.
+  void TakeRest() {
+    const LineIndex::Rest rest = index_->RestFrom(settledAt_);
+    widest_ = std::max(widest_, rest.widest);
+    if (available_ > 0 && rest.run > available_) available_ = rest.run;
+    height_ = std::max(height_, rest.heightAfter + settledBy_);
+  }
+
+  void CommitIndex() {
+    if (!index_) return;
+    if (restack_) {
+      index_->CommitRestack(settledAt_, settledBy_);
+    } else if (!index_->CommitBuild()) {
+      e_.drawing->lines.reset();
+    }
+  }
+
+  // The children this layout placed: all of them, or those of the lines a restack laid out.
+  template <typename Fn>
+  void ForEachPlaced(Fn fn) {
+    for (Element* c = placedFrom_; c && c != settledAt_; c = c->nextSibling) fn(c);
   }
 
   void StartPosition() {
@@ -232,6 +271,7 @@ class LineBuilder {
     LONG runX = 0;
     bool counted = false;
     for (Element* c = start; c; c = c->nextSibling) {
+      Touch(c);
       if (!positionOnly_ && c->measuredStamp != stamp_) PlaceProvisionally(c, runX, m.height);
       LayOutOnce(c);
       if (c->IsFloat()) continue;
@@ -388,6 +428,10 @@ class LineBuilder {
 
   // One line from start; returns the child that starts the next line.
   Element* LayOutLine(Element* start) {
+    LineIndex::Line record;
+    record.top = lineTop_;
+    record.heightBefore = height_;
+    const bool resumable = forced_ != start;
     Measured m = MeasureLine(start);
     LONG lineHeight = m.height;
     const LONG lineAscent = m.ascent;
@@ -402,12 +446,14 @@ class LineBuilder {
     placed_ = 0;
     endsHere_ = false;
     LONG runX = 0, placedAscent = 0;
+    LONG rightBeside = 0;  // the widest push of a right float beside the line's children
     std::vector<Element*> line;
     Element* next = nullptr;
     POINT refusedAt;  // where a child that found no room beside the floats was tried
     bool refused = false;
     Element* c = start;
     for (; c; c = c->nextSibling) {
+      Touch(c);
       // Floats never end a line, whatever their kind.
       if (IsOwnLine(c) && c != m.ownLine && !c->IsFloat()) {
         next = c;
@@ -470,6 +516,7 @@ class LineBuilder {
       c->lineMark = lineMark_;
       line.push_back(c);
       ++placed_;
+      rightBeside = std::max(rightBeside, right.x);
       runX = Sum(runX, Width(c->box), left.x, c->margins.left, c->margins.right);
       if (available_ > 0 && runX > available_) available_ = runX;
       height_ = std::max(height_, y + Height(c->box));
@@ -494,7 +541,9 @@ class LineBuilder {
       height_ -= up;
       lineHeight -= up;
     }
-    widest_ = std::max(widest_, runX + indent_);
+    // Measured without a width (a cell's natural width), a line needs room for the right floats
+    // beside it as it does for the left ones it starts after.
+    widest_ = std::max(widest_, Sum(runX, indent_, available_ <= 0 ? rightBeside : 0));
     e_.lastLineAscent = lineAscent >= 1 ? lineAscent
                                         : e_.margins.bottom + e_.margins.top + height_;
     const LONG top = lineTop_;
@@ -510,6 +559,14 @@ class LineBuilder {
       forced_ = start;
     }
     band_.LineDone(lineTop_);
+    if (index_ && !line.empty()) {
+      record.heightAfter = height_;
+      record.width = runX + indent_;
+      record.run = runX;
+      // A forced line follows a line that placed nothing: it cannot be laid out from its
+      // record alone.
+      index_->RecordLine(line, record, resumable);
+    }
     return next;
   }
 
@@ -525,10 +582,10 @@ class LineBuilder {
       e_.box.right += p.left + p.right;
       e_.box.bottom += p.top + p.bottom;
       if (p.left > 0 || p.top > 0) {
-        for (Element* c = e_.firstChild; c; c = c->nextSibling) {
+        ForEachPlaced([&](Element* c) {
           c->position.x += p.left;
           c->position.y += p.top;
-        }
+        });
       }
     }
     if (e_.tagCode == tag_code::kBr && dc_) {
@@ -541,7 +598,10 @@ class LineBuilder {
                        f_.offsets.right;
       if (Width(e_.box) < stretched && !InsideFloatingDiv(e_)) e_.box.right = stretched;
     }
-    e_.ReorderBidiRuns();
+    // A restack reorders only the children it placed and that were laid out again (the others
+    // keep the order they were given).
+    if (restack_) ReorderBidiRunsOf(e_, RestackAfter::First(), RestackAfter::Last());
+    else e_.ReorderBidiRuns();
     Element* last = e_.lastChild;
     if (e_.isBlock && last && last->isBlock && !last->Extra().markerLabel.IsEmpty())
       e_.box.bottom += kMarkerRoom;
@@ -567,6 +627,15 @@ class LineBuilder {
   bool endsHere_ = false;
   Element* forced_ = nullptr;
   Element* splitPiece_ = nullptr;  // the piece of an inline child split off the last line
+  // The index of a block of many children, and a restack that uses it: the lines from
+  // placedFrom_ are laid out, up to settledAt_ (null: to the end), after which every line moved
+  // by settledBy_; none may settle before lastChange_ is laid out.
+  LineIndex* index_ = nullptr;
+  bool restack_ = false;
+  const Element* lastChange_ = nullptr;
+  Element* placedFrom_ = nullptr;
+  Element* settledAt_ = nullptr;
+  LONG settledBy_ = 0;
   LeadingFloats leading_;
   AdjacentBlockBefore adjacent_;
   FloatBand band_;  // declared last: it answers for the lines the members above build

@@ -59,7 +59,7 @@ void GetFirstWordExtent(Element* element, SIZE& size) {
   if (end < 0 || end >= e->text.GetLength()) return;
   auto* run = static_cast<Text*>(e);
   size.cx = run->WidthBetween(0, end);
-  size.cy = run->editRect.bottom;
+  size.cy = run->measuredHeight;
 }
 
 void Element::GetMinSize(SIZE& size) {

@@ -61,15 +61,16 @@ class CellRecalc {
       }
       if (!held) return 0;
     }
-    // At its column's width and as high as its content: a cell that was as high as its row and
-    // still is takes its area back; otherwise the row takes its tallest cell's height again, so
-    // that it also shrinks when content went.
+    // At its column's width and as high as its content: a cell as high as its row takes its
+    // area back; otherwise the row takes its tallest cell's height again, so that it also
+    // shrinks when content went. The row's height is the area's: the cell's box may have been
+    // laid out already by the edit.
     RECT natural = assigned;
     natural.bottom = natural.top;
     GiveArea(e_, natural);
     e_.MeasureChildren(dc_, TRUE, FALSE);
     if (flow::Width(e_.box) != flow::Width(before)) return 0;
-    if (flow::Height(e_.box) == flow::Height(before)) {
+    if (flow::Height(e_.box) == flow::Height(assigned)) {
       GiveArea(e_, assigned);
       e_.MeasureChildren(dc_, TRUE, FALSE);
       return 1;

@@ -1,5 +1,6 @@
 // Which element lies under a point, and whether a point falls on the selection.
 #include "layout/flow/box_values.h"
+#include "layout/flow/line_index.h"
 #include "layout/tree/element.h"
 #include "layout/tree/tag_codes.h"
 #include "layout/tree/tree_walk.h"
@@ -57,16 +58,26 @@ Element* Element::ElementFromPoint(LONG x, LONG y) {
     }
   }
   if (!Hits(this, x, y)) return nullptr;
-  // A child that is hit gives at least itself: the first one hit is followed down.
+  // A child that is hit gives at least itself: the first one hit is followed down. Of many
+  // children, only those that reach the point's row can be.
   Element* e = this;
   for (;;) {
     Element* hit = nullptr;
-    for (Element* c = e->firstChild; c && !hit; c = c->nextSibling) {
-      if (Hits(c, x - c->position.x, y - c->position.y)) hit = c;
+    Element* c = e->firstChild;
+    Element* end = nullptr;
+    if (flow::LineIndex* index = flow::LineIndexOf(*e)) {
+      auto [first, last] = index->ChildrenReaching(y, y + 1);
+      c = first;
+      end = last ? last->nextSibling : nullptr;
+    }
+    POINT at{};
+    for (; c && c != end && !hit; c = c->nextSibling) {
+      at = flow::PlaceOf(*c);
+      if (Hits(c, x - at.x, y - at.y)) hit = c;
     }
     if (!hit) return e;
-    x -= hit->position.x;
-    y -= hit->position.y;
+    x -= at.x;
+    y -= at.y;
     e = hit;
   }
 }

@@ -209,6 +209,11 @@ Element* CreateElement(const CString& tagName, void* context, Element* root, Ele
         custom->breakable = TRUE;
       }
       custom->splitWhenEmpty = FALSE;
+    } else if (element_names::IsBlockName(tagName)) {
+      // pre, the one block name without a kind of its own, stands on its own line as a page
+      // shows it, never inside a paragraph the load would wrap around it.
+      custom->isBlock = TRUE;
+      custom->ownLine = TRUE;
     }
   }
   ApplyDefaultTagStyle(tagName, element);

@@ -1,5 +1,6 @@
 // The writers of the kinds that keep their content as text, and of a custom element holding a
 // sub-document. Of the writer flags they honour only the indent.
+#include <string>
 #include <string_view>
 
 #include "layout/kinds/small_kinds.h"
@@ -33,7 +34,8 @@ void WriteContentKind(const Element& e, StrBuf& out, int level, int flags) {
     AppendLineEnd(out);
     AppendTabs(out, level + 1);
   }
-  std::string_view content = KeptContent(e.text);
+  std::string content;  // kept markup, which may hold controls typed or set by a command
+  AppendXmlCharacters(content, KeptContent(e.text));
   out.AppendBytes(content.data(), static_cast<int>(content.size()));
   if (Indent(flags)) {
     AppendLineEnd(out);

@@ -21,6 +21,17 @@ void SetThinBorders(StyleBlock& style) {
   }
 }
 
+// What a table without attributes or rules has: thin borders, a cell padding of 1 and a cell
+// spacing of 2.
+void SetTableDefaults(StyleBlock& style) {
+  SetThinBorders(style);
+  for (StyleValue& padding : style.paddings) {
+    padding.value = 1;
+    padding.set = 1;
+  }
+  style.cellSpacing = 2;
+}
+
 // A value taken over from the row, the group or the table carries the taken-over mark and no
 // origin of its own; a declaration of the element itself writes its origin over it.
 bool Declares(const StyleValue& v) { return v.set && !(v.inherited && v.origin == 0); }
@@ -110,14 +121,15 @@ CTableElement::CTableElement(void* context) : Element(context) {
   splitWhenEmpty = FALSE;
   ownLine = TRUE;
   StyleBlock& s = MutableStyle();
-  SetThinBorders(s);
-  for (StyleValue& padding : s.paddings) {
-    padding.value = 1;
-    padding.set = 1;
-  }
-  s.cellSpacing = 2;
+  SetTableDefaults(s);
   s.clear.value = kClearBoth;
   s.clear.set = 1;
+}
+
+void CTableElement::ResetStyle(int emptySpecifiedBox) {
+  Element::ResetStyle(emptySpecifiedBox);
+  // A restyle starts from the table's own defaults, as a new table does; the reset keeps clear.
+  SetTableDefaults(MutableStyle());
 }
 
 void CTableElement::AfterStyleChanged(int) {

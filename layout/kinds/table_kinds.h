@@ -47,6 +47,7 @@ class CTableElement : public Element {
   // A pixel width, else the columns' minimum widths with the spacing and borders, at least the
   // caption's minimum.
   void GetMinSize(SIZE& size) override;
+  void ResetStyle(int emptySpecifiedBox) override;
   // Lays out again only the edited cell (and its row, when its height changed) while its
   // column's width cannot change: 1; 0 asks for the whole table to be laid out again.
   int RecalcCell(Element* cell);

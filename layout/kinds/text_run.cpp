@@ -104,8 +104,9 @@ BOOL Text::SetText(const char* chars) {
     }
   }
   if (folded.empty()) return FALSE;
-  // Before or after the placeholder of an empty paragraph: the text takes its place.
-  if (text.Find(kNoBreakSpace) == 0 && (caretOffset == 0 || caretOffset == text_run::CharEnd(text, 0))) {
+  // Before or after the placeholder of an empty paragraph, a run of the no-break space alone: the
+  // text takes its place. A no-break space that starts a longer text is content and stays.
+  if (View(text) == kNoBreakSpace && (caretOffset == 0 || caretOffset == text_run::CharEnd(text, 0))) {
     caretOffset = 0;
     text.Delete(0, static_cast<int>(sizeof kNoBreakSpace - 1));
   }
@@ -121,6 +122,7 @@ Text* Text::MakeSibling(const char* bytes, int count) {
   Element* made = CreateElement("", creationContext, root, owner);
   if (!made) return nullptr;
   auto* run = static_cast<Text*>(made);
+  run->text.Reserve(count);  // no more room than the text needs, as a loaded run
   run->text.AssignBytes(bytes, count);
   return run;
 }

@@ -8,17 +8,17 @@
 //
 // Measuring is cached: bit 0 of the text's changed mark or of the changed byte asks for a new
 // measure, bit 1 of the mark or bit 2 of the byte for a new minimum width. A measure shapes the
-// text once, piece by piece between break opportunities (advances); the measured box waits in
-// editRect until layout takes it. While neither measure bit is set, advances describe the text
-// in the run's font; the edits of line breaking, merging and splitting carry the advances of
-// the text they move, so that nothing measured is measured again.
+// text once, piece by piece between break opportunities (advances); the measured box waits
+// (MeasuredBox) until layout takes it. While neither measure bit is set, advances describe the
+// text in the run's font; the edits of line breaking, merging and splitting carry the advances
+// of the text they move, so that nothing measured is measured again.
 class Text : public Element {
  public:
   POINT selectionStartPoint;  // where the selected characters were last drawn, in the run's box
   POINT selectionEndPoint;
   LONG averageCharWidth = 0;
-  SIZE cachedMinSize;
-  RECT editRect;  // the box of the last measure, restored while nothing changed
+  LONG cachedMinWidth = 0;  // what GetMinSize last raised the width to
+  LONG measuredHeight = 0;  // the height of the last measure (its width is the advances')
 
   // The control's Options bit that makes the writer keep runs of spaces as hard spaces.
   static constexpr DWORD kOptionHardSpaces = 0x100;
@@ -49,6 +49,8 @@ class Text : public Element {
   LONG BoundaryAtOrBeyond(LONG x, bool beyond);
   // The run's measures, current while its text and font stay (Measure makes them so).
   const TextAdvances& Advances() const { return advances; }
+  // The box of the last measure, restored while nothing changed.
+  RECT MeasuredBox() const { return RECT{0, 0, advances.Width(), measuredHeight}; }
   // Measures the run with the device context (the run's font selected) when its text or font
   // changed since it was last measured.
   void MeasureIfStale(CDC& dc);
@@ -130,11 +132,10 @@ class Text : public Element {
   };
 
   bool NeedsMeasure() const;
-  // The measure itself: advances, the measured box in editRect, the font's ascent and average
-  // character width; clears both measure bits.
+  // The measure itself: advances, the measured height, the font's ascent and average character
+  // width; clears both measure bits.
   void Measure(CDC& dc);
-  // Marks the text measured: advances stand for it (the caller made them so), editRect becomes
-  // their box, `height` high.
+  // Marks the text measured: advances stand for it (the caller made them so), `height` high.
   void SetMeasured(LONG height);
   // A new run of this run's context, style and link flag, holding the text.
   Text* MakeSibling(const char* bytes, int count);

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
-#include <vector>
 
 #include "platform/windows_types.h"
 
@@ -16,21 +15,32 @@ class CDC;
 // it is what measuring those characters whole gives (no shaping reaches across a break
 // opportunity; the tests hold it on every script).
 //
+// Every run keeps one, so it is small: one piece is held in the object, more in one block of the
+// heap that holds exactly their sums and then their ends.
+//
 // Invariants: the piece ends rise strictly and the last one is the measured text's length (no
 // pieces for an empty text); every piece but the last ends after a break opportunity, the last
-// one too unless `open`; sums[i] is the advance of the text up to ends[i], never falling.
+// one too unless `open`; SumTo(i) is the advance of the text up to PieceEnd(i), never falling.
+// block_ is used exactly when count_ > 1.
 class TextAdvances {
  public:
+  TextAdvances() = default;
+  TextAdvances(const TextAdvances& other);
+  TextAdvances& operator=(const TextAdvances& other);
+  TextAdvances(TextAdvances&& other) noexcept;
+  TextAdvances& operator=(TextAdvances&& other) noexcept;
+  ~TextAdvances();
+
   // Cuts the text into its pieces and measures each with the context's font.
   void Measure(CDC& dc, std::string_view text);
   void Clear();
 
-  size_t Length() const { return ends_.empty() ? 0 : static_cast<size_t>(ends_.back()); }
-  size_t PieceCount() const { return ends_.size(); }
-  int PieceEnd(size_t i) const { return ends_[i]; }
+  size_t Length() const { return count_ == 0 ? 0 : static_cast<size_t>(Ends()[count_ - 1]); }
+  size_t PieceCount() const { return count_; }
+  int PieceEnd(size_t i) const { return Ends()[i]; }
   // The advance of the text up to the end of piece i.
-  std::int64_t SumTo(size_t i) const { return sums_[i]; }
-  std::int64_t Total() const { return sums_.empty() ? 0 : sums_.back(); }
+  std::int64_t SumTo(size_t i) const { return Sums()[i]; }
+  std::int64_t Total() const { return count_ == 0 ? 0 : Sums()[count_ - 1]; }
   LONG Width() const;
   // The last piece does not end after a break opportunity: what follows it continues its word.
   bool LastPieceOpen() const { return open_; }
@@ -61,12 +71,21 @@ class TextAdvances {
   bool Append(const TextAdvances& other, CDC* dc, std::string_view joined);
 
  private:
-  void Push(int end, std::int64_t advance) {
-    ends_.push_back(end);
-    sums_.push_back((sums_.empty() ? 0 : sums_.back()) + advance);
-  }
+  class Builder;
+  // Room for `count` pieces, what was held let go; the pieces are then written through
+  // MutableEnds and MutableSums.
+  void Reset(size_t count);
+  void Keep(const Builder& pieces);
+  const int* Ends() const { return count_ > 1 ? reinterpret_cast<const int*>(block_ + count_) : &end_; }
+  const std::int64_t* Sums() const { return count_ > 1 ? block_ : &sum_; }
+  int* MutableEnds() { return const_cast<int*>(Ends()); }
+  std::int64_t* MutableSums() { return const_cast<std::int64_t*>(Sums()); }
 
-  std::vector<int> ends_;
-  std::vector<std::int64_t> sums_;
+  std::uint32_t count_ = 0;
+  int end_ = 0;  // the one piece's end
+  union {
+    std::int64_t sum_ = 0;  // the one piece's advance
+    std::int64_t* block_;   // count_ sums, then count_ ends
+  };
   bool open_ = false;
 };

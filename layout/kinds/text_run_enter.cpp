@@ -68,7 +68,7 @@ Element* ParagraphBeside(Element* block, BOOL after, BOOL noRelayout) {
     return nullptr;
   }
   RestyleInList(p);
-  if (!noRelayout) RelayoutEdited(p, p);
+  if (!noRelayout) RelayoutEdited(p, LastRestyledInList(p));
   return run;
 }
 

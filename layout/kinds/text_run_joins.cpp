@@ -107,7 +107,7 @@ int Text::CutAndCombine(Element*& newCurrent, int direction) {
           block->MoveChildren(holder, block->GetID(), TRUE, 0, 0);
           Remove(block);
           RestyleRange(first, last);
-          told(first, last);
+          told(first, LastRestyledInList(last));
           newCurrent = GetCurrentElement();
           return kJoined;
         }
@@ -139,7 +139,7 @@ int Text::CutAndCombine(Element*& newCurrent, int direction) {
               Element* list = level->firstChild ? level : nullptr;
               if (!list) Remove(level);
               RestyleRange(first, last);
-              told(first, list ? list : last);
+              told(first, list ? list : LastRestyledInList(last));
               return kJoined;
             }
           }
@@ -271,7 +271,11 @@ int Text::CutAndCombine(Element*& newCurrent, int direction) {
               level->AddBrother(x, 0, TRUE, path->GetID());
             }
             RestyleInList(x);
-            told(x, x);
+            // The level lost a child: what holds x there (x, or the list x is the last item of)
+            // is laid out and the level restacked from it.
+            Element* holding = level->ChildHolding(x);
+            if (holding && holding != x) told(holding, holding);
+            else told(x, LastRestyledInList(x));
           }
           return kJoined;
         }

@@ -54,6 +54,8 @@ bool MoveIntoParagraph(Element* run) {
     return false;
   }
   MoveToBlock(run, p);
+  // Styled as every new paragraph is, with what it now stands before.
+  RestyleInList(p);
   return true;
 }
 
@@ -259,10 +261,14 @@ BOOL Text::OnKey(const KeyInput& key, BOOL relayout, POINT& caretPoint, LONG& ca
     GetCaretPos(caretPoint, -1);
     caretHeight = GetCaretHeight();
     if (kind == 6 && !noRelayout) {
-      // A change of structure around the run: its block is laid out again.
+      // A change of structure around the run: its block is laid out again, with the block after
+      // it, whose start follows what stands before it (a list after inline content starts
+      // lower).
       Element* block = GetParentBlock();
-      if (block && block->parent && IsLinked()) RelayoutEdited(block, block);
-      else NotifyParentLayout(6);
+      if (block && block->parent && IsLinked())
+        RelayoutEdited(block, block->nextSibling ? block->nextSibling : block);
+      else
+        NotifyParentLayout(6);
     } else if (kind > 0 && !noRelayout) {
       NotifyParentLayout(kind);
     }

@@ -53,7 +53,7 @@ void Text::Measure(CDC& dc) {
 }
 
 void Text::SetMeasured(LONG height) {
-  editRect = RECT{0, 0, advances.Width(), height};
+  measuredHeight = height;
   text.ClearChangedBits(kMeasureBit);
   changed &= static_cast<BYTE>(~kMeasureBit);
 }
@@ -70,7 +70,7 @@ int Text::CalcLayout(CDC* dc, BOOL, BOOL) {
     Measure(*dc);
     RestoreFonts(dc);
   }
-  box = editRect;
+  box = MeasuredBox();
   return 1;
 }
 
@@ -131,7 +131,7 @@ LONG Text::BoundaryAtOrBeyond(LONG x, bool beyond) {
 
 void Text::GetMinSize(SIZE& size) {
   if (!(text.GetChangedMark() & kMinWidthMark) && !(changed & kMinWidthChanged)) {
-    size.cx = std::max(size.cx, cachedMinSize.cx);
+    size.cx = std::max(size.cx, cachedMinWidth);
     return;
   }
   LazyDC dc(*this);
@@ -143,5 +143,5 @@ void Text::GetMinSize(SIZE& size) {
   changed &= static_cast<BYTE>(~kMinWidthChanged);
   // The widest piece between two break opportunities, its break character included.
   size.cx = std::max(size.cx, advances.WidestPiece());
-  cachedMinSize = size;
+  cachedMinWidth = size.cx;
 }

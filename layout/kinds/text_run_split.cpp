@@ -56,7 +56,7 @@ BOOL Text::PrependMeasured(std::string_view chars, std::optional<TextAdvances> m
     const std::string_view joined(next->text.GetBuffer(), static_cast<size_t>(next->text.GetLength()));
     if (measures->Append(next->advances, measures->LastPieceOpen() ? dc.Get() : nullptr, joined)) {
       next->advances = std::move(*measures);
-      next->SetMeasured(next->editRect.bottom);
+      next->SetMeasured(next->measuredHeight);
     }
   }
   next->LayoutWithDocumentDC();
@@ -76,7 +76,8 @@ void Text::PrependRestToNextRun(int from) {
   const std::string rest(text.GetBuffer() + from, static_cast<size_t>(oldLength - from));
   std::optional<TextAdvances> measures = CutMeasures(from);
   text.Truncate(from);
-  if (measures) SetMeasured(editRect.bottom);
+  text.FreeExtra();
+  if (measures) SetMeasured(measuredHeight);
   PrependMeasured(rest, std::move(measures));
 }
 
@@ -98,15 +99,18 @@ Text* Text::SplitOffRest(int at) {
   run->averageCharWidth = averageCharWidth;
   run->lastLineAscent = lastLineAscent;
   run->PrepareFonts();
-  const LONG height = editRect.bottom;
+  const LONG height = measuredHeight;
   std::optional<TextAdvances> measures = CutMeasures(at);
   text.Truncate(at);
+  // The head of a broken paragraph stays as it is until the next edit: it keeps no room for the
+  // text that went.
+  text.FreeExtra();
   if (!measures) return run;
   SetMeasured(height);
   if (run->fontRequest == fontRequest) {
     run->advances = std::move(*measures);
     run->SetMeasured(height);
-    run->box = run->editRect;
+    run->box = run->MeasuredBox();
   }
   return run;
 }
@@ -199,7 +203,7 @@ BOOL Text::MergeWith(Element* other) {
     LazyDC dc(*this);
     const std::string_view joined(text.GetBuffer(), static_cast<size_t>(text.GetLength()));
     if (advances.Append(run->advances, advances.LastPieceOpen() ? dc.Get() : nullptr, joined))
-      SetMeasured(std::max(editRect.bottom, run->editRect.bottom));
+      SetMeasured(std::max(measuredHeight, run->measuredHeight));
   }
   if (run->selected && run->selectionEnd > run->selectionStart) {
     if (!selected) {

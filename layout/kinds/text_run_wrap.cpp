@@ -49,7 +49,7 @@ void Text::CutIntoShortRuns(LONG width) {
     }
   }
   // Placed where it stands by the piece that takes it, the run is as wide as what it kept.
-  box = editRect;
+  box = MeasuredBox();
 }
 
 Element* Text::WrapToWidth(LONG& freeWidth, int mode) {
@@ -83,12 +83,12 @@ Element* Text::WrapToWidth(LONG& freeWidth, int mode) {
   Element* next = nextSibling;
   if (next && next->tagCode == tag_code::kText) {
     PrependRestToNextRun(keptEnd);
-    box = editRect;
+    box = MeasuredBox();
     return nullptr;
   }
   Text* run = SplitOffRest(keptEnd);
   if (!run) return this;
-  box = editRect;
+  box = MeasuredBox();
   CarrySelection(run, oldLength);
   if (GetCurrentElement() == this && caretOffset >= keptEnd && caretOffset > 0) {
     run->caretOffset = caretOffset - keptEnd;

@@ -22,7 +22,7 @@ bool BackBuffer::SetSize(LONG width, LONG height) {
 }
 
 size_t BackBuffer::BandsKept() const {
-  const size_t bandBytes = static_cast<size_t>(width_) * kBandHeight * 4;
+  const size_t bandBytes = static_cast<size_t>(BandWidth()) * kBandHeight * 4;
   return std::clamp<size_t>(bandBytes ? kBytesKept / bandBytes : kBandsKept, 1, kBandsKept);
 }
 
@@ -57,7 +57,7 @@ BackBuffer::Band* BackBuffer::Make(CDC* dc, LONG index, std::uint64_t request, s
   }
   LONG top = index * kBandHeight;
   auto bitmap = std::make_unique<CBitmap>();
-  if (!bitmap->CreateCompatibleBitmap(dc, width_, std::min(kBandHeight, height_ - top)))
+  if (!bitmap->CreateCompatibleBitmap(dc, BandWidth(), std::min(kBandHeight, height_ - top)))
     return nullptr;
   Band band;
   band.index = index;
@@ -66,8 +66,16 @@ BackBuffer::Band* BackBuffer::Make(CDC* dc, LONG index, std::uint64_t request, s
   return &bands_.back();
 }
 
-bool BackBuffer::Show(CDC* dc, LONG top, LONG bottom, const Painter& paint) {
+LONG BackBuffer::WindowFor(LONG left, LONG right) const {
+  // Centred on the columns asked for, so that scrolling near them keeps the band.
+  const LONG spare = std::max<LONG>(0, BandWidth() - (right - left));
+  return std::clamp<LONG>(left - spare / 2, 0, width_ - BandWidth());
+}
+
+bool BackBuffer::Show(CDC* dc, LONG left, LONG right, LONG top, LONG bottom, const Painter& paint) {
   if (!dc || width_ <= 0 || height_ <= 0) return false;
+  left = std::clamp<LONG>(left, 0, width_);
+  right = std::clamp<LONG>(right, left, width_);
   top = std::max<LONG>(top, 0);
   bottom = std::min(bottom, height_);
   if (top >= bottom) return true;
@@ -78,15 +86,24 @@ bool BackBuffer::Show(CDC* dc, LONG top, LONG bottom, const Painter& paint) {
   bool all = true;
   for (LONG index = first; index <= last; ++index) {
     Band* band = Find(index);
-    if (!band) band = Make(dc, index, request, wanted);
+    if (!band) {
+      band = Make(dc, index, request, wanted);
+      if (band) band->left = WindowFor(left, right);
+    }
     if (!band) {
       all = false;
       continue;
     }
     band->lastUse = request;
+    // Columns beyond the window (as far as it can hold them) move it, and it is painted anew.
+    const LONG shown = std::min(right, left + BandWidth());
+    if (left < band->left || shown > band->left + BandWidth()) {
+      band->left = WindowFor(left, right);
+      band->dirty = true;
+    }
     if (!band->dirty) continue;
     dc->SelectObject(band->bitmap.get());
-    paint(dc, index * kBandHeight);
+    paint(dc, band->left, index * kBandHeight);
     band->dirty = false;
     anyPainted_ = true;
   }
@@ -99,26 +116,31 @@ BOOL BackBuffer::CopyTo(CDC* dc, CDC* target, int x, int y, int width, int heigh
   LONG top = std::max<LONG>(docY, 0);
   LONG bottom = std::min<LONG>(docY + height, height_);
   if (top >= bottom) return TRUE;
-  Show(dc, top, bottom, paint);
+  Show(dc, docX, docX + width, top, bottom, paint);
   for (LONG index = top / kBandHeight; index * kBandHeight < bottom; ++index) {
     Band* band = Find(index);
     if (!band || band->dirty) continue;
+    // The columns asked for that the band's window holds.
+    const LONG left = std::max<LONG>(docX, band->left);
+    const LONG right = std::min<LONG>(docX + width, band->left + BandWidth());
+    if (left >= right) continue;
     dc->SelectObject(band->bitmap.get());
     LONG bandTop = index * kBandHeight;
     LONG from = std::max(top, bandTop);
     LONG to = std::min(bottom, bandTop + kBandHeight);
-    target->BitBlt(x, y + static_cast<int>(from - docY), width, static_cast<int>(to - from), dc,
-                   static_cast<int>(docX), static_cast<int>(from - bandTop), SRCCOPY);
+    target->BitBlt(x + static_cast<int>(left - docX), y + static_cast<int>(from - docY),
+                   static_cast<int>(right - left), static_cast<int>(to - from), dc,
+                   static_cast<int>(left - band->left), static_cast<int>(from - bandTop), SRCCOPY);
   }
   return TRUE;
 }
 
-void BackBuffer::ForEachPainted(CDC* dc, const std::function<void(LONG top)>& fn) {
+void BackBuffer::ForEachPainted(CDC* dc, const std::function<void(LONG left, LONG top)>& fn) {
   if (!dc) return;
   for (Band& band : bands_) {
     if (band.dirty) continue;
     dc->SelectObject(band.bitmap.get());
-    fn(band.index * kBandHeight);
+    fn(band.left, band.index * kBandHeight);
   }
 }
 

@@ -1,10 +1,13 @@
 // The base box painting: guide borders for the kinds that show their extent, and the four border
-// sides as nested one-pixel lines, in the style each side names.
+// sides as nested one-pixel lines with mitred corners, in the style each side names, solid
+// stretches filled as rectangles.
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "layout/flow/box_values.h"
 #include "layout/flow/layout_steps.h"
+#include "layout/flow/line_index.h"
 #include "layout/paint/paint_kinds.h"
 #include "layout/tree/element.h"
 #include "layout/tree/tag_codes.h"
@@ -110,9 +113,109 @@ void Line(CDC* dc, LONG x0, LONG y0, LONG x1, LONG y1) {
   dc->LineTo(x1, y1);
 }
 
+// Line i of a side (0 outermost) runs along it from begin + i to end - i (the end left out),
+// at b.left + i for the left side, b.right - 1 - i for the right, b.top + i for the top and
+// b.bottom - 1 - i for the bottom: the sides' lines meet in mitred corners. Sides are drawn
+// in the order left, top, right, bottom, so that a later one owns the corner pixels.
+bool Vertical(int side) { return side == kBorderLeft || side == kBorderRight; }
+
+struct SideGeometry {
+  LONG begin, end;            // along the side: rows of a vertical side, columns of the others
+  LONG clipBegin, clipEnd;    // the clip along the side
+  LONG clipAcross0, clipAcross1;
+};
+
+SideGeometry GeometryOf(int side, const RECT& b, const RECT& clip) {
+  if (Vertical(side)) return {b.top, b.bottom, clip.top, clip.bottom, clip.left, clip.right};
+  return {b.left, b.right, clip.left, clip.right, clip.top, clip.bottom};
+}
+
+// Where across the side lines [first, last) lie: [from, to).
+void AcrossSpan(int side, const RECT& b, LONG first, LONG last, LONG& from, LONG& to) {
+  switch (side) {
+    case kBorderLeft: from = b.left + first; to = b.left + last; break;
+    case kBorderRight: from = b.right - last; to = b.right - first; break;
+    case kBorderTop: from = b.top + first; to = b.top + last; break;
+    default: from = b.bottom - last; to = b.bottom - first; break;
+  }
+}
+
+// Lines [first, last) of a side in one solid colour, filled as rectangles: at each row of a
+// vertical side (column of a horizontal one) inside the clip, the lines that reach it make one
+// span; runs of equal spans are one rectangle. The work follows the clip, not the border's
+// width.
+void FillLines(CDC* dc, const RECT& b, int side, LONG first, LONG last, COLORREF colour,
+               const RECT& clip) {
+  const SideGeometry g = GeometryOf(side, b, clip);
+  const bool vertical = Vertical(side);
+  const LONG from = std::max(g.begin, g.clipBegin), to = std::min(g.end, g.clipEnd);
+  LONG runStart = from, spanFrom = 0, spanTo = 0;
+  auto fill = [&](LONG along0, LONG along1) {
+    if (spanFrom >= spanTo || along0 >= along1) return;
+    RECT r = vertical ? RECT{spanFrom, along0, spanTo, along1} : RECT{along0, spanFrom, along1, spanTo};
+    dc->FillSolidRect(&r, colour);
+  };
+  for (LONG at = from; at < to; ++at) {
+    // Line i reaches `at` when begin + i <= at < end - i.
+    const LONG reaching = std::min({last, at - g.begin + 1, g.end - at});
+    LONG a = 0, c = 0;
+    if (reaching > first) {
+      AcrossSpan(side, b, first, reaching, a, c);
+      a = std::max(a, g.clipAcross0);
+      c = std::min(c, g.clipAcross1);
+      if (a >= c) a = c = 0;
+    }
+    if (at > from && (a != spanFrom || c != spanTo)) {
+      fill(runStart, at);
+      runStart = at;
+    }
+    spanFrom = a;
+    spanTo = c;
+  }
+  fill(runStart, to);
+}
+
+// The dash patterns of the platform's pens all repeat every this many pixels.
+constexpr LONG kDashPeriod = 24;
+
+// Lines [first, last) of a side with a patterned pen, one by one: only the lines the clip
+// crosses, each cut to the clip (its start moved by whole periods, so that the pattern stays).
+void DrawLines(CDC* dc, const RECT& b, int side, LONG first, LONG last, const RECT& clip) {
+  const SideGeometry g = GeometryOf(side, b, clip);
+  LONG across0, across1;
+  AcrossSpan(side, b, first, last, across0, across1);
+  const LONG lo = std::max(across0, g.clipAcross0), hi = std::min(across1, g.clipAcross1);
+  for (LONG p = lo; p < hi; ++p) {
+    LONG i;
+    switch (side) {
+      case kBorderLeft: i = p - b.left; break;
+      case kBorderRight: i = b.right - 1 - p; break;
+      case kBorderTop: i = p - b.top; break;
+      default: i = b.bottom - 1 - p; break;
+    }
+    LONG start = g.begin + i, end = std::min(g.end - i, g.clipEnd);
+    if (start < g.clipBegin) start += (g.clipBegin - start) / kDashPeriod * kDashPeriod;
+    if (start >= end) continue;
+    if (Vertical(side)) Line(dc, p, start, p, end);
+    else Line(dc, start, p, end, p);
+  }
+}
+
+// The lines of a side w wide where LineLook may change: where a double border's gap starts and
+// ends and where the three-dimensional styles change shade.
+std::vector<LONG> LookBreaks(LONG w) {
+  std::vector<LONG> breaks{0, w, (w + 1) / 2, (w + 1) / 3, w - (w + 1) / 3};
+  std::sort(breaks.begin(), breaks.end());
+  breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
+  std::erase_if(breaks, [w](LONG v) { return v < 0 || v > w; });
+  return breaks;
+}
+
 void DrawSides(Element& e, CDC* dc, const RECT& b, LONG wrapState) {
   const StyleBlock& s = e.Style();
   COLORREF fallback = e.isInline ? paint::TextColor(e) : 0;
+  RECT clip{};
+  if (dc->GetClipBox(&clip) == ERROR || IsRectEmpty(&clip)) return;
   LinePen pen(dc);
   static constexpr int kOrder[] = {kBorderLeft, kBorderTop, kBorderRight, kBorderBottom};
   for (int side : kOrder) {
@@ -122,29 +225,23 @@ void DrawSides(Element& e, CDC* dc, const RECT& b, LONG wrapState) {
     if (e.isInline && side == kBorderRight && !flow::EndsHere(wrapState)) continue;
     if (e.isInline && side == kBorderLeft && !flow::StartsHere(wrapState)) continue;
     COLORREF colour = border.colorSet ? paint::Resolved(e, border.color, fallback) : fallback;
-    int w = border.width;
+    const LONG w = border.width;
     if (w == 0) {
-      if (side == kBorderLeft && pen.Use(PS_DASH, colour)) Line(dc, b.left, b.top, b.left, b.bottom);
+      if (side == kBorderLeft && pen.Use(PS_DASH, colour)) DrawLines(dc, b, side, 0, 1, clip);
       continue;
     }
-    for (int i = 0; i < w; ++i) {
+    // Each stretch of lines that look alike is drawn at once.
+    const std::vector<LONG> breaks = LookBreaks(w);
+    for (size_t k = 0; k + 1 < breaks.size(); ++k) {
       COLORREF look;
       int penStyle;
-      if (!LineLook(border.style, side, i, w, colour, look, penStyle)) continue;
-      if (!pen.Use(penStyle, look)) continue;
-      switch (side) {
-        case kBorderLeft:
-          Line(dc, b.left + i, b.top + i, b.left + i, b.bottom - i);
-          break;
-        case kBorderTop:
-          Line(dc, b.left + i, b.top + i, b.right - i, b.top + i);
-          break;
-        case kBorderRight:
-          Line(dc, b.right - 1 - i, b.top + i, b.right - 1 - i, b.bottom - i);
-          break;
-        default:
-          Line(dc, b.left + i, b.bottom - 1 - i, b.right - i, b.bottom - 1 - i);
-          break;
+      if (!LineLook(border.style, side, static_cast<int>(breaks[k]), static_cast<int>(w), colour,
+                    look, penStyle))
+        continue;
+      if (penStyle == PS_SOLID) {
+        FillLines(dc, b, side, breaks[k], breaks[k + 1], look, clip);
+      } else if (pen.Use(penStyle, look)) {
+        DrawLines(dc, b, side, breaks[k], breaks[k + 1], clip);
       }
     }
   }
@@ -158,11 +255,15 @@ RECT BorderRect(Element& e, const RECT* given) {
     RECT padding = flow::Paddings(e);
     LONG top = 0, bottom = 0;
     bool any = false;
-    for (Element* c = e.firstChild; c; c = c->nextSibling) {
-      top = any ? std::min(top, c->position.y) : c->position.y;
-      bottom = any ? std::max(bottom, c->position.y + flow::Height(c->box))
-                   : c->position.y + flow::Height(c->box);
-      any = true;
+    if (flow::LineIndex* index = flow::LineIndexOf(e)) {
+      any = index->BoxRows(top, bottom);
+    } else {
+      for (Element* c = e.firstChild; c; c = c->nextSibling) {
+        top = any ? std::min(top, c->position.y) : c->position.y;
+        bottom = any ? std::max(bottom, c->position.y + flow::Height(c->box))
+                     : c->position.y + flow::Height(c->box);
+        any = true;
+      }
     }
     b.left = e.margins.left;
     b.right = paint::ContentWidth(e) - e.margins.right;
@@ -186,8 +287,8 @@ int Element::PaintBox(CDC* dc, LONG x, LONG y, const RECT* rect) {
   auto paint = [&] {
     if (!paint::HasBorder(*this)) return;
     RECT b = BorderRect(*this, rect);
-    if (guide && contentOnly && isBlock && firstChild && firstChild->position.y > 0)
-      b.top = firstChild->position.y;
+    if (guide && contentOnly && isBlock && firstChild && flow::PlaceOf(*firstChild).y > 0)
+      b.top = flow::PlaceOf(*firstChild).y;
     OffsetRect(&b, x, y);
     if (isInline && wrapState == -2) wrapState = flow::WrapStateOf(*this);
     DrawSides(*this, dc, b, isInline ? wrapState : 0);

@@ -9,6 +9,7 @@
 #include "foundation/picture.h"
 #include "foundation/str_buf.h"
 #include "foundation/url_helpers.h"
+#include "layout/flow/line_index.h"
 #include "layout/paint/draw_helpers.h"
 #include "layout/paint/paint_extents.h"
 #include "layout/paint/paint_kinds.h"
@@ -207,7 +208,7 @@ void Element::Paint(CDC* dc, LONG x, LONG y, BOOL floats) {
   POINT shift{0, 0};
   if (recording) {
     POINT origin = paint::DocumentOrigin(*this);
-    shift = POINT{x + position.x - origin.x, y + position.y - origin.y};
+    shift = POINT{x + position.x - origin.x, y + flow::PlaceOf(*this).y - origin.y};
   }
 
   struct Frame {
@@ -219,7 +220,7 @@ void Element::Paint(CDC* dc, LONG x, LONG y, BOOL floats) {
   std::vector<Frame> stack;
   auto enter = [&](Element* e, LONG px, LONG py) {
     if (e->IsFloat() && !floats) return;
-    LONG ox = px + e->position.x, oy = py + e->position.y;
+    LONG ox = px + e->position.x, oy = py + flow::PlaceOf(*e).y;
     if (!paint::Reaches(*e, oy, clip.top, clip.bottom)) return;
     PaintOwn(*e, dc, ox, oy, floats);
     if (recording) paint::RecordPainted(*e, POINT{ox - shift.x, oy - shift.y});
@@ -238,7 +239,7 @@ void Element::Paint(CDC* dc, LONG x, LONG y, BOOL floats) {
     Element* e = f.e;
     LONG ox = f.x, oy = f.y;
     stack.pop_back();
-    if (e == r) DrawElement(dc, 0, ox - e->position.x, oy - e->position.y);
+    if (e == r) DrawElement(dc, 0, ox - e->position.x, oy - flow::PlaceOf(*e).y);
     PaintSelectionHandles(*e, dc, ox, oy);
   }
 }
@@ -253,7 +254,8 @@ void Element::DrawElement(CDC* dc, int flag, LONG x, LONG y) {
           // Over every band already painted; the others paint their floats when shown.
           if (!drawing->backBuffer) return;
           drawing->paintingBand = true;
-          drawing->backBuffer->ForEachPainted(dc, [&](LONG top) { DrawElement(dc, flag, x, y - top); });
+          drawing->backBuffer->ForEachPainted(
+              dc, [&](LONG left, LONG top) { DrawElement(dc, flag, x - left, y - top); });
           drawing->paintingBand = false;
           return;
         }
@@ -271,13 +273,13 @@ void Element::DrawElement(CDC* dc, int flag, LONG x, LONG y) {
           LONG fx = x, fy = y;
           const Element* a = f->parent;
           for (; a && a != this; a = a->parent) {
-            fy += a->position.y;
+            fy += flow::PlaceOf(*a).y;
             if (!a->isInline) fx += a->position.x;
           }
           if (a != this) continue;
-          fy += position.y;
+          fy += flow::PlaceOf(*this).y;
           if (!isInline) fx += position.x;
-          if (!paint::Reaches(*f, fy + f->position.y, clip.top, clip.bottom)) continue;
+          if (!paint::Reaches(*f, fy + flow::PlaceOf(*f).y, clip.top, clip.bottom)) continue;
           f->Paint(dc, fx, fy, TRUE);
         }
       },
@@ -305,8 +307,9 @@ void Element::DrawTree(CDC* dc, LONG x, LONG y, CFont* font, BOOL children, LONG
   };
   std::vector<Frame> stack;
   auto enter = [&](Element* e, LONG px, LONG py, LONG px2, LONG py2) {
-    LONG nx = px + e->position.x, ny = py + e->position.y;
-    LONG nx2 = px2 + (e->isInline ? 0 : e->position.x), ny2 = py2 + e->position.y;
+    const LONG y = flow::PlaceOf(*e).y;
+    LONG nx = px + e->position.x, ny = py + y;
+    LONG nx2 = px2 + (e->isInline ? 0 : e->position.x), ny2 = py2 + y;
     LONG ox = e->IsFloat() ? nx2 : nx, oy = e->IsFloat() ? ny2 : ny;
     e->DrawTagMarkers(dc, ox, oy);
     e->SelPaint(dc, ox, oy);
@@ -348,8 +351,8 @@ BOOL Element::CopyBackBuffer(CDC* target, int x, int y, int width, int height, L
   // of them show one layout.
   if (!d.changed.empty() || !d.damage.empty()) RepaintChanged();
   return d.backBuffer->CopyTo(d.memoryDC.get(), target, x, y, width, height, docX, docY,
-                              [&](CDC* dc, LONG top) {
-                                paint::PaintBandRows(*this, dc, top, top,
+                              [&](CDC* dc, LONG left, LONG top) {
+                                paint::PaintBandRows(*this, dc, left, top, top,
                                                      top + BackBuffer::kBandHeight);
                               });
 }

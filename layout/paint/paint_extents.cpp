@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "layout/flow/line_index.h"
 #include "layout/tree/element.h"
 #include "layout/tree/element_drawing.h"
 #include "layout/tree/tree_walk.h"
@@ -24,16 +25,25 @@ constexpr LONG kRootBottomRoom = 10;
 void OwnExtent(Element& e) {
   LONG top, bottom;
   OwnRows(e, e.box, top, bottom);
-  for (Element* c = e.firstChild; c; c = c->nextSibling) {
-    top = std::min(top, c->position.y + c->paintTop);
-    bottom = std::max(bottom, c->position.y + c->paintBottom);
+  LONG childrenTop, childrenBottom;
+  if (flow::LineIndex* index = flow::LineIndexOf(e)) {
+    // Of many children, their index keeps how far they reach.
+    if (index->Extent(childrenTop, childrenBottom)) {
+      top = std::min(top, childrenTop);
+      bottom = std::max(bottom, childrenBottom);
+    }
+  } else {
+    for (Element* c = e.firstChild; c; c = c->nextSibling) {
+      top = std::min(top, c->position.y + c->paintTop);
+      bottom = std::max(bottom, c->position.y + c->paintBottom);
+    }
   }
   e.paintTop = top;
   e.paintBottom = bottom;
 }
 
 void IndexChildren(Element& e) {
-  if (e.childCount < kIndexedChildren) {
+  if (e.childCount < kIndexedChildren || flow::LineIndexOf(e)) {
     if (e.drawing) e.drawing->childIndex.clear();
     return;
   }
@@ -75,12 +85,34 @@ bool IndexIsCurrent(const Element& parent) {
          index.front().child == parent.firstChild && index.back().child == parent.lastChild;
 }
 
+// The element's extent renewed after its descendants renewed with it, post-order; the stack is
+// kept between calls, since every layout ends here.
+void RenewSubtree(Element& top, bool deep) {
+  thread_local std::vector<std::pair<Element*, Element*>> stack;
+  const size_t base = stack.size();
+  stack.emplace_back(&top, top.firstChild);
+  while (stack.size() > base) {
+    auto& [element, next] = stack.back();
+    while (next && !RenewedWithParent(*next, deep)) next = next->nextSibling;
+    if (next) {
+      Element* child = next;
+      next = child->nextSibling;
+      stack.emplace_back(child, child->firstChild);
+      continue;
+    }
+    Renew(*element);
+    stack.pop_back();
+  }
+}
+
 // The ancestors grow to hold the element's extent; the first one that holds it already ends
 // the climb. One that never had an extent is being laid out itself.
 void GrowAncestors(Element& e) {
   for (Element* c = &e; Element* a = c->parent; c = a) {
     if (!HasExtent(*a)) return;
-    LONG top = c->position.y + c->paintTop, bottom = c->position.y + c->paintBottom;
+    if (flow::LineIndex* index = flow::LineIndexOf(*a)) index->ChildExtentGrew(*c);
+    const LONG y = flow::PlaceOf(*c).y;
+    LONG top = y + c->paintTop, bottom = y + c->paintBottom;
     if (top >= a->paintTop && bottom <= a->paintBottom) return;
     a->paintTop = std::min(a->paintTop, top);
     a->paintBottom = std::max(a->paintBottom, bottom);
@@ -109,29 +141,34 @@ void OwnRows(const Element& e, const RECT& box, LONG& top, LONG& bottom) {
 
 void RenewPaintExtents(Element& e) {
   const bool deep = !e.isInline;
-  // Post-order over the element and the descendants renewed with it; the stack is kept between
-  // calls, since every layout ends here.
-  thread_local std::vector<std::pair<Element*, Element*>> stack;
-  const size_t base = stack.size();
-  stack.emplace_back(&e, e.firstChild);
-  while (stack.size() > base) {
-    auto& [element, next] = stack.back();
-    while (next && !RenewedWithParent(*next, deep)) next = next->nextSibling;
-    if (next) {
-      Element* child = next;
-      next = child->nextSibling;
-      stack.emplace_back(child, child->firstChild);
-      continue;
+  if (flow::LineIndex* index = flow::LineIndexOf(e)) {
+    // Of many children, only those the layout placed; their entries are then read again.
+    for (const flow::LineIndex::Range& run : index->TakeLaidOut()) {
+      Element* first = run.first;
+      Element* last = run.last;
+      if (!run.Holds(e)) {
+        first = e.firstChild;
+        last = e.lastChild;
+      }
+      for (Element* c = first; c; c = c == last ? nullptr : c->nextSibling) {
+        if (RenewedWithParent(*c, deep)) RenewSubtree(*c, deep);
+      }
+      index->Refresh(first, last);
     }
-    Renew(*element);
-    stack.pop_back();
+    Renew(e);
+  } else {
+    RenewSubtree(e, deep);
   }
   GrowAncestors(e);
 }
 
 void UpdatePaintExtents(Element& top) {
-  WalkSubtree(&top, [](Element*) {}, [](Element* e) { Renew(*e); });
-  Renew(top);
+  auto renew = [](Element* e) {
+    if (flow::LineIndex* index = flow::LineIndexOf(*e)) index->Refresh(e->firstChild, e->lastChild);
+    Renew(*e);
+  };
+  WalkSubtree(&top, [](Element*) {}, renew);
+  renew(&top);
 }
 
 bool Reaches(const Element& e, LONG originY, LONG top, LONG bottom) {
@@ -140,6 +177,10 @@ bool Reaches(const Element& e, LONG originY, LONG top, LONG bottom) {
 }
 
 ChildRange ChildrenReaching(Element& parent, LONG top, LONG bottom) {
+  if (flow::LineIndex* index = flow::LineIndexOf(parent)) {
+    auto [first, last] = index->ChildrenReaching(top, bottom);
+    return {first, last};
+  }
   ChildRange whole{parent.firstChild, parent.lastChild};
   if (parent.childCount < kIndexedChildren || !HasExtent(parent)) return whole;
   if (!IndexIsCurrent(parent)) {

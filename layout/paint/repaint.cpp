@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "foundation/internal_error.h"
+#include "layout/flow/line_index.h"
 #include "layout/paint/paint_extents.h"
 #include "layout/paint/paint_kinds.h"
 #include "layout/tree/element.h"
@@ -25,6 +26,8 @@ namespace {
 
 // Rows for an element whose extent is unknown: all of them.
 constexpr LONG kAllRows = std::numeric_limits<LONG>::max() / 4;
+// What moved may have painted a frame's row above its extent's first.
+constexpr LONG kMovedSlack = 2;
 
 bool SamePoint(const POINT& a, const POINT& b) { return a.x == b.x && a.y == b.y; }
 
@@ -49,7 +52,7 @@ std::pair<LONG, LONG> SubtreeRows(const Element& e, POINT origin) {
 // The origin painting gives a child of an element placed at `origin`.
 POINT ChildOrigin(const Element& child, POINT origin) {
   if (child.IsFloat() && !child.GetFlowContainer()) return paint::DocumentOrigin(child);
-  return POINT{origin.x + child.position.x, origin.y + child.position.y};
+  return POINT{origin.x + child.position.x, origin.y + flow::PlaceOf(child).y};
 }
 
 // Whether the element still hangs from the root by its lists.
@@ -103,7 +106,26 @@ class ChangeFinder {
       Damage({origin.y + top, origin.y + bottom});
     }
     paint::RecordPainted(x, origin);
-    for (Element* c = x.firstChild; c; c = c->nextSibling) {
+    if (flow::LineIndex* index = flow::LineIndexOf(x)) {
+      // Of many children, those the layouts since placed, and the rows of all that moved.
+      LONG movedFrom;
+      for (const flow::LineIndex::Range& run : index->TakeRepaint(movedFrom)) {
+        if (!run.Holds(x)) {
+          ExamineChildren(x.firstChild, nullptr, origin);
+          break;
+        }
+        ExamineChildren(run.first, run.last->nextSibling, origin);
+      }
+      if (movedFrom != flow::LineIndex::kNothingMoved)
+        Damage({origin.y + movedFrom - kMovedSlack, kAllRows});
+      return;
+    }
+    ExamineChildren(x.firstChild, nullptr, origin);
+  }
+
+  // The children from first up to end compared with their records.
+  void ExamineChildren(Element* first, Element* end, POINT origin) {
+    for (Element* c = first; c && c != end; c = c->nextSibling) {
       if (c->needsRepaint) continue;
       const POINT at = ChildOrigin(*c, origin);
       if (HasRecord(*c, d_) && !c->repaintMark && EqualRect(&c->box, &c->paintedBox) &&
@@ -114,6 +136,8 @@ class ChangeFinder {
   }
 
   bool ChildMoved() const {
+    // Of many children, whether any was placed again.
+    if (flow::LineIndex* index = flow::LineIndexOf(root_)) return index->HasRepaint();
     const POINT origin = paint::DocumentOrigin(root_);
     for (const Element* c = root_.firstChild; c; c = c->nextSibling) {
       if (!HasRecord(*c, d_) || Height(c->box) != Height(c->paintedBox) ||
@@ -186,7 +210,7 @@ POINT DocumentOrigin(const Element& e) {
       belowFloat = sum;
     }
     sum.x += a->position.x;
-    sum.y += a->position.y;
+    sum.y += flow::PlaceOf(*a).y;
   }
   if (!outermostFloat) return sum;
   POINT p{0, 0};
@@ -221,16 +245,16 @@ void StartGeneration(Element& root) {
   d.damage.clear();
 }
 
-void PaintBandRows(Element& root, CDC* dc, LONG top, LONG from, LONG to) {
+void PaintBandRows(Element& root, CDC* dc, LONG left, LONG top, LONG from, LONG to) {
   ElementDrawing& d = *root.drawing;
-  RECT rows{0, from - top, d.backBuffer->Width(), to - top};
+  RECT rows{0, from - top, d.backBuffer->BandWidth(), to - top};
   int saved = dc->SaveDC();
   if (dc->IntersectClipRect(&rows) != NULLREGION) {
     // Beside the root's box the page shows its background.
     dc->FillSolidRect(&rows, root.Extra().rootBackgroundColor);
     bool painting = d.paintingBand;
     d.paintingBand = true;
-    root.Paint(dc, 0, -top, FALSE);
+    root.Paint(dc, -left, -top, FALSE);
     d.paintingBand = painting;
   }
   dc->RestoreDC(saved);
@@ -259,12 +283,12 @@ void Element::MarkChanged() {
   Coalesce(d->damage);
 }
 
-void Element::PaintChanged(CDC* dc, LONG top) {
+void Element::PaintChanged(CDC* dc, LONG left, LONG top) {
   if (!dc || !drawing || !drawing->backBuffer) return;
   const LONG bottom = top + BackBuffer::kBandHeight;
   for (const auto& [from, to] : drawing->damage) {
     if (to <= top || from >= bottom) continue;
-    paint::PaintBandRows(*this, dc, top, std::max(from, top), std::min(to, bottom));
+    paint::PaintBandRows(*this, dc, left, top, std::max(from, top), std::min(to, bottom));
   }
 }
 
@@ -278,7 +302,8 @@ void Element::RepaintChanged() {
         r->MarkChanged();
         if (d->damage.empty()) return;
         CDC* memory = d->memoryDC.get();
-        d->backBuffer->ForEachPainted(memory, [&](LONG top) { r->PaintChanged(memory, top); });
+        d->backBuffer->ForEachPainted(memory,
+                                      [&](LONG left, LONG top) { r->PaintChanged(memory, left, top); });
         d->damage.clear();
       },
       ReportException);

@@ -33,8 +33,9 @@ void StartGeneration(Element& root);
 // Every band of the root's buffer is painted again when next shown.
 void RepaintWhole(Element& root);
 
-// Document rows [from, to) of the band whose first row is top, painted into dc (the band's
-// bitmap selected): the page's background, then the root's tree, clipped to those rows.
-void PaintBandRows(Element& root, CDC* dc, LONG top, LONG from, LONG to);
+// Document rows [from, to) of the band whose first column is left and first row top, painted
+// into dc (the band's bitmap selected): the page's background, then the root's tree, clipped
+// to those rows.
+void PaintBandRows(Element& root, CDC* dc, LONG left, LONG top, LONG from, LONG to);
 
 }  // namespace paint

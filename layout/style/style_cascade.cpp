@@ -263,7 +263,7 @@ void DoResetStyle(Element& element, int emptySpecifiedBox) {
 
 // Kinds 1 and 2: the element's own restyle.
 void RestyleElement(Element& element) {
-  ResetStyle(element, element.tagCode == tag_code::kBody ? 0 : 1);
+  element.ResetStyle(element.tagCode == tag_code::kBody ? 0 : 1);  // a kind restores its defaults
   if (element.parent) {
     if (ShowsRightToLeftPage(element)) {
       StyleBlock& s = element.MutableStyle();
@@ -293,7 +293,7 @@ void RestyleElement(Element& element) {
 // Kind 0: a descendant restyled by its parent's walk (no marker label, no right-to-left page
 // rule, no list spacing).
 void RestyleChild(Element& child) {
-  ResetStyle(child, 1);
+  child.ResetStyle(1);
   Inherit(child, child.parent, 1);
   ApplyOwnStyle(child);
   Inherit(child, child.parent, 4);

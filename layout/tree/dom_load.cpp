@@ -58,6 +58,15 @@ int CountChildren(const XmlNode& node) {
   return count;
 }
 
+// Text in a pre, however deep in its inline elements, keeps its blanks and line breaks.
+bool KeepsWhiteSpace(const Element* parent) {
+  for (const Element* e = parent; e; e = e->parent) {
+    if (e->IsTagName("pre")) return true;
+    if (e->isBlock) return false;
+  }
+  return false;
+}
+
 }  // namespace
 
 // The state of one element's child loop. remaining counts the child nodes that are not comments
@@ -179,6 +188,12 @@ void DomLoad::LoadChild(Frame& frame, const XmlNode& node) {
   }
 
   std::string chars = node.text();
+  if (KeepsWhiteSpace(parent)) {
+    AppendRun(parent, chars.c_str());
+    frame.afterInline = false;
+    frame.atStart = false;
+    return;
+  }
   if (parent->HasVisibleChars(chars.c_str())) {
     if (Element* run = AppendRun(parent, chars.c_str()))
       static_cast<Text*>(run)->NormalizeWhitespace();

@@ -238,9 +238,9 @@ class Element {
   virtual void MeasureChildren(CDC* dc, BOOL positionOnly, BOOL pass);
   virtual int AlignContent(DWORD alignment);
   virtual void UpdateLayout(BOOL propagate);
-  // UpdateLayout of this element after its child changed: the lines past that child that only
-  // move are moved, not laid out again.
-  void UpdateLayoutFrom(const Element* changedChild, BOOL propagate);
+  // UpdateLayout of this element after its children first..last changed: the lines before them
+  // stand, and those past them that only move are moved, not laid out again.
+  void UpdateLayoutFrom(const Element* firstChanged, const Element* lastChanged, BOOL propagate);
   virtual void ReorderBidiRuns();
   // What the root does when a child changed: kind 2 redraws what moved, 4 to 7 lay out again.
   virtual int OnChildChanged(int kind, Element* child);
@@ -431,9 +431,10 @@ class Element {
   void GetAreaInfo();
   // The two halves of RepaintChanged, on the root: the document rows that what was laid out
   // or changed since the last repaint covered before and covers now; and those rows painted
-  // again in one band of the back buffer (its bitmap selected into dc, its first row top).
+  // again in one band of the back buffer (its bitmap selected into dc, its first column left
+  // and first row top).
   void MarkChanged();
-  void PaintChanged(CDC* dc, LONG top);
+  void PaintChanged(CDC* dc, LONG left, LONG top);
   // Root only: copies the back buffer's pixels of the document rectangle (docX, docY, width,
   // height) to (x, y) of the target, painting the bands it needs first. FALSE without a back
   // buffer.

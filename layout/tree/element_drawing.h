@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "layout/flow/line_index.h"
 #include "layout/paint/back_buffer.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/dc.h"
@@ -58,6 +59,9 @@ struct ElementDrawing {
     LONG minTopFromHere = 0;
   };
   std::vector<ChildSpan> childIndex;
+  // A block of many children laid out as lines: the index of its lines and children, which
+  // takes the place of childIndex for painting (line_index.h).
+  std::unique_ptr<flow::LineIndex> lines;
   std::unique_ptr<CFont> font;  // selected directly (the root into its memory context)
   CFont* previousFont = nullptr;
   std::vector<CachedFont> fonts;

@@ -4,6 +4,7 @@
 
 #include "layout/tree/element_host.h"
 #include "foundation/internal_error.h"
+#include "layout/flow/line_index.h"
 #include "layout/tree/element.h"
 #include "layout/tree/element_id.h"
 #include "layout/tree/tag_codes.h"
@@ -283,10 +284,10 @@ void Element::NormalizeOwnTextRuns(ElementDocument* doc) {
 BOOL Element::ToDocumentPoint(POINT& point) {
   bool floats = IsFloat();
   point.x += position.x;
-  point.y += position.y;
+  point.y += flow::PlaceOf(*this).y;
   for (Element* a = parent; a; a = a->parent) {
     if (!(floats && a->isInline)) point.x += a->position.x;
-    point.y += a->position.y;
+    point.y += flow::PlaceOf(*a).y;
   }
   return TRUE;
 }
@@ -294,7 +295,7 @@ BOOL Element::ToDocumentPoint(POINT& point) {
 BOOL Element::FromDocumentPoint(POINT& point) {
   for (const Element* e = this; e; e = e->parent) {
     point.x -= e->position.x;
-    point.y -= e->position.y;
+    point.y -= flow::PlaceOf(*e).y;
   }
   // Edges included.
   return point.x >= box.left && point.x <= box.right && point.y >= box.top &&

@@ -3,12 +3,27 @@
 
 #include "layout/tree/element_host.h"
 #include "foundation/internal_error.h"
+#include "layout/flow/line_index.h"
 #include "layout/paint/repaint.h"
 #include "layout/tree/element.h"
+#include "layout/tree/element_drawing.h"
 #include "layout/tree/element_id.h"
 #include "layout/tree/element_registry.h"
 
 // Tree links: the child list is doubly linked and the count always equals its length.
+
+namespace {
+
+// The index a block of many children keeps of them follows every change of the list.
+flow::LineIndex* IndexOf(const Element& parent) {
+  return parent.drawing ? parent.drawing->lines.get() : nullptr;
+}
+
+void NoteLinked(Element& parent, Element* child) {
+  if (flow::LineIndex* index = IndexOf(parent)) index->ChildLinked(child);
+}
+
+}  // namespace
 
 void Element::LinkLast(Element* child) {
   ChildListChanged();
@@ -18,6 +33,7 @@ void Element::LinkLast(Element* child) {
   else firstChild = child;
   lastChild = child;
   ++childCount;
+  NoteLinked(*this, child);
 }
 
 void Element::LinkFirst(Element* child) {
@@ -28,6 +44,7 @@ void Element::LinkFirst(Element* child) {
   else lastChild = child;
   firstChild = child;
   ++childCount;
+  NoteLinked(*this, child);
 }
 
 void Element::LinkRelative(Element* child, Element* sibling, BOOL after) {
@@ -46,6 +63,7 @@ void Element::LinkRelative(Element* child, Element* sibling, BOOL after) {
     sibling->prevSibling = child;
   }
   ++childCount;
+  NoteLinked(*this, child);
 }
 
 Element* Element::FindChild(DWORD childId) const {
@@ -68,6 +86,9 @@ Element* Element::ChildHolding(const Element* descendant) const {
 
 Element* Element::UnlinkChild(Element* child) {
   if (!child) return nullptr;
+  // It leaves with its place in the list as its position.
+  flow::LineIndex* index = IndexOf(*this);
+  if (index && child->SitsInListOf(this)) index->ChildUnlinked(child);
   Element* result = nullptr;
   if (child == firstChild) {
     if (childCount == 1 || !child->nextSibling) {
@@ -153,6 +174,7 @@ void Element::RemoveChildren(BOOL destroy) {
 
 void Element::DetachChildren() {
   ChildListChanged();
+  if (flow::LineIndex* index = IndexOf(*this)) index->Clear();
   for (Element* c = firstChild; c;) {
     Element* next = c->nextSibling;
     paint::NoteRemoved(*c);

@@ -6,6 +6,7 @@
 
 #include "layout/tree/element_host.h"
 #include "foundation/services/control_services.h"
+#include "layout/flow/line_index.h"
 #include "layout/tree/element.h"
 #include "layout/tree/markup_text.h"
 #include "layout/tree/tag_codes.h"
@@ -77,7 +78,7 @@ void AppendAddedAttributes(StrBuf& out, const Element& e, int flags) {
   if (e.GetWrapGroup() != 0) out.Append(values.Format(" inlineid=\"%08X\"", e.GetWrapGroup()));
   if (e.selected || e.cellSelected) out.Append(" Selected=\"TRUE\"");
   out.Append(values.Format(" offset=\"%d:%d\" area=\"%d:%d\" ID=\"%08X\" Inline=\"%d\" LnMark=\"%08X\"",
-                           e.position.x, e.position.y, e.box.right - e.box.left,
+                           e.position.x, flow::PlaceOf(e).y, e.box.right - e.box.left,
                            e.box.bottom - e.box.top, e.GetID(), e.wrapState, e.lineMark));
   const RECT& a = e.contentArea;
   const RECT& s = e.specifiedBox;

@@ -49,6 +49,10 @@ void RestyleInList(Element* element) {
   if (element->nextSibling) element->nextSibling->StyleChanged(1);
 }
 
+Element* LastRestyledInList(Element* element) {
+  return element && element->nextSibling ? element->nextSibling : element;
+}
+
 bool ClassMatches(const Element* element, const CString& className) {
   if (className.IsEmpty()) return true;
   CString value;
@@ -290,7 +294,7 @@ Element* Element::InsertTextBlock() {
         }
         RestyleInList(made);
         MakeCurrent(run);
-        RelayoutEdited(made, made);
+        RelayoutEdited(made, LastRestyledInList(made));
         return run;
       },
       ReportException);

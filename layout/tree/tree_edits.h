@@ -10,6 +10,8 @@ class Element;
 // and the sibling after it (adjacent-sibling and first-child rules follow the list), never the
 // whole parent's subtree.
 void RestyleInList(Element* element);
+// The last element RestyleInList reaches in the element's list: what is laid out again with it.
+Element* LastRestyledInList(Element* element);
 // A new p holding a new empty text run (run), made like the element; null when either cannot
 // be made.
 Element* NewParagraphHolding(const Element* like, Element*& run);

@@ -1,6 +1,7 @@
 #include "layout/tree/tree_helpers.h"
 
 #include "foundation/internal_error.h"
+#include "layout/flow/line_index.h"
 #include "layout/tree/element.h"
 #include "layout/tree/tag_codes.h"
 #include "layout/tree/tree_walk.h"
@@ -98,6 +99,11 @@ bool IsEarlierBlockBranch(const Element* a, const Element* b) {
   for (; x != chainA.rend() && y != chainB.rend(); ++x, ++y) {
     if (*x == *y) continue;
     if (!(*x)->isBlock && !(*y)->isBlock) return false;
+    // Of many children, the parent's index knows their order without counting them.
+    bool first = false;
+    if (const flow::LineIndex* index = (*x)->parent ? flow::LineIndexOf(*(*x)->parent) : nullptr;
+        index && index->Order(**x, **y, first))
+      return first;
     return (*x)->GetIndexInParent() < (*y)->GetIndexInParent();
   }
   return false;

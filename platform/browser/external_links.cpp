@@ -39,9 +39,9 @@ bool IsOutsideLink(const char* url) {
          text.size() > 7;
 }
 
-bool OpenLinkOutside(const char* url) {
+bool OpenLinkOutside(const char* url, const char* program) {
   if (!IsOutsideLink(url)) return false;
-  std::vector<std::string> argv{"xdg-open", url};
+  std::vector<std::string> argv{program && *program ? program : "xdg-open", url};
   if (Launcher()) return Launcher()(argv);
   std::vector<char*> args;
   for (std::string& a : argv) args.push_back(a.data());

@@ -8,10 +8,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/gdi/gdi_constants.h"
+#include "platform/gdi/internal/advance_cache.h"
+#include "platform/gdi/internal/ascii_advances.h"
 #include "platform/gdi/internal/lru_map.h"
 #include "platform/gdi/internal/qt_font.h"
 #include "platform/text_encoding.h"
@@ -63,7 +67,8 @@ QFont MakeQFont(const LOGFONT& request) {
 
 namespace {
 
-// The strings a document repeats (words, list items, cells) are shaped once per font while they
+// Printable ASCII is added up from its characters wherever that is exact (AsciiAdvances). The
+// other strings a document repeats (words, list items, cells) are shaped once per font while they
 // are in use: an advance is a function of the font and the text alone. Text runs keep their own
 // measures, so this serves the first measure of each word and what is measured without a run.
 constexpr size_t kLongestCachedText = 256;
@@ -97,12 +102,11 @@ struct QtFontSource::Cache {
     QFontMetricsF metrics;
     TEXTMETRIC text;
     std::uint32_t id;  // never given twice: advances of a face that went can never match
+    std::unique_ptr<AsciiAdvances> ascii;  // made when the face first measures a text
   };
 
   LruMap<Face> faces{kCachedFonts};
-  // Keyed by the face's id followed by the text.
-  LruMap<std::int64_t> advances{kCachedAdvances};
-  std::string key;  // reused for every lookup
+  AdvanceCache advances{kCachedAdvances};
   std::uint32_t nextId = 0;
   size_t shaped = 0;
   // The font asked for last: runs of one font ask for it many times over.
@@ -121,16 +125,16 @@ struct QtFontSource::Cache {
 
   std::int64_t Advance(const LOGFONT& request, std::string_view text) {
     Face& face = For(request);
-    if (text.size() > kLongestCachedText) {
+    if (!face.ascii) face.ascii = std::make_unique<AsciiAdvances>();
+    const AsciiAdvances::Shape shape = [this, &face](std::string_view piece) {
       ++shaped;
-      return MeasureInPieces(face.metrics, text);
-    }
-    key.assign(reinterpret_cast<const char*>(&face.id), sizeof face.id);
-    key.append(text);
-    if (const std::int64_t* known = advances.Find(key)) return *known;
-    ++shaped;
-    const std::int64_t advance = MeasureInPieces(face.metrics, text);
-    advances.Insert(key, advance);
+      return MeasureInPieces(face.metrics, piece);
+    };
+    if (const std::optional<std::int64_t> added = face.ascii->Advance(text, shape)) return *added;
+    if (text.size() > kLongestCachedText) return shape(text);
+    if (const std::int64_t* known = advances.Find(face.id, text)) return *known;
+    const std::int64_t advance = shape(text);
+    advances.Insert(face.id, text, advance);
     return advance;
   }
 };

@@ -171,6 +171,11 @@ bool CreateDirectory(const std::string& path, unsigned mode) {
   return !path.empty() && ::mkdir(path.c_str(), static_cast<mode_t>(mode)) == 0;
 }
 
+std::string CreateUniqueDirectory(const std::string& prefix) {
+  std::string name = prefix + "XXXXXX";
+  return ::mkdtemp(name.data()) ? name : std::string();
+}
+
 std::string RealPath(const std::string& path) {
   if (path.empty()) return {};
   char* resolved = ::realpath(path.c_str(), nullptr);

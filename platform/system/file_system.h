@@ -70,6 +70,9 @@ bool RenameFile(const std::string& from, const std::string& to);
 bool RemoveDirectory(const std::string& path);  // an empty folder only
 // mode before the umask; false when it fails (also when it exists already).
 bool CreateDirectory(const std::string& path, unsigned mode = 0777);
+// A new folder named prefix and six random characters, only the user may enter (mkdtemp); its
+// path, empty when none could be made.
+std::string CreateUniqueDirectory(const std::string& prefix);
 
 // The absolute path with every link and "." or ".." resolved; empty when it cannot be resolved.
 std::string RealPath(const std::string& path);

@@ -8,9 +8,12 @@
 
 #include "platform/text_encoding.h"
 
-namespace {
-constexpr const char* kReplacementCharacter = "\xEF\xBF\xBD";  // U+FFFD
-}  // namespace
+void AppendXmlCharacters(std::string& out, std::string_view text) {
+  for (char c : text) {
+    if (IsControlXmlCannotHold(c)) out += kXmlReplacementCharacter;
+    else out += c;
+  }
+}
 
 std::string EscapeXmlAttributeValue(std::string_view value) {
   std::string out;
@@ -25,8 +28,7 @@ std::string EscapeXmlAttributeValue(std::string_view value) {
       case '\n': out += "&#10;"; break;
       case '\r': out += "&#13;"; break;
       default:
-        // The other C0 controls have no place in XML, not even as references.
-        if (static_cast<unsigned char>(c) < 0x20) out += kReplacementCharacter;
+        if (IsControlXmlCannotHold(c)) out += kXmlReplacementCharacter;
         else out += c;
     }
   }
@@ -55,7 +57,8 @@ std::string EscapeXmlCommentText(std::string_view text) {
   char last = 0;
   for (char c : text) {
     if (c == '-' && last == '-') out += ' ';
-    out += c;
+    if (IsControlXmlCannotHold(c)) out += kXmlReplacementCharacter;
+    else out += c;
     last = c;
   }
   return out;
@@ -67,10 +70,10 @@ std::string EscapeCdataText(std::string_view text) {
   for (size_t at = 0;;) {
     size_t end = text.find("]]>", at);
     if (end == std::string_view::npos) {
-      out.append(text.substr(at));
+      AppendXmlCharacters(out, text.substr(at));
       return out;
     }
-    out.append(text.substr(at, end + 2 - at));
+    AppendXmlCharacters(out, text.substr(at, end + 2 - at));
     out += "]]><![CDATA[";
     at = end + 2;
   }

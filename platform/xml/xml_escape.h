@@ -4,6 +4,16 @@
 
 // The XML layer's escaping, shared by every writer of markup.
 
+// Whether a byte of UTF-8 text is a C0 control that XML cannot hold, not even as a reference:
+// every one but tab, LF and CR. Writers put U+FFFD, the replacement character, in its place.
+constexpr bool IsControlXmlCannotHold(char c) {
+  return static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r';
+}
+inline constexpr std::string_view kXmlReplacementCharacter = "\xEF\xBF\xBD";  // U+FFFD
+
+// Appends the text as it stands but for the controls XML cannot hold.
+void AppendXmlCharacters(std::string& out, std::string_view text);
+
 // An attribute value as it stands between double quotes: & < > " escaped, and tab, LF and CR
 // written as references so that a parser reads them back as they were. The other C0 control
 // characters, which XML cannot hold, are each written as U+FFFD, the replacement character.
@@ -14,11 +24,11 @@ std::string EscapeXmlAttributeValue(std::string_view value);
 char32_t LookupCharacterEntity(std::string_view name);
 
 // A comment's text as it may stand between "<!--" and "-->": every "--", which would end the
-// comment early, is written "- -".
+// comment early, is written "- -"; the controls XML cannot hold as U+FFFD.
 std::string EscapeXmlCommentText(std::string_view text);
 
 // A CDATA section's content: every "]]>", which would end the section early, is split over two
-// sections ("]]" ends one, ">" starts the next).
+// sections ("]]" ends one, ">" starts the next); the controls XML cannot hold become U+FFFD.
 std::string EscapeCdataText(std::string_view text);
 
 // Well-formed markup with every character outside ASCII written as a decimal character reference

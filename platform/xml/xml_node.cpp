@@ -287,6 +287,21 @@ XmlNode XmlNode::selectSingleNode(std::string_view xpath) const {
   return list ? list->item(0) : XmlNode();
 }
 
+void XmlNode::discard() {
+  if (!node_ || nsDecl_ || node_->type == XML_DOCUMENT_NODE || node_->type == XML_ATTRIBUTE_NODE)
+    return;
+  // Nodes the document made are freed with the tree unless linked: those in the subtree go now.
+  if (tree_)
+    std::erase_if(tree_->created, [this](xmlNodePtr made) {
+      for (xmlNodePtr up = made; up; up = up->parent)
+        if (up == node_) return true;
+      return false;
+    });
+  xmlUnlinkNode(node_);
+  xmlFreeNode(node_);
+  node_ = nullptr;
+}
+
 XmlNode XmlNode::appendChild(const XmlNode& child) {
   xmlNodePtr parent = node_;
   xmlNodePtr moved = child.node_;

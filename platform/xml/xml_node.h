@@ -123,6 +123,12 @@ class XmlNode {
   // to another document, is a document or attribute, or is this node or one of its ancestors.
   XmlNode appendChild(const XmlNode& child);
 
+  // Unlinks this node from its document and frees it with its subtree, and makes this handle
+  // null: for a reader that is done with a part of a large document it alone walks. Every
+  // other handle to the node or below it must be dropped first. Documents, attributes and
+  // namespace declarations are not freed.
+  void discard();
+
   // Runs the stylesheet (a document or its root element) over this node: a document as it is,
   // another node as the root of a copy. True with the result text in output; false with a reason
   // in error. The rules of XslTemplate apply.

@@ -146,6 +146,23 @@ TEST_F(AccessorsTest, WhatMarksTheControlModified) {
   EXPECT_EQ(Get("Lang"), "en");
 }
 
+TEST_F(AccessorsTest, ValueFollowsAnOpenExpandedEditorAndDataStaysHere) {
+  CTarvoXEditorCtrl inner, innermost;
+  control.expandedEditor = &inner;
+  inner.expandedEditor = &innermost;
+  innermost.Value = "<p>inner</p>";
+  EXPECT_EQ(Get("Value"), "<p>inner</p>");
+  EXPECT_EQ(Get("Data"), "<p>inner</p>");
+  Set("Value", Variant("<p>typed</p>"));
+  EXPECT_EQ(innermost.Value, "<p>typed</p>");
+  EXPECT_EQ(control.Value, "");
+  Set("Data", Variant("<p>data</p>"));
+  EXPECT_EQ(control.Value, "<p>data</p>");
+  EXPECT_EQ(innermost.Value, "<p>typed</p>");
+  control.expandedEditor = nullptr;
+  EXPECT_EQ(Get("Value"), "<p>data</p>");
+}
+
 TEST_F(AccessorsTest, ColoursAreParsedIntoTheirValues) {
   Set("BackgroundColor", Variant("red"));
   EXPECT_EQ(control.backgroundColorValue, 0x0000FFu);

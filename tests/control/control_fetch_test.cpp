@@ -9,6 +9,7 @@
 #include "platform/cstring.h"
 #include "platform/system/file_system.h"
 #include "tests/support/md5_of.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/scripted_http_server.h"
 
@@ -175,4 +176,26 @@ TEST_F(ControlFetch, TheProxyInUseIsTheControlsAndItsPasswordIsReferredTo) {
   control.ReadSystemProxySettings();
   EXPECT_FALSE(services.IsProxyInUse());
   EXPECT_EQ(services.GetEffectiveProxyPort(), 80);
+}
+
+TEST_F(ControlFetch, AProxyPortThatIsNoPortNeverReachesAnotherPort) {
+  // The server stands at the port a 16-bit cut of the given number would reach.
+  const int beyond = server.port() + 65536;
+  control.EnableProxy = TRUE;
+  control.EnableProxyAuthentication = FALSE;  // the own client, which cuts nothing itself
+  control.Proxy = "127.0.0.1";
+  for (int port : {beyond, -server.port(), 0}) {
+    control.ProxyPort = port;
+    control.ReadSystemProxySettings();
+    EXPECT_EQ(control.GetEffectiveProxyPort(), 80) << port;
+    CString localPath;
+    control.Fetch("http://example.invalid/x", localPath, nullptr, nullptr);
+  }
+  EXPECT_EQ(server.connections(), 0);
+  // The system's proxy with such a port is taken with the port of no port given.
+  control.Proxy.Empty();
+  const std::string system = "127.0.0.1:" + std::to_string(beyond);
+  ScopedEnv proxy("http_proxy", system.c_str());
+  control.ReadSystemProxySettings();
+  EXPECT_EQ(control.ProxyPort, 80);
 }

@@ -79,6 +79,27 @@ TEST_F(ControlLifecycleTest, WithoutTmpdirTheFoldersGoUnderTmpNeverTheRoot) {
   EXPECT_EQ(control.cacheFolder, "/tmp/Quillnote/Cache");
 }
 
+TEST_F(ControlLifecycleTest, AQuillnoteFolderThatIsALinkOrNotPrivateIsNotEntered) {
+  // Another user of the machine may make the shared name first: a link to a folder of theirs,
+  // or a folder anyone may write to, where they could swap the control's files.
+  const std::string theirs = scratch.MakeFolder("theirs");
+  fs::create_directory_symlink(theirs, temp + "/Quillnote");
+  {
+    CTarvoXEditorCtrl control;
+    const std::string folder = ProcessValues::tempFolder.str();
+    EXPECT_EQ(folder.rfind(temp + "/Quillnote-", 0), 0u) << folder;
+    EXPECT_EQ(Mode(fs::path(folder).parent_path()), 0700u);
+    EXPECT_EQ(fs::path(control.cacheFolder.str()).parent_path(), fs::path(folder).parent_path());
+  }
+  EXPECT_TRUE(fs::is_empty(theirs));
+  fs::remove(temp + "/Quillnote");
+  fs::create_directory(temp + "/Quillnote");
+  fs::permissions(temp + "/Quillnote", fs::perms::all, fs::perm_options::replace);
+  CTarvoXEditorCtrl control;
+  EXPECT_NE(ProcessValues::tempFolder.str().rfind(temp + "/Quillnote/", 0), 0u);
+  EXPECT_TRUE(fs::is_empty(temp + "/Quillnote"));
+}
+
 TEST_F(ControlLifecycleTest, OnlyStaleFilesDirectlyInTempAreDeleted) {
   // A live control (this process's or another's) keeps its preview pages and downloads in the
   // shared temp folder: a new control must not take them away.

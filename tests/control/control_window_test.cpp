@@ -3,6 +3,7 @@
 // effects and the tear-down.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -38,6 +39,27 @@ class HostSite : public ControlSite {
   }
   HWND GetContainerWindow() override { return container; }
   RECT GetControlRect() override { return place; }
+};
+
+// A further control in a host like the fixture's, loaded with the PARAM values and shown; it
+// goes with the scope.
+template <class Ctrl = CTarvoXEditorCtrl>
+struct ShownControl {
+  ShownControl(const HostSite& like, const std::vector<std::pair<const char*, const char*>>& params)
+      : site(like) {
+    control->SetClientSite(&site);
+    PropertyBag bag;
+    for (const auto& [name, value] : params) bag.Write(name, Variant(value));
+    control->Load(bag);
+    shown = control->OnActivateInPlace(TRUE, nullptr) == S_OK;
+  }
+  ~ShownControl() {
+    control->InPlaceDeactivate();
+    control->SetClientSite(nullptr);
+  }
+  HostSite site;
+  ComPtr<Ctrl> control = ComPtr<Ctrl>::Attach(new Ctrl);
+  bool shown = false;
 };
 
 // One modal answer a box: the boxes seen, and the answer the function gives for each (a Yes/No
@@ -218,19 +240,28 @@ TEST_F(ControlWindowTest, AnsweringYesRepairsAndLoads) {
 }
 
 TEST_F(ControlWindowTest, ASetValueThatCannotBeLoadedKeepsTheDocumentAndShowsTheText) {
-  Create({{"Value", "<p>kept</p>"}});
   // Deeper than a document may nest: no repair makes it loadable.
   std::string deep;
   for (int i = 0; i < 5000; ++i) deep += "<span>";
   deep += "x";
-  Answers answers([](const ModalRequest& r) { return r.flags & MB_YESNO ? IDYES : IDOK; });
-  control->SetProperty("Value", Variant(deep.c_str()));
-  EXPECT_EQ(control->viewMode, CTarvoXEditorCtrl::kSource);
-  EXPECT_EQ(control->GetSourceText(), deep.c_str());
-  ASSERT_EQ(answers.seen.size(), 2u);
-  EXPECT_EQ(answers.seen[1].caption, Localized("message-box/title-operation-failed", "Failure"));
-  EXPECT_EQ(Value(), deep);
-  EXPECT_EQ(Body(), "<p>kept</p>");  // the document as it was
+  // Yes: the repair fails and says so; No: no repair is tried.
+  for (int answer : {IDYES, IDNO}) {
+    ShownControl<> shown(site, {{"Value", "<p>kept</p>"}});
+    CTarvoXEditorCtrl& c = *shown.control.get();
+    Answers answers([answer](const ModalRequest& r) { return r.flags & MB_YESNO ? answer : IDOK; });
+    c.SetProperty("Value", Variant(deep.c_str()));
+    EXPECT_EQ(c.viewMode, CTarvoXEditorCtrl::kSource) << answer;
+    EXPECT_EQ(c.GetSourceText(), deep.c_str()) << answer;
+    ASSERT_EQ(answers.seen.size(), answer == IDYES ? 2u : 1u);
+    EXPECT_EQ(answers.seen.back().caption,
+              c.localization.GetString("message-box/title-operation-failed", "Failure"));
+    Variant value;
+    c.GetProperty("Value", value);
+    EXPECT_EQ(value.ToBstr().ToUtf8(), deep) << answer;
+    CString body;
+    c.GetEditor()->GetDocumentMarkup(body, writer_flags::kSnapshot);
+    EXPECT_EQ(body, "<p>kept</p>") << answer;  // the document as it was
+  }
 }
 
 TEST_F(ControlWindowTest, TheSourceViewTakesEditsBackAndMayBeLeftOnlyWithLoadableText) {
@@ -356,7 +387,7 @@ TEST_F(ControlWindowTest, ValueArmsTheChangeNotificationAndDataDoesNot) {
   EXPECT_EQ(Body(), "<p>v</p>");
 }
 
-TEST_F(ControlWindowTest, StyleSheetsAndTheBaseReachALiveDocument) {
+TEST_F(ControlWindowTest, StyleSheetsAndAddressesReachALiveDocument) {
   Create({{"Value", "<p>a</p>"}});
   control->SetProperty("CSS", Variant("p { margin: 40px }"));
   EXPECT_FALSE(control->GetEditor()->document.usingDefaultCSS);
@@ -365,6 +396,9 @@ TEST_F(ControlWindowTest, StyleSheetsAndTheBaseReachALiveDocument) {
   EXPECT_NE(laidOut.Find("<p offset=\"50:"), -1) << laidOut.GetString();  // 10 + 40
   control->SetProperty("Base", Variant("http://h/x"));
   EXPECT_EQ(control->GetEditor()->baseURL, "http://h/x/");
+  // The window holds the address the control does.
+  control->SetProperty("ImageLibraryURL", Variant("http://h/lib/ "));
+  EXPECT_EQ(control->GetEditor()->imageLibraryURL, "http://h/lib");
   EXPECT_EQ(Body(), "<p>a</p>");
 }
 
@@ -400,4 +434,111 @@ TEST_F(ControlWindowTest, TheTearDownLeavesNoWindowAndBalancesTheApartment) {
   EXPECT_EQ(CoInitializeDepth(), apartments - 1);
   control = ComPtr<CTarvoXEditorCtrl>::Attach(new CTarvoXEditorCtrl);
   control->SetClientSite(&site);
+}
+
+// --- the first load and the first view --------------------------------------------------------
+
+namespace {
+
+// Deeper than a document may nest: no clean-up, repair or load takes it.
+std::string TooDeep() {
+  std::string deep;
+  for (int i = 0; i < 5000; ++i) deep += "<span>";
+  return deep + "x";
+}
+
+}  // namespace
+
+TEST_F(ControlWindowTest, AFirstValueNoRepairCanLoadWaitsAsGivenInTheSourceView) {
+  const std::string deep = TooDeep();
+  struct Case {
+    const char* options;
+    int answer;  // to the clean-up question
+    size_t boxes;
+  } cases[] = {
+      {"2", IDYES, 0},  // repaired without a question, in vain
+      {"0", IDYES, 2},  // the question, then the news that the repair failed too
+  };
+  for (const Case& c : cases) {
+    Answers answers([&c](const ModalRequest&) { return c.answer; });
+    ShownControl<> shown(site, {{"Options", c.options}, {"Value", deep.c_str()}});
+    ASSERT_TRUE(shown.shown);
+    CTarvoXEditorCtrl& fresh = *shown.control.get();
+    ASSERT_EQ(answers.seen.size(), c.boxes) << c.options;
+    if (c.boxes == 2) {
+      EXPECT_EQ(answers.seen[1].text,
+                fresh.localization.GetString("message-box/correct-manually", "Attemp to fix errors."));
+    }
+    EXPECT_EQ(fresh.viewMode, CTarvoXEditorCtrl::kSource) << c.options;
+    EXPECT_EQ(fresh.GetSourceText(), deep.c_str()) << c.options;
+    Variant value;
+    fresh.GetProperty("Value", value);
+    EXPECT_EQ(value.ToBstr().ToUtf8(), deep) << c.options;
+  }
+}
+
+namespace {
+
+// The control with the view commands its window was sent, in order (its children's
+// notifications pass by).
+class CommandsSeen : public CTarvoXEditorCtrl {
+ public:
+  BOOL OnCommand(WPARAM wp, LPARAM lp) override {
+    if (LOWORD(wp) >= kViewSource && LOWORD(wp) <= kViewScreenReader) commands.push_back(LOWORD(wp));
+    return CTarvoXEditorCtrl::OnCommand(wp, lp);
+  }
+  std::vector<UINT> commands;
+};
+
+}  // namespace
+
+TEST_F(ControlWindowTest, TheFirstViewIsAskedForOnceTheHostsLoopRuns) {
+  struct Case {
+    const char* mode;
+    std::vector<UINT> posted;
+    CTarvoXEditorCtrl::ViewMode shown;
+  } cases[] = {
+      {" Preview ", {CTarvoXEditorCtrl::kViewPreview}, CTarvoXEditorCtrl::kWysiwyg},
+      {"SCREEN-READER", {CTarvoXEditorCtrl::kViewScreenReader}, CTarvoXEditorCtrl::kWysiwyg},
+      {"source", {CTarvoXEditorCtrl::kViewSource}, CTarvoXEditorCtrl::kSource},
+      {"bogus", {}, CTarvoXEditorCtrl::kWysiwyg},
+  };
+  for (const Case& c : cases) {
+    ShownControl<CommandsSeen> shown(site, {{"Mode", c.mode}, {"Value", "<p>a</p>"}});
+    ASSERT_TRUE(shown.shown);
+    CommandsSeen& fresh = *shown.control.get();
+    EXPECT_TRUE(fresh.commands.empty()) << c.mode;  // posted, not sent
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(fresh.commands, c.posted) << c.mode;
+    EXPECT_EQ(fresh.viewMode, c.shown) << c.mode;
+  }
+}
+
+TEST_F(ControlWindowTest, PropertiesOfAnyLengthAndContentLeaveTheDocumentWhole) {
+  Create({{"Value", "<p>kept</p>"}});
+  std::string css;
+  while (css.size() < 10u << 20) css += "p { color: red; margin: 1px } }{ ;; x:y; @media {{ ";
+  std::string longLang(300, 'q');
+  struct Case {
+    const char* name;
+    Variant value;
+  } cases[] = {
+      {"CSS", Variant(css.c_str())},
+      {"EditorCSS", Variant(css.c_str())},
+      {"Options", Variant(static_cast<long>(0xFFFFFFFF))},
+      {"Lang", Variant("xx-nowhere")},
+      {"Lang", Variant("../../etc/passwd")},
+      {"Lang", Variant(longLang.c_str())},
+      {"Localization", Variant("<localization><broken")},
+      {"Mode", Variant("\x01\xFF")},
+      {"BackgroundColor", Variant("rgb(999,-1,x)")},
+      {"Base", Variant("::not a url::")},
+  };
+  for (const Case& c : cases) {
+    ShownBoxes boxes;
+    EXPECT_EQ(control->SetProperty(c.name, c.value), S_OK) << c.name;
+    EXPECT_EQ(Body(), "<p>kept</p>") << c.name;
+  }
+  EXPECT_EQ(control->requestInfo.Lang, std::string(20, 'q').c_str());
+  EXPECT_WELL_FORMED(Value());
 }

@@ -213,6 +213,9 @@ TEST(StrBuf, XmlEscapeKeepsTheApostrophe) {
   StrBuf plain("\xC3\xA9t\xC3\xA9");
   plain.XmlEscape();
   EXPECT_EQ(Text(plain), "\xC3\xA9t\xC3\xA9");
+  StrBuf controls("a\x02\tb\n\x1B");
+  controls.XmlEscape();
+  EXPECT_EQ(Text(controls), "a\xEF\xBF\xBD\tb\n\xEF\xBF\xBD");  // what XML cannot hold
 }
 
 // Empty strings hold no buffer until written; every way of making one still reads as "" and
@@ -246,6 +249,28 @@ TEST(StrBuf, EmptyStringsWithoutBufferReadAndGrow) {
   EXPECT_EQ(Text(direct), "xyz");
   EXPECT_STREQ(def.GetBuffer(), "ab");
   EXPECT_STREQ(StrBuf().GetBuffer(), "");
+}
+
+TEST(StrBuf, FreeExtraKeepsTheTextInNoMoreRoomThanItNeeds) {
+  StrBuf s("abcdef");
+  s.Truncate(2);
+  s.ClearChangedBits(0xFF);
+  s.FreeExtra();
+  EXPECT_EQ(Text(s), "ab");
+  EXPECT_EQ(s.GetCapacity(), 2);
+  EXPECT_EQ(s.GetChangedMark(), 0);
+  s.AppendChar('c');  // grows again by the usual rule
+  EXPECT_EQ(Text(s), "abc");
+  EXPECT_GE(s.GetCapacity(), 3);
+  StrBuf none;
+  none.FreeExtra();
+  EXPECT_STREQ(none.GetBuffer(), "");
+  StrBuf emptied("xyz");
+  emptied.Truncate(0);
+  emptied.FreeExtra();
+  EXPECT_EQ(emptied.GetCapacity(), 0);
+  emptied.Append("again");
+  EXPECT_EQ(Text(emptied), "again");
 }
 
 TEST(StrBuf, ReserveKeepsTheTextAndMakesRoom) {

@@ -36,6 +36,7 @@ TEST(XmlEscapeText, EscapesMarkupAndOptionallyRunsOfSpaces) {
            {"\"<&>'", 0, "&quot;&lt;&amp;&gt;'"},
            {" x  y ", 1, " x &#160;y "},
            {"plain \xC3\xA9", 1, "plain \xC3\xA9"},
+           {"a\x01\t\n\r\x1F", 0, "a\xEF\xBF\xBD\t\n\r\xEF\xBF\xBD"},  // XML holds no other C0
            {"", 1, ""},
        }) {
     CString s(r.in);

@@ -55,3 +55,9 @@ TEST(HostParams, JunkGivesWarningsNeverAHang) {
   ASSERT_EQ(parsed.params.size(), 1u);
   EXPECT_EQ(parsed.params[0].value, "v");
 }
+
+TEST(HostParams, AFilesFolderIsItsBase) {
+  EXPECT_EQ(FolderUrlOf("/home/a/page.html"), "file:///home/a/");
+  EXPECT_EQ(FolderUrlOf("/a b/%x/\xC3\xA9#?/p.html"), "file:///a%20b/%25x/%C3%A9%23%3F/");
+  EXPECT_EQ(FolderUrlOf("/p.html"), "file:///");
+}

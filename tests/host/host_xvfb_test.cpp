@@ -2,6 +2,7 @@
 // key sent through the X server's test extension (as a keyboard would), the window closed by the
 // window manager's close request; the --save-to file then holds the edited, well-formed XHTML.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,7 +32,9 @@ using namespace std::chrono_literals;
 // A child process started with its own environment additions, stopped when the test ends.
 class Program {
  public:
-  Program(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
+  // With output, the program's standard output goes to that file.
+  Program(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
+          const std::string& output = "") {
     std::vector<std::string> env(extraEnv);
     for (char** e = environ; *e; ++e) {
       const std::string entry = *e;
@@ -46,7 +49,12 @@ class Program {
     argv.push_back(nullptr);
     for (auto& s : env) envp.push_back(s.data());
     envp.push_back(nullptr);
-    if (posix_spawn(&pid_, a[0].c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!output.empty())
+      posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (posix_spawn(&pid_, a[0].c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
   }
   ~Program() {
     if (pid_ > 0 && !ended_) {
@@ -204,10 +212,11 @@ TEST(HostOnXvfb, ACharacterTypedThroughTheXServerIsSavedWhenTheWindowCloses) {
   ASSERT_NE(window, 0u) << "the host's window never showed";
   std::this_thread::sleep_for(500ms);  // the first paint
 
-  // A click at the end of the first line puts the caret after "start"; then one key.
+  // A click at the end of the first line (below the toolbar) puts the caret after "start"; then
+  // one key.
   int left = 0, top = 0;
   ASSERT_TRUE(x.Origin(window, left, top));
-  x.Click(left + 300, top + 20);
+  x.Click(left + 300, top + 50);
   std::this_thread::sleep_for(300ms);
   ASSERT_TRUE(x.Type('q'));
   std::this_thread::sleep_for(300ms);
@@ -222,4 +231,50 @@ TEST(HostOnXvfb, ACharacterTypedThroughTheXServerIsSavedWhenTheWindowCloses) {
     const std::string name = entry.path().filename().string();
     EXPECT_TRUE(name == "in.html" || name == "out.xhtml") << name;
   }
+}
+
+TEST(HostOnXvfb, ClickedToolbarButtonsChangeTheDocumentAndTellTheHost) {
+  if (!HasXcbPlatform()) GTEST_SKIP() << "Qt's X11 platform plugin is not installed";
+  XvfbDisplay display;
+  std::string reason;
+  if (!display.Start(1024, 768, reason)) GTEST_SKIP() << reason;
+
+  ScratchFolder scratch;
+  const std::string document = scratch.Write("files/in.html", "<p>start</p>");
+  const std::string params = scratch.Write("files/params", "Toolbar=copyright,save\nShowStyles=no\n");
+  const std::string saved = scratch / "files/out.xhtml";
+  const std::string events = scratch / "files/events";
+  const std::string temp = scratch.MakeFolder("temp");
+  Program host({QN_HOST_PROGRAM, "--events", "--params", params, "--save-to", saved, document},
+               {"DISPLAY=" + display.Name(), "QT_QPA_PLATFORM=xcb", "TMPDIR=" + temp}, events);
+  ASSERT_TRUE(host.started());
+
+  XClient x(display.Name());
+  ASSERT_TRUE(x.ok());
+  xcb_window_t window = 0;
+  for (auto end = std::chrono::steady_clock::now() + 20s; !window && std::chrono::steady_clock::now() < end;) {
+    window = x.FindTopLevel("Quillnote");
+    if (!window) std::this_thread::sleep_for(50ms);
+  }
+  ASSERT_NE(window, 0u) << "the host's window never showed";
+  std::this_thread::sleep_for(500ms);
+
+  // The caret after "start", then the two buttons of the one band: 23 pixels each, after the
+  // band's 10-pixel gripper at the rebar's left.
+  int left = 0, top = 0;
+  ASSERT_TRUE(x.Origin(window, left, top));
+  x.Click(left + 300, top + 50);
+  std::this_thread::sleep_for(300ms);
+  x.Click(left + 1 + 10 + 11, top + 12);
+  std::this_thread::sleep_for(300ms);
+  x.Click(left + 1 + 10 + 23 + 11, top + 12);
+  std::this_thread::sleep_for(300ms);
+  x.RequestClose(window);
+  EXPECT_EQ(host.Wait(20s), 0);
+
+  const std::string text = FileText(saved);
+  EXPECT_NE(text.find("<p>start\xC2\xA9</p>"), std::string::npos) << text;
+  const std::string lines = FileText(events);
+  EXPECT_NE(lines.find("ContentChanged\n"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("ButtonClick \"save\" \"off\"\n"), std::string::npos) << lines;
 }

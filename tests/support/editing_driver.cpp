@@ -1,5 +1,6 @@
 #include "tests/support/editing_driver.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -76,7 +77,7 @@ struct NamedKey {
   UINT virtualKey;
 };
 const NamedKey kKeys[] = {
-    {"Enter", kCharEnter, 0},     {"Backspace", kCharBackspace, 0}, {"Tab", 9, 0},
+    {"Enter", kCharEnter, 0},     {"Backspace", kCharBackspace, 0},
     {"Delete", 0, VK_DELETE},     {"Left", 0, VK_LEFT},             {"Right", 0, VK_RIGHT},
     {"Up", 0, VK_UP},             {"Down", 0, VK_DOWN},             {"Home", 0, VK_HOME},
     {"End", 0, VK_END},           {"Insert", 0, VK_INSERT},         {"Space", ' ', 0},
@@ -148,7 +149,7 @@ bool EditingDriver::Load(const std::string& marked) {
   // The undo baseline (written at the first change, of the document without its marks) keeps
   // the caret as the window places it after a load.
   d.TakeUndoBaselineCaret();
-  anchor_ = nullptr;
+  anchor_ = context_ = nullptr;
   return true;
 }
 
@@ -221,6 +222,14 @@ bool EditingDriver::Press(const std::string& name) {
     document().DoUndo();
     return true;
   }
+  if (key == "Tab") {
+    doc_.window.DoTab(shift);
+    anchor_ = nullptr;
+    return true;
+  }
+  if (key.rfind("XHTML::", 0) == 0) return RunCommand(key);
+  if (key.rfind("Context:", 0) == 0) return SetContext(key.substr(8));
+  if (key.rfind("Mark:", 0) == 0) return MarkCell(std::atoi(key.c_str() + 5));
   for (const NamedKey& k : kKeys) {
     if (key == k.name) return PressKey(k.character, k.virtualKey, shift, control);
   }
@@ -235,6 +244,55 @@ bool EditingDriver::Press(const std::string& name) {
   const char32_t c = CodePointAt(key, 0, &length);
   if (length != key.size()) return false;
   return PressKey(c, 0, shift, control);
+}
+
+// The n-th element (from 1) of the tag name in document order, or null.
+Element* EditingDriver::NthElement(const std::string& tag, int n) const {
+  DOCUMENT& d = document();
+  for (Element* e = d.root; e; e = NextInSubtree(e, d.root)) {
+    const bool cell = tag == "cell" && e->isCell;
+    if ((cell || e->GetTagName() == tag.c_str()) && --n == 0) return e;
+  }
+  return nullptr;
+}
+
+bool EditingDriver::SetContext(const std::string& what) {
+  const size_t colon = what.find(':');
+  if (colon == std::string::npos) return false;
+  context_ = NthElement(what.substr(0, colon), std::atoi(what.c_str() + colon + 1));
+  return context_ != nullptr;
+}
+
+bool EditingDriver::MarkCell(int n) {
+  DOCUMENT& d = document();
+  Element* cell = NthElement("cell", n);
+  if (!cell) return false;
+  Element* table = cell;
+  while (table && table->tagCode != tag_code::kTable) table = table->parent;
+  if (d.cellSelectionTable != table) {
+    d.root->ClearSelection(TRUE);
+    d.cellSelectionCount = 0;
+  }
+  cell->SetSelected(TRUE);
+  cell->cellSelected = TRUE;
+  ++d.cellSelectionCount;
+  d.cellSelectionMode = 1;
+  d.cellSelectionTable = table;
+  d.selectionActive = TRUE;
+  return true;
+}
+
+bool EditingDriver::RunCommand(const std::string& name) {
+  for (const CXHTML::Command& command : CXHTML::Commands()) {
+    if (name != command.name) continue;
+    CXHTML& window = doc_.window;
+    Element* context = document().IsValidElement(context_) ? context_ : document().IsValidElement(document().cursorElement);
+    window.contextElement = context;
+    (window.*command.handler)();
+    anchor_ = nullptr;
+    return true;
+  }
+  return false;
 }
 
 void EditingDriver::UndoAll() {

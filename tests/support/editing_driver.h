@@ -20,7 +20,10 @@ class EditingDriver {
   bool PutCaretAt(const std::string& side, const std::string& tag);
   // One key by name: a character ("x", "é"), a quoted text typed as one input-method commit
   // ("\"ab\""), Enter, Backspace, Delete, Left, Right, Up, Down, Home, End, Tab, with "Shift+"
-  // and "Ctrl+" before it; Undo runs one undo step. False for a name it does not know.
+  // and "Ctrl+" before it; Undo runs one undo step. A command of the window's command table
+  // by its name ("XHTML::OnMergeCell") runs on the context element: the one "Context:tr:2"
+  // named (the second tr), else the caret element. "Mark:3" marks the third cell (td or th)
+  // as a Ctrl+click does. False for a name it does not know.
   bool Press(const std::string& name);
   bool PressKey(UINT character, UINT virtualKey, bool shift, bool control);
   // Undoes until no snapshot is left.
@@ -32,8 +35,14 @@ class EditingDriver {
   DOCUMENT& document() const { return doc_.window.document; }
 
  private:
+  Element* NthElement(const std::string& tag, int n) const;
+  bool SetContext(const std::string& what);
+  bool MarkCell(int n);
+  bool RunCommand(const std::string& name);
+
   TestDocument& doc_;
   LONG width_;
   Element* anchor_ = nullptr;
+  Element* context_ = nullptr;
   POINT anchorPoint_{-1, -1};
 };

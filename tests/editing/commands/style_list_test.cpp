@@ -126,6 +126,17 @@ TEST_F(StyleList, ALinkItemWithoutAddressAsksAndItsCancelChangesNothing) {
   EXPECT_EQ(Markup(), "<p>a[b]c</p>");
 }
 
+TEST_F(StyleList, AnAbbreviationWrittenBeforeGivesItsTitleWithoutADialog) {
+  Items({Item("abbr")});
+  Load("<p><abbr title=\"World Wide Web\">WWW</abbr> and [WWW]</p>");
+  Apply(1);  // the dialog would cancel
+  EXPECT_EQ(Markup(),
+            "<p><abbr title=\"World Wide Web\">WWW</abbr> and <abbr title=\"World Wide Web\">[WWW]</abbr></p>");
+  Load("<p><abbr title=\"World Wide Web\">WWW</abbr> and [WW]W</p>");
+  Apply(1);
+  EXPECT_EQ(Markup(), "<p><abbr title=\"World Wide Web\">WWW</abbr> and [WW]W</p>");
+}
+
 TEST_F(StyleList, ADivItemWrapsTheCaretsParagraphOrEverySelectedBlock) {
   Items({Item("div", {{"class", "box"}})});
   Load("<p>a|b</p><p>c</p>");

@@ -82,7 +82,7 @@ TEST_F(DocumentChanges, TheEditPathsOfTheDocumentRaiseTheCounter) {
   doc.RemoveUnexpectTag(bold->firstChild);
   EXPECT_GT(doc.GetModificationCount(), count);
   EXPECT_TRUE(window.HasContentChanged());
-  EXPECT_EQ(doc.GetContentSnapshot(), "<p><b>bold</b></p><p><img alt=\"\" src=\"missing.png\" width=\"5\" /></p>");
+  EXPECT_EQ(doc.GetContentSnapshot(), "<p><b>bold</b></p><p><img src=\"missing.png\" width=\"5\" alt=\"\" /></p>");
 
   count = doc.GetModificationCount();
   EXPECT_TRUE(UpdateImageSizeAttributes(doc.root, "missing.png", nullptr));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "layout/css/css_loader.h"
 #include "layout/css/style_rule.h"
@@ -176,12 +177,45 @@ TEST_F(DocumentOutput, RawMarkupThatDoesNotParseIsKeptNotLost) {
 TEST_F(DocumentOutput, WhatXmlCannotHoldIsNeverWrittenRaw) {
   Load("<p>x</p><p><del>a</del><ins>b</ins></p>");
   doc.root->firstChild->SetAttribute("title", "t\x02u");
-  EXPECT_EQ(Output(kSnapshot), "<p title=\"t\xEF\xBF\xBDu\">x</p><p>ab</p>");
+  EXPECT_EQ(Output(kSnapshot), "<p title=\"t\xEF\xBF\xBDu\">x</p><p><del>a</del><ins>b</ins></p>");
   // The raw element markup, which merges alike neighbours, keeps del and ins apart.
   CString raw;
   doc.GenerateXHTML(raw, kSnapshot, FALSE);
   EXPECT_WELL_FORMED(raw.str());
   EXPECT_NE(raw.str().find("<del>a</del><ins>b</ins>"), std::string::npos) << raw.str();
+  // Text, a comment and script code that hold such controls (typed, pasted or set by a
+  // command) write U+FFFD in their place; tab and line ends stay.
+  Load("<p>x<!--c--></p><script>s()</script>");
+  Element* p = doc.root->firstChild;
+  p->firstChild->text = "a\x01" "b\x1F" "c\td";
+  p->FindChildOfKind(tag_code::kComment)->text = "c\x0B";
+  doc.root->FindChildOfKind(tag_code::kScript)->text = "s(\x07)";
+  EXPECT_EQ(Output(kSnapshot),
+            "<p>a\xEF\xBF\xBD" "b\xEF\xBF\xBD" "c\td<!-- c\xEF\xBF\xBD --></p>"
+            "<script><![CDATA[s(\xEF\xBF\xBD)]]></script>");
+}
+
+// A pre keeps its blanks and line breaks and stands on its own; del and ins keep their tags
+// inside a paragraph and around blocks. Written and loaded again, each comes back the same.
+TEST_F(DocumentOutput, PreAndChangeMarksComeBackAsTheyWent) {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"<pre>one\n  two <b>x</b>\nlast</pre>", "<pre>one\r\n  two <b>x</b>\r\nlast</pre>"},
+           {"<p>a</p><pre>  x  y\n\n</pre><p>b</p>", "<p>a</p><pre>  x  y\r\n\r\n</pre><p>b</p>"},
+           {"<div><pre> x</pre></div>", "<div><pre> x</pre></div>"},
+           {"<p>x <del>gone</del> <ins>new</ins> y</p>", "<p>x <del>gone</del> <ins>new</ins> y</p>"},
+           {"<del><p>a</p></del><ins><p>b</p></ins>", "<del><p>a</p></del><ins><p>b</p></ins>"},
+       }) {
+    Load(c.in);
+    EXPECT_EQ(Output(kSnapshot), c.out) << c.in;
+    const std::string indented = Output(kIndent | kNoGeneratorComment);
+    Load(indented.c_str());
+    EXPECT_EQ(Output(kIndent | kNoGeneratorComment), indented) << c.in;
+    EXPECT_EQ(Output(kSnapshot), c.out) << c.in;
+  }
 }
 
 TEST_F(DocumentOutput, AHeadOfATitleAloneIsWritten) {

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <vector>
 
@@ -41,6 +42,13 @@ struct Case {
 std::string WithoutMarks(std::string text) {
   std::erase_if(text, [](char c) { return c == '|' || c == '[' || c == ']'; });
   return text;
+}
+
+// Header cell ids name their table by its element id, which differs between runs: compared
+// without it.
+std::string WithoutTableIds(const std::string& markup) {
+  static const std::regex headerId("th[0-9A-F]{8}([0-9]{4})");
+  return std::regex_replace(markup, headerId, "th*$1");
 }
 
 std::vector<std::string> SplitKeys(const std::string& line) {
@@ -176,7 +184,7 @@ TEST_F(EditingCases, EachCaseEditsAsWrittenAndUndoesToItsStart) {
         }
       };
       play();
-      EXPECT_EQ(driver.Markup(), c.expected);
+      EXPECT_EQ(WithoutTableIds(driver.Markup()), c.expected);
       EXPECT_TRUE(driver.CaretInTree());
       CString written;
       doc.window.GetDocumentMarkup(written, writer_flags::kSnapshot);
@@ -203,7 +211,7 @@ TEST_F(EditingCases, EachCaseEditsAsWrittenAndUndoesToItsStart) {
       // A selection is not part of an undo step: it is marked again before the keys replay.
       if (selection || !edited) ASSERT_TRUE(driver.Load(c.start));
       play();
-      EXPECT_EQ(driver.Markup(), c.expected) << "done again after the undo";
+      EXPECT_EQ(WithoutTableIds(driver.Markup()), c.expected) << "done again after the undo";
     }
   }
   EXPECT_GT(count, 0);

@@ -119,11 +119,15 @@ TEST(MarkupNodeParse, FindsTheBodyAndKeepsTheHead) {
   MarkupNode root("body", nullptr);
   ASSERT_TRUE(root.ParseMarkup(
       "<html a=\"x&amp;y\"><head><title>T</title></head><!--c--><body class=\"k\"><p>x</p></body></html>", 0));
-  EXPECT_EQ(root.htmlStartTag.str(), "<html a=\"x&amp;y\">");
-  ASSERT_EQ(root.headPieces.GetCount(), 2);
-  EXPECT_EQ(root.headPieces.front().str(), "<head><title>T</title></head>");
-  EXPECT_EQ(root.headPieces.back().str(), "<!--c-->");
+  EXPECT_EQ(root.Page().htmlStartTag.str(), "<html a=\"x&amp;y\">");
+  ASSERT_EQ(root.Page().headPieces.GetCount(), 2);
+  EXPECT_EQ(root.Page().headPieces.front().str(), "<head><title>T</title></head>");
+  EXPECT_EQ(root.Page().headPieces.back().str(), "<!--c-->");
   EXPECT_EQ(Written(root, kCompact), "<body class=\"k\"><p>x</p></body>");
+  MarkupNode bodyOnly("body", nullptr);
+  ASSERT_TRUE(bodyOnly.ParseMarkup("<body><p>y</p></body>", 0));  // no page parts
+  EXPECT_TRUE(bodyOnly.Page().htmlStartTag.IsEmpty());
+  EXPECT_EQ(bodyOnly.Page().headPieces.GetCount(), 0);
 
   for (const char* refused : {"<html><p/></html>", "<body><p>x</body>", "<body>a & b</body>", ""}) {
     MarkupNode other("body", nullptr);
@@ -160,10 +164,14 @@ TEST(MarkupNodeCategory, TablesThenCustomListsThenContent) {
     int category;
   };
   for (const Case& c : std::vector<Case>{
-           {"p", 2}, {"b", 1}, {"h1", 4}, {"li", 8}, {"head", 16}, {"", 64}, {"del", 2}, {"DIV", 2}}) {
+           {"p", 2}, {"b", 1}, {"h1", 4}, {"li", 8}, {"head", 16}, {"", 64}, {"del", 1}, {"DIV", 2}}) {
     MarkupNode node(c.name, nullptr);
     EXPECT_EQ(node.GetCategory(), c.category) << c.name;
   }
+  // del and ins are blocks only when they hold one: in a paragraph they stay inline.
+  MarkupNode ins("ins", nullptr);
+  ins.AppendChild(ins.NewNode("p"));
+  EXPECT_EQ(ins.GetCategory(), 2);
   EXPECT_EQ(MarkupNode("DIV", nullptr).name.str(), "div");
   EXPECT_EQ(MarkupNode("Foo", nullptr).unknown, 1);
   EXPECT_EQ(MarkupNode("", nullptr).unknown, 0);

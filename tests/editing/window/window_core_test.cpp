@@ -123,8 +123,7 @@ TEST(EditingWindowCore, EveryCommandIdReachesItsHandler) {
   EXPECT_EQ(CXHTML::FindCommand(12003), nullptr);
   EXPECT_EQ(CXHTML::FindCommand(40000), nullptr);
   SetModalHook(nullptr);
-  // The formatting commands at the caret change the body; what they leave is one valid
-  // paragraph holding the text.
+  // The commands that edit at the caret kept the text they found.
   EXPECT_NE(w.Body().find("text"), std::string::npos);
 }
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <string>
+#include <vector>
 
 #include "layout/kinds/element_factory.h"
 #include "layout/tree/element.h"
@@ -154,6 +155,19 @@ TEST(EditingWindowKeys, UndoReturnsEachElementsWholeTypingAndTheLoadedDocument) 
   w.Type("!");
   w.Key(Qt::Key_Y, Qt::ControlModifier);
   EXPECT_EQ(w.Body().find("twox"), std::string::npos);
+}
+
+// Enter begins a step of its own: it and the typing in the paragraph it made are undone
+// together, back to the state before it.
+TEST(EditingWindowKeys, UndoTakesBackEachEnterWithTheTypingAfterIt) {
+  EditingWindow w(400, 300, "<p>one</p>");
+  w.Key(Qt::Key_End);
+  w.Type("a\rb\rc");
+  EXPECT_EQ(w.Body(), "<p>onea</p><p>b</p><p>c</p>");
+  for (const char* state : {"<p>onea</p><p>b</p>", "<p>onea</p>", "<p>one</p>", "<p>one</p>"}) {
+    w.Send(WM_COMMAND, 32814);
+    EXPECT_EQ(w.Body(), state);
+  }
 }
 
 TEST(EditingWindowKeys, AClickIntoAnotherElementBetweenTypingKeepsEveryStep) {

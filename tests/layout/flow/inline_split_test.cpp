@@ -117,7 +117,7 @@ TEST_F(InlineSplitTest, MinimumWidths) {
   Find(tag_code::kB)->GetMinSize(b);
   At({2})->GetMinSize(div);
   At({3})->GetMinSize(sized);
-  EXPECT_EQ(td.cx, 7 * 8);          // the widest child: "ccccccc"
+  EXPECT_EQ(td.cx, 7 * 8 + 2);      // the widest child, "ccccccc", and the cell padding of 1
   EXPECT_EQ(b.cx, 5 * 8 + 3 + 4);   // "wide " with the padding and margin of a whole element
   EXPECT_EQ(div.cx, 2 * 8 + 5 + 2);
   EXPECT_EQ(sized.cx, 300);         // a larger pixel width wins

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "layout/kinds/table_kinds.h"
+#include "tests/support/editing_driver.h"
 #include "tests/layout/flow/layout_fixture.h"
 
 namespace {
@@ -24,9 +25,10 @@ class TableLayoutTest : public LayoutTest {
 
 TEST_F(TableLayoutTest, WithoutAWidthATableIsAsWideAsItsCellsAndTheSpacing) {
   ASSERT_TRUE(Lay("<table cellspacing=\"2\" border=\"1\">" + Cells({1, 4, 2}) + "</table>"));
-  // L + R + the natural widths (each cell framed by a 1-pixel border) + (n + 1) spacings.
-  EXPECT_EQ(W(Table()), 1 + 1 + (8 + 32 + 16 + 3 * 2) + 4 * 2);
-  EXPECT_EQ(Cell(1)->position.x, 10 + 2);
+  // L + R + the natural widths (each cell framed by a 1-pixel border and padded by the default
+  // cell padding of 1) + (n + 1) spacings.
+  EXPECT_EQ(W(Table()), 1 + 1 + (8 + 32 + 16 + 3 * 2 + 3 * 2) + 4 * 2);
+  EXPECT_EQ(Cell(1)->position.x, 8 + 2 + 2 + 2);
   EXPECT_EQ(Table()->columnCount, 3);
 }
 
@@ -40,8 +42,8 @@ TEST_F(TableLayoutTest, APercentageWidthIsOfTheContainerAndShareTheSurplus) {
 }
 
 TEST_F(TableLayoutTest, PixelAndPercentageCellsKeepTheirColumnsWhileTheOthersTakeTheRest) {
-  ASSERT_TRUE(Lay("<table width=\"302\" cellspacing=\"2\"><tr><td>aa</td><td width=\"100\">b</td>"
-                  "</tr></table><table width=\"302\" cellspacing=\"2\"><tr><td width=\"25%\">a"
+  ASSERT_TRUE(Lay("<table width=\"302\" cellspacing=\"2\" cellpadding=\"0\"><tr><td>aa</td><td width=\"100\">b</td>"
+                  "</tr></table><table width=\"302\" cellspacing=\"2\" cellpadding=\"0\"><tr><td width=\"25%\">a"
                   "</td><td>b</td></tr></table>"));
   EXPECT_EQ(W(Cell(1)), 100);
   EXPECT_EQ(W(Cell(0)), 300 - 2 - 100 - 2 - 2);
@@ -52,7 +54,7 @@ TEST_F(TableLayoutTest, PixelAndPercentageCellsKeepTheirColumnsWhileTheOthersTak
 
 TEST_F(TableLayoutTest, AColumnSpanSpreadsItsShortfallOverItsColumnsTheLastTakingTheRest) {
   // Columns of 30 and 31 with the spacing (cells 28 and 29 wide), under a cell needing 100.
-  ASSERT_TRUE(Lay("<table cellspacing=\"2\"><tr><td colspan=\"2\">" + std::string(98 / 8, 'x') +
+  ASSERT_TRUE(Lay("<table cellspacing=\"2\" cellpadding=\"0\"><tr><td colspan=\"2\">" + std::string(98 / 8, 'x') +
                   "<img width=\"2\" height=\"1\" src=\"none\"/></td></tr><tr>"
                   "<td><img width=\"28\" height=\"1\" src=\"none\"/></td>"
                   "<td><img width=\"29\" height=\"1\" src=\"none\"/></td></tr></table>"));
@@ -74,7 +76,7 @@ TEST_F(TableLayoutTest, ATooNarrowTableShrinksItsColumnsToTheirMinimumAndWrapsTh
 }
 
 TEST_F(TableLayoutTest, AnUnbreakableCellWidensItsColumnPastTheTablesRoom) {
-  ASSERT_TRUE(Lay("<table cellspacing=\"2\"><tr><td>" + std::string(30, 'x') + "</td><td>b</td>"
+  ASSERT_TRUE(Lay("<table cellspacing=\"2\" cellpadding=\"0\"><tr><td>" + std::string(30, 'x') + "</td><td>b</td>"
                   "</tr></table>", 120));
   EXPECT_EQ(W(Cell(0)), 30 * 8);
   EXPECT_EQ(W(Table()), 30 * 8 + 8 + 3 * 2);
@@ -95,7 +97,7 @@ TEST_F(TableLayoutTest, ACaptionWiderThanTheTableWidensItOnceAndTheMinimumIsClea
 }
 
 TEST_F(TableLayoutTest, ARowSpanningCellCoversItsRowsAndTheNextRowStartsBesideIt) {
-  ASSERT_TRUE(Lay("<table cellspacing=\"2\"><tr><td rowspan=\"2\">a<br/>b<br/>c</td><td>d</td>"
+  ASSERT_TRUE(Lay("<table cellspacing=\"2\" cellpadding=\"0\"><tr><td rowspan=\"2\">a<br/>b<br/>c</td><td>d</td>"
                   "</tr><tr><td>e</td><td>f</td></tr></table>"));
   Element* tall = Cell(0);
   Element* e = Cell(2);
@@ -128,7 +130,7 @@ TEST_F(TableLayoutTest, ARowGroupWithoutRowsGetsOneWithACellAndAnEmptyRun) {
 }
 
 TEST_F(TableLayoutTest, ARowOfAThousandCellsLaysOut) {
-  std::string row = "<table cellspacing=\"1\"><tr>";
+  std::string row = "<table cellspacing=\"1\" cellpadding=\"0\"><tr>";
   for (int i = 0; i < 1000; ++i) row += "<td>x</td>";
   ASSERT_TRUE(Lay(row + "</tr></table>"));
   EXPECT_EQ(Table()->columnCount, 1000);
@@ -136,7 +138,7 @@ TEST_F(TableLayoutTest, ARowOfAThousandCellsLaysOut) {
 }
 
 TEST_F(TableLayoutTest, TypingInACellWhoseColumnIsHeldByAWiderCellRelaysOnlyThatCell) {
-  ASSERT_TRUE(Lay("<table cellspacing=\"2\"><tr><td>wide wide</td></tr><tr><td>a</td></tr>"
+  ASSERT_TRUE(Lay("<table cellspacing=\"2\" cellpadding=\"0\"><tr><td>wide wide</td></tr><tr><td>a</td></tr>"
                   "</table><p>after</p>"));
   CTableElement* t = Table();
   Element* narrow = Cell(1);
@@ -171,7 +173,7 @@ TEST_F(TableLayoutTest, BadSpansAndWidthsGiveTheNeutralResult) {
 }
 
 TEST_F(TableLayoutTest, ATableOfAHundredThousandColumnsLaysOut) {
-  std::string row = "<table><tr>";
+  std::string row = "<table cellspacing=\"0\" cellpadding=\"0\"><tr>";
   for (int i = 0; i < 100000; ++i) row += "<td>x</td>";
   ASSERT_TRUE(Lay(row + "</tr><tr><td colspan=\"1000\">y</td></tr></table>"));
   EXPECT_EQ(Table()->columnCount, 100000);
@@ -181,7 +183,7 @@ TEST_F(TableLayoutTest, ATableOfAHundredThousandColumnsLaysOut) {
 // Content taken out of the tallest cell: the cell is done alone, and its row shrinks with it
 // (given its old area back it would keep the row's old height).
 TEST_F(TableLayoutTest, ACellThatLostContentShrinksItsRow) {
-  ASSERT_TRUE(Lay("<table><tr><td><p>a</p><p>b</p></td><td>c</td></tr></table>"));
+  ASSERT_TRUE(Lay("<table cellspacing=\"0\"><tr><td><p>a</p><p>b</p></td><td>c</td></tr></table>"));
   Element* cell = Cell(0);
   const LONG before = H(cell->parent);
   cell->RemoveChild(cell->lastChild->GetID(), TRUE, FALSE);
@@ -205,3 +207,17 @@ TEST_F(TableLayoutTest, APaddedCellsTextFitsTheWidthItWasMeasuredAt) {
 }
 
 }  // namespace
+
+// Enter in a cell's bare text wraps it into paragraphs, Backspace joins them again: the cell
+// grows and shrinks, and its row and the table with it, as a full layout would have them.
+TEST_F(TableLayoutTest, EnterAndBackspaceInACellResizeItsRowAsAFullLayoutDoes) {
+  EditingDriver driver(*this, kWidth);
+  ASSERT_TRUE(driver.Load("<table border=\"1\"><tr><td>1</td><td>x|</td></tr></table><p>after</p>"));
+  for (const char* key : {"Enter", "Backspace"}) {
+    ASSERT_TRUE(driver.Press(key));
+    body = window.document.root;
+    const std::string edited = DumpLayout(body);
+    body->Relayout(nullptr);
+    EXPECT_EQ(edited, DumpLayout(body)) << key;
+  }
+}

@@ -1,7 +1,11 @@
 // Hit tests, the caret of object-like elements, the nearest element in a direction and the
 // selection marks, on documents laid out with fixed metrics (8 x 16 a character).
+#include <random>
+#include <string>
 #include <vector>
 
+#include "layout/flow/line_index.h"
+#include "layout/tree/element_drawing.h"
 #include "layout/tree/tree_walk.h"
 #include "tests/layout/flow/layout_fixture.h"
 
@@ -85,6 +89,77 @@ TEST_F(HitTest, DownFromTheFirstLineFindsTheNextLineNearestInX) {
   EXPECT_EQ(found, second);
   EXPECT_EQ(best.x, r.left + 20);
   EXPECT_EQ(best.y, DocRect(second).top);
+}
+
+// Among the many children of a block the search looks only near the point; it finds what the
+// walk over the whole document finds, in every direction, after edits that moved what follows
+// them, in a nested block of many paragraphs, a table, and text lying directly in the body.
+TEST_F(HitTest, TheNearestElementAmongManyIsTheOneTheWholeWalkFinds) {
+  std::string page = "loose text <b>in the body</b>";
+  for (int i = 0; i < 60; ++i) {
+    const std::string n = std::to_string(i);
+    page += "<h2>Section " + n + "</h2><p>Some <b>bold</b> text " + n +
+            " long enough to wrap over the width of the view at least once</p>"
+            "<ul><li>one</li><li>two <em>more</em></li></ul>";
+    if (i % 9 == 4) page += "<table border=\"1\"><tr><td>cell</td><td>two lines in a cell</td></tr></table>";
+    if (i == 20) {
+      page += "<div>";
+      for (int k = 0; k < 50; ++k) page += "<p>nested " + std::to_string(k) + "</p>";
+      page += "</div>";
+    }
+  }
+  ASSERT_TRUE(Lay(page));
+  std::vector<Element*> runs;
+  for (Element* e = body; e; e = NextInSubtree(e, body)) {
+    if (e->tagCode == kText && e->text.GetLength() > 0) runs.push_back(e);
+  }
+  std::mt19937 random(111);
+  // Lines added here and there: what follows them carries the index's shifts.
+  for (int i = 0; i < 12; ++i) {
+    Element* run = runs[random() % runs.size()];
+    run->text = (std::string(run->text.GetBuffer()) + " and a good many words more").c_str();
+    run->changed = 255;
+    run->NotifyParentLayout(2);
+  }
+  ASSERT_NE(flow::LineIndexOf(*body), nullptr);
+  ASSERT_TRUE(flow::LineIndexOf(*body)->Shifted());
+  struct Query {
+    Element* reference;
+    POINT goal;
+    int direction;
+  };
+  std::vector<Query> queries;
+  for (int i = 0; i < 300; ++i) {
+    Element* run = runs[random() % runs.size()];
+    RECT r = DocRect(run);
+    const int direction = static_cast<int>(random() % 5);
+    const LONG x = static_cast<LONG>(random() % kWidth);
+    queries.push_back({direction == 1 || direction == 2 ? run : nullptr,
+                       POINT{x, direction == 1 ? r.top - 1 : direction == 2 ? r.bottom : r.top + 4},
+                       direction});
+  }
+  auto search = [&](const Query& q) {
+    POINT best{-1, -1};
+    Element* found = nullptr;
+    body->FindNearElement(q.goal.x, q.goal.y, q.direction, best, found,
+                          q.reference ? q.reference->GetID() : 0, TRUE, q.reference);
+    return std::make_pair(found, best);
+  };
+  std::vector<std::pair<Element*, POINT>> near;
+  for (const Query& q : queries) near.push_back(search(q));
+  // Without the indexes, the walk goes over every element.
+  for (Element* e = body; e; e = NextInSubtree(e, body)) {
+    if (e->drawing) e->drawing->lines.reset();
+  }
+  int found = 0;
+  for (size_t i = 0; i < queries.size(); ++i) {
+    SCOPED_TRACE(std::to_string(i) + ": direction " + std::to_string(queries[i].direction));
+    auto whole = search(queries[i]);
+    EXPECT_EQ(near[i].first, whole.first);
+    EXPECT_EQ(near[i].second, whole.second);
+    found += whole.first != nullptr;
+  }
+  EXPECT_GT(found, 250);
 }
 
 TEST_F(HitTest, ADragOverAParagraphEndingInsideASpanSelectsItsRunsOnly) {

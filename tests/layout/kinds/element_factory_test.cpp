@@ -94,7 +94,7 @@ TEST_F(FactoryTest, TagTable) {
       {"_comment_", 65, "IKUS", 0, 0, 0, 0, 0},
       {"P", 64, "IKU", 0, 0, 0, 0, 0},
       {"u", 64, "IKU", 0, 0, 0, 0, 0},
-      {"pre", 64, "UZ", 0, 0, 0, 0, 0},
+      {"pre", 64, "BOUZ", 0, 0, 0, 0, 0},  // a block on its own line, never wrapped in a p
       {"legend", 64, "UZ", 0, 0, 0, 0, 0},
       {"html", 64, "UZ", 0, 0, 0, 0, 0},
   };
@@ -154,7 +154,7 @@ TEST_F(FactoryTest, BodyIsItsOwnRootWithAnEmptyBaseUrl) {
 }
 
 TEST_F(FactoryTest, CustomElementLists) {
-  control.SetCustomBlockElements(" note , pre ");
+  control.SetCustomBlockElements(" note , legend ");
   control.SetCustomEmptyElements("widget, note");
   MakeBody();
   struct Case {
@@ -165,7 +165,8 @@ TEST_F(FactoryTest, CustomElementLists) {
       {"notes", false, true, false},    // whole names only
       {"Note", false, true, false},     // exact case
       {"widget", false, true, true},    // empty, inline by default
-      {"pre", false, false, false},     // an XHTML name that is not inline: neither flag
+      {"legend", false, false, false},  // an XHTML name that is not inline: neither flag
+      {"pre", true, false, false},      // the block name without a kind of its own
       {"u", false, true, false},
   };
   for (const Case& c : cases) {

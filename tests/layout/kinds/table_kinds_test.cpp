@@ -210,4 +210,19 @@ TEST_F(TableTest, CellsTakeWhatTheyDoNotDeclareFromTheRowAndTheTable) {
   EXPECT_EQ(plain->specifiedBox.bottom - plain->specifiedBox.top, 40);
 }
 
+// A restyle, of the table itself or of the tree around it, starts from the table's defaults:
+// its cells keep a padding of 1 and a spacing of 2.
+TEST_F(TableTest, ARestyleKeepsTheTableDefaults) {
+  CTableElement* table = LoadTable("<table><tr><td>a</td></tr></table>");
+  Element* cell = table->GetCellFromPosition(0, 0);
+  for (Element* restyled : {static_cast<Element*>(table), body}) {
+    restyled->StyleChanged(restyled == body ? 0 : 1);
+    EXPECT_EQ(table->Style().cellSpacing, 2);
+    EXPECT_EQ(table->Style().borders[kSideLeft].width, 1);
+    for (const StyleValue& padding : table->Style().paddings) EXPECT_EQ(padding.value, 1);
+    EXPECT_EQ(cell->Style().cellSpacing, 2);
+    EXPECT_EQ(cell->Style().paddings[kSideTop].value, 1);
+  }
+}
+
 }  // namespace

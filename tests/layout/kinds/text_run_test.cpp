@@ -49,6 +49,15 @@ TEST_F(TextRunTest, InsertedTextIsFoldedAndTakesThePlaceOfThePlaceholder) {
   run->SetText("x");
   EXPECT_EQ(std::string(run->text.GetBuffer()), "x");
   EXPECT_EQ(run->caretOffset, 1);
+
+  // A no-break space that starts a text is the author's, not a placeholder: it stays.
+  for (LONG caret : {0, 2}) {
+    run->text = "\xC2\xA0word";
+    run->caretOffset = caret;
+    run->SetText("x");
+    EXPECT_EQ(std::string(run->text.GetBuffer()), caret ? "\xC2\xA0xword" : "x\xC2\xA0word") << caret;
+    EXPECT_EQ(run->caretOffset, caret + 1);
+  }
 }
 
 TEST_F(TextRunTest, AWordWithoutABreakIsNeverSplit) {

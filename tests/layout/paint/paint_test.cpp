@@ -1,6 +1,7 @@
 // Painting checked by pixels of the back buffer, under fixed metrics (8 pixels a character,
 // lines 16 high).
 #include <string>
+#include <vector>
 
 #include "layout/kinds/table_kinds.h"
 #include "platform/gdi/gdi_constants.h"
@@ -33,6 +34,19 @@ TEST_F(PaintTest, AWideBorderIsNestedOnePixelLinesWithMitredCorners) {
   }
   EXPECT_EQ(shot->Row(b.top + 3, b.left, b.left + 6, kRed), "###...");
   EXPECT_EQ(shot->Column(b.left + 3, b.top, b.top + 6, kRed), "###...");
+}
+
+// A border as wide as the pixel limit paints at once wherever the view is: its solid sides are
+// filled, not drawn a line at a time, and a band far down shows them whole.
+TEST_F(PaintTest, ABorderAtThePixelLimitPaintsItsSidesWhole) {
+  ASSERT_TRUE(Lay("<p style=\"border: 2147483647px solid red\">y</p>"));
+  RECT b = DocBox(At({0}));
+  ASSERT_GE(b.bottom - b.top, 2 * 32767);
+  auto shot = Shot(100, b.top + 20000);
+  const std::string red(static_cast<size_t>(kWidth - b.left), '#');
+  for (LONG y : {0, 50, 99}) EXPECT_EQ(shot->Row(y, b.left, kWidth, kRed), red) << y;
+  auto corner = Shot(40, b.top);
+  EXPECT_EQ(corner->Row(0, b.left, b.left + 6, kRed), "######");
 }
 
 TEST_F(PaintTest, ASplitInlineElementDrawsItsLeftSideOnItsFirstPieceAndItsRightOnItsLast) {
@@ -166,7 +180,7 @@ TEST_F(PaintTest, WithoutAMarkerFontTheMarkersAreLeftOut) {
 }
 
 TEST_F(PaintTest, TablesWithoutBordersShowGreyGuidesAndSelectedTablesThreeFrames) {
-  ASSERT_TRUE(Lay("<table><tr><td>xxxx</td></tr></table>"));
+  ASSERT_TRUE(Lay("<table cellspacing=\"0\"><tr><td>xxxx</td></tr></table>"));
   Element* table = Find(tag_code::kTable);
   RECT t = DocBox(table);
   EXPECT_EQ(Shot()->dc.GetPixel(t.left + 1, t.top), kTableGuide);
@@ -251,17 +265,26 @@ TEST_F(PaintTest, TheBackBufferIsMadeAgainOnlyWhenTheRootsSizeChanges) {
   EXPECT_NE(Buffer().Generation(), generation);
 }
 
-TEST(BackBufferTest, ABandThatCannotBeMadeIsSkipped) {
+// A page wider than a bitmap may be is held in bands of the view's columns: each band is made,
+// painted once for the columns shown, and painted again only when the view leaves its window.
+TEST(BackBufferTest, APageWiderThanABitmapHoldsBandsOfTheColumnsShown) {
   BackBuffer buffer;
-  buffer.SetSize((1 << 28) + 1, 600);  // a band would pass the bitmap limit
+  buffer.SetSize((1 << 28) + 1, 600);
   CDC dc;
   ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
-  int painted = 0;
-  EXPECT_FALSE(buffer.Show(&dc, 0, 600, [&](CDC*, LONG) { ++painted; }));
+  std::vector<LONG> lefts;
+  auto paint = [&](CDC*, LONG left, LONG) { lefts.push_back(left); };
+  EXPECT_TRUE(buffer.Show(&dc, 0, 600, paint));
+  EXPECT_EQ(lefts, (std::vector<LONG>{0, 0, 0}));
+  EXPECT_LE(buffer.BytesHeld(), 3 * static_cast<size_t>(BackBuffer::kMaxBandWidth) * BackBuffer::kBandHeight * 4);
+  lefts.clear();
   Canvas target(10, 10);
-  EXPECT_TRUE(buffer.CopyTo(&dc, &target.dc, 0, 0, 10, 10, 0, 0, [&](CDC*, LONG) { ++painted; }));
-  EXPECT_EQ(painted, 0);
-  EXPECT_EQ(buffer.BandsHeld(), 0u);
+  const LONG far = (1 << 28) - 5;
+  EXPECT_TRUE(buffer.CopyTo(&dc, &target.dc, 0, 0, 10, 10, far, 0, paint));
+  ASSERT_EQ(lefts.size(), 1u);
+  EXPECT_EQ(lefts[0], (1 << 28) + 1 - BackBuffer::kMaxBandWidth);  // the window at the page's end
+  EXPECT_TRUE(buffer.CopyTo(&dc, &target.dc, 0, 0, 10, 10, far - 100, 0, paint));
+  EXPECT_EQ(lefts.size(), 1u);  // still inside the window: nothing painted again
 }
 
 // A very wide page keeps fewer bands, so that the buffer's memory stays bounded.
@@ -270,13 +293,34 @@ TEST(BackBufferTest, AVeryWidePageKeepsFewerBands) {
   buffer.SetSize(800, 100000);
   EXPECT_EQ(buffer.BandsKept(), BackBuffer::kBandsKept);
   buffer.SetSize(65536, 100000);
-  EXPECT_EQ(buffer.BandsKept(), 1u);
+  EXPECT_EQ(buffer.BandWidth(), BackBuffer::kMaxBandWidth);
   CDC dc;
   ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
-  for (LONG top = 0; top < 4 * BackBuffer::kBandHeight; top += BackBuffer::kBandHeight)
-    buffer.Show(&dc, top, top + BackBuffer::kBandHeight, [](CDC*, LONG) {});
-  EXPECT_EQ(buffer.BandsHeld(), 1u);
+  for (LONG top = 0; top < 20 * BackBuffer::kBandHeight; top += BackBuffer::kBandHeight)
+    buffer.Show(&dc, top, top + BackBuffer::kBandHeight, [](CDC*, LONG, LONG) {});
+  EXPECT_EQ(buffer.BandsHeld(), buffer.BandsKept());
   EXPECT_LE(buffer.BytesHeld(), BackBuffer::kBytesKept);
+}
+
+// Far to the right of a page wider than a band, the view shows what the whole page painted at
+// once shows there.
+TEST_F(PaintTest, AViewFarRightOnAWidePageShowsWhatTheWholePagePaintedShows) {
+  ASSERT_TRUE(Lay("<div style=\"width: 30000px\"><p style=\"margin-left: 29600px; "
+                  "border: 2px solid red; background-color: #00ff00\">far text</p></div>"));
+  ASSERT_GT(Buffer().Width(), BackBuffer::kMaxBandWidth * 3);
+  RECT p = DocBox(Find(tag_code::kP));
+  const LONG docX = p.left - 100, height = 120;
+  Canvas banded(kWidth, height, kUnpainted);
+  ASSERT_TRUE(body->CopyBackBuffer(&banded.dc, 0, 0, kWidth, height, docX, 0));
+  Canvas whole(kWidth, height, kWhiteColour);
+  whole.dc.SetBkMode(TRANSPARENT);  // as the back buffer's context
+  body->Paint(&whole.dc, -docX, 0, FALSE);
+  int differ = 0;
+  for (LONG y = 0; y < height; ++y)
+    for (LONG x = 0; x < kWidth; ++x) differ += banded.dc.GetPixel(x, y) != whole.dc.GetPixel(x, y);
+  EXPECT_EQ(differ, 0);
+  EXPECT_EQ(banded.dc.GetPixel(100, p.top), kRed);  // the paragraph's border
+  EXPECT_LE(Buffer().BytesHeld(), static_cast<size_t>(BackBuffer::kMaxBandWidth) * BackBuffer::kBandHeight * 4);
 }
 
 }  // namespace

@@ -149,7 +149,7 @@ TEST_F(RepaintTest, TypingRepaintsOnlyTheRowsOfTheParagraph) {
   Shot(kRows);
   // Marks the painted bands: a row the repaint paints again loses its mark.
   CDC& memory = *body->drawing->memoryDC;
-  Buffer().ForEachPainted(&memory, [&](LONG top) {
+  Buffer().ForEachPainted(&memory, [&](LONG, LONG top) {
     for (LONG y = 0; y < BackBuffer::kBandHeight && top + y < kRows; ++y) memory.SetPixel(kWidth - 1, y, kRed);
   });
   Element* run = Find(tag_code::kText, 10);

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QString>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -92,20 +95,48 @@ TEST(QtFontSource, PieceAdvancesAddUpToTheWholeText) {
   }
 }
 
-// A full cache lets the text used longest ago go, one at a time: a word a document keeps asking
-// for is never shaped again, however many others pass through.
+// Printable ASCII added up from its characters measures exactly as the text shaped whole, in
+// faces that join letters ("fi", "ffl") and in those that do not, for every neighbour pair.
+TEST(QtFontSource, AsciiAddedUpIsTheShapedAdvance) {
+  std::string everyCharacter;
+  for (char c = 0x20; c < 0x7F; ++c) everyCharacter += c;
+  std::vector<std::string> texts = {everyCharacter, "office ", "waffle", "fluffy ffi", "AV To Ta",
+                                    "-- ... ``''", "1234567890", "x"};
+  for (char c = 0x20; c < 0x7F; ++c)  // every pair once: c before and after each character
+    texts.push_back(std::string(1, c) + everyCharacter + std::string(1, c));
+  QtFontSource source;
+  LOGFONT serif = Font(-15, 400, 1), mono = Font(-13, 700, 0);
+  std::strcpy(serif.lfFaceName, "DejaVu Serif");
+  std::strcpy(mono.lfFaceName, "DejaVu Sans Mono");
+  for (const LOGFONT& font : {Font(-16, 400, 0), Font(-21, 700, 1), serif, mono}) {
+    const QFontMetricsF metrics(MakeQFont(font));
+    for (int round = 0; round < 2; ++round) {
+      for (const std::string& text : texts) {
+        const std::int64_t shaped =
+            std::llround(metrics.horizontalAdvance(QString::fromStdString(text)) * kAdvanceUnits);
+        EXPECT_EQ(source.GetTextAdvance(font, text, false), shaped) << font.lfFaceName << ": " << text;
+      }
+    }
+  }
+}
+
+// A full cache lets texts used long ago go, one at a time: a word a document keeps asking for is
+// never shaped again, however many others pass through.
 TEST(QtFontSource, AFullCacheLetsTheLeastRecentlyUsedTextGo) {
   QtFontSource source;
   const LOGFONT font = Font(-12, 400, 0);
-  const int hot = source.GetTextWidth(font, "often", false);
+  // Outside ASCII, so that every text is shaped or found in the cache.
+  const std::string hotText = "\xC3\xA9often", prefix = "\xC5\xB5";
+  const int hot = source.GetTextWidth(font, hotText, false);
   const size_t shaped = source.ShapedCount();
   for (int i = 0; i < 100000; ++i) {
-    source.GetTextWidth(font, "w" + std::to_string(i), false);
-    if (i % 1000 == 0) EXPECT_EQ(source.GetTextWidth(font, "often", false), hot);
+    source.GetTextWidth(font, prefix + std::to_string(i), false);
+    if (i % 1000 == 0) EXPECT_EQ(source.GetTextWidth(font, hotText, false), hot);
   }
-  EXPECT_EQ(source.ShapedCount(), shaped + 100000);  // "often" was kept all along
-  source.GetTextWidth(font, "w99999", false);        // used last: still kept
+  EXPECT_EQ(source.ShapedCount(), shaped + 100000);  // the hot text was kept all along
+  source.GetTextWidth(font, prefix + "99999", false);  // used last: still kept
   EXPECT_EQ(source.ShapedCount(), shaped + 100000);
-  source.GetTextWidth(font, "w0", false);  // used longest ago: gone
-  EXPECT_EQ(source.ShapedCount(), shaped + 100001);
+  // The texts used longest ago went (each set of the cache lets its own oldest go).
+  for (int i = 0; i < 1000; ++i) source.GetTextWidth(font, prefix + std::to_string(i), false);
+  EXPECT_GT(source.ShapedCount(), shaped + 100000 + 800);
 }

@@ -214,3 +214,21 @@ TEST(XmlNode, NullNodeAnswersEmptyValues) {
   EXPECT_FALSE(nodoc.loadXML("<a/>"));
   EXPECT_FALSE(nodoc.documentElement());
 }
+
+// A discarded node leaves its document with its subtree; nodes the document made go with it
+// only when they are inside, and the rest are still freed with the document.
+TEST(XmlNode, DiscardedNodesLeaveTheDocument) {
+  XmlDocument doc = XmlDocument::Create();
+  ASSERT_TRUE(doc.loadXML("<r><a><b/>t</a><c/></r>"));
+  XmlNode a = doc.documentElement().firstChild();
+  XmlNode made = doc.createElement("m");
+  a.appendChild(made);
+  XmlNode loose = doc.createElement("loose");
+  a.discard();
+  EXPECT_FALSE(a);
+  EXPECT_EQ(doc.documentElement().xml(), "<r><c/></r>");
+  XmlNode root = doc.documentElement();
+  root.discard();  // a document element may go too; the document itself stays
+  EXPECT_FALSE(doc.documentElement());
+  EXPECT_FALSE(loose.xml().empty());
+}
