@@ -20,6 +20,7 @@
 
 #include "bench/bench_pages.h"
 #include "bench/growth.h"
+#include "bench/live_control.h"
 #include "control/exports.h"
 #include "control/markup_checks.h"
 #include "control/tarvo_xeditor_ctrl.h"
@@ -46,32 +47,6 @@ std::string PageWithAmpersands(size_t bytes) {
     page.insert(at, "Tom & Jerry. ");
   return page;
 }
-
-// A live control in a host widget, its Value the page.
-struct LiveControl {
-  class Site : public ControlSite {
-   public:
-    HWND container = nullptr;
-    HWND GetContainerWindow() override { return container; }
-    RECT GetControlRect() override { return RECT{0, 0, 800, 600}; }
-  };
-  QWidget host;
-  Site site;
-  ComPtr<CTarvoXEditorCtrl> control = ComPtr<CTarvoXEditorCtrl>::Attach(new CTarvoXEditorCtrl);
-  explicit LiveControl(const std::string& page) {
-    host.resize(800, 600);
-    site.container = AttachHostWidget(&host);
-    control->SetClientSite(&site);
-    PropertyBag bag;
-    bag.Write("Value", Variant(page.c_str()));
-    control->Load(bag);
-    control->OnActivateInPlace(TRUE, nullptr);
-  }
-  ~LiveControl() {
-    control->InPlaceDeactivate();
-    control->SetClientSite(nullptr);
-  }
-};
 
 void BM_ValueGetter(benchmark::State& state) {
   LiveControl live(qnbench::SectionPage(static_cast<size_t>(state.range(0))));

@@ -1,7 +1,8 @@
 // The document's live-element registry as the element count grows: making n elements (each
 // enters the registry), finding each by ID, testing each pointer for liveness, and destroying
-// them again, the last made first (each leaves it). Every step is constant time an element, so
-// the time per element stays flat.
+// them again, the last made first (each leaves it); and elements made and destroyed beside n
+// that live on, as a layout makes and merges pieces, their IDs counting on past the table's
+// capacity. Every step is constant time an element, so the time per element stays flat.
 #include <vector>
 
 #include "bench/growth.h"
@@ -63,6 +64,22 @@ void BM_RegistryIsLive(benchmark::State& state) {
   });
 }
 
+// A fixed number of elements made and destroyed beside n live ones: the time stays flat.
+void BM_RegistryChurnBesideLiveElements(benchmark::State& state) {
+  constexpr int kChurned = 4096;
+  TestDocument doc;
+  doc.MakeBody();
+  std::vector<Element*> live, churned;
+  MakeElements(doc, static_cast<int>(state.range(0)), live);
+  for (auto _ : state) {
+    MakeElements(doc, kChurned, churned);
+    DestroyLastFirst(churned);
+  }
+  DestroyLastFirst(live);
+  state.SetItemsProcessed(state.iterations() * kChurned);
+  state.SetComplexityN(state.range(0));
+}
+
 }  // namespace
 
 #define QN_REGISTRY_SIZES                                                                    \
@@ -71,5 +88,6 @@ void BM_RegistryIsLive(benchmark::State& state) {
 BENCHMARK(BM_RegistryEnterAndLeave)->QN_REGISTRY_SIZES;
 BENCHMARK(BM_RegistryFindById)->QN_REGISTRY_SIZES;
 BENCHMARK(BM_RegistryIsLive)->QN_REGISTRY_SIZES;
+BENCHMARK(BM_RegistryChurnBesideLiveElements)->QN_REGISTRY_SIZES;
 
 QN_BENCHMARK_MAIN_WITH_GROWTH();

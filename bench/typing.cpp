@@ -2,9 +2,9 @@
 // fonts: a character typed, Backspace and Enter in a paragraph in the middle of the document,
 // from the key to the view's bands repainted (the view scrolled to the caret), each beside
 // Qt's QTextDocument doing the same in the same run (a QTextCursor at the same place, the
-// layout updated). Enter's undo snapshot (a whole-document write, taken by the window after
-// Enter), Backspace joining two paragraphs and the caret moved up and down a line are measured
-// apart. Goal: at most 2 ms at 4 MB, growing at most 1.3 times per 4 times.
+// layout updated). Enter with its undo step (a whole-document write), Backspace joining two
+// paragraphs and the caret moved up and down a line are measured apart. Goal: at most 2 ms at
+// 4 MB, growing at most 1.3 times per 4 times.
 #include <QGuiApplication>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -170,16 +170,24 @@ void BM_UpDown(benchmark::State& state) {
 }
 BENCHMARK(BM_UpDown)->Apply(Sizes);
 
-// The undo snapshot the window takes after Enter: the whole document written once.
+// Enter with the undo step the window makes of it, after a character typed and offered as a
+// step: the typing's last state is written before Enter changes the document, and Enter's
+// step is pushed. A step costs one writing of the whole document.
 void BM_EnterUndoSnapshot(benchmark::State& state) {
   const std::string page = Page(static_cast<size_t>(state.range(0)));
   Editor editor(page);
+  DOCUMENT& document = editor.doc.window.document;
   for (auto _ : state) {
-    editor.Key(13, 0);
+    editor.Key('x', 0);
+    document.SaveUndo(FALSE);
     auto start = std::chrono::steady_clock::now();
-    editor.doc.window.document.SaveUndo(TRUE);
+    document.BeginUndoAction(TRUE);
+    editor.Key(13, 0);
+    document.SaveUndo(TRUE);
     state.SetIterationTime(Seconds(start));
     editor.Key(8, 0);
+    editor.Key(8, 0);
+    document.SaveUndo(FALSE);
   }
   Finish(state, page);
 }

@@ -2,8 +2,8 @@
 // fonts, from the message to the window's pixels: a page scrolled (WM_VSCROLL with
 // SB_PAGEDOWN, the bands the new page shows painted and copied), a character typed and
 // taken out again (WM_CHAR, the undo step, the partial layout and repaint, the copy), Enter
-// and a character typed on another line (each ends an undo step). Each
-// should take at most a frame (16 ms) and stay flat in the page's size.
+// and a character typed on another line (each ends an undo step), with and without a pause
+// before the key. Each should take at most a frame (16 ms) and stay flat in the page's size.
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
@@ -152,6 +152,37 @@ void BM_FirstCharacterAfterLoad(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_FirstCharacterAfterLoad)->Apply(Sizes)->Iterations(3);
+
+// The first character typed after a load and a pause of a second (ten timer ticks): the
+// document as loaded was written during the pause.
+void BM_FirstCharacterAfterLoadAndAPause(benchmark::State& state) {
+  const std::string page = qnbench::SectionPage(static_cast<size_t>(state.range(0)));
+  auto w = std::make_unique<EditingWindow>(kWidth, kHeight);
+  ResetFontSource();
+  for (auto _ : state) {
+    w->Load(page);
+    if (!CaretOnTheFirstScreen(*w)) {
+      state.SkipWithError("no run on the first screen");
+      return;
+    }
+    for (int tick = 0; tick < 10; ++tick) w->Send(WM_TIMER, w->view.timerId);
+    state.SetIterationTime(TimedChar(*w, 'x'));
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_FirstCharacterAfterLoadAndAPause)->Apply(Sizes)->Iterations(3);
+
+// Enter after a character and a pause of a second: the typing's step was written during it.
+void BM_EnterAfterAPause(benchmark::State& state) {
+  OnTheFirstScreen(state, [](EditingWindow& w, bool) {
+    for (int tick = 0; tick < 10; ++tick) w.Send(WM_TIMER, w.view.timerId);
+    const double enter = TimedChar(w, 13);
+    w.Send(WM_CHAR, 8, 1);
+    w.Send(WM_CHAR, 'x', 1);
+    return enter;
+  });
+}
+BENCHMARK(BM_EnterAfterAPause)->Apply(Sizes);
 
 }  // namespace
 

@@ -187,6 +187,7 @@ void CTarvoXEditorCtrl::BuildToolbar() {
   XmlDocument document;
   if (!LoadButtonsDocument(document)) return;
   const std::vector<ButtonDefinition> definitions = ReadButtonDefinitions(document);
+  const ButtonDefinitionIndex index = IndexButtonDefinitions(definitions);
   undefinedButtonText = localization.GetString("text/undefined-button", "Cannot find definition");
   UINT nextCommand = kFirstButtonCommand;
   ToolbarBand* current = nullptr;
@@ -214,7 +215,7 @@ void CTarvoXEditorCtrl::BuildToolbar() {
     button.key = Cut(id, ToolbarButtonDef::kTextBytes);
     button.kind = BuiltInButtonKind(id);
     button.toggle = IsToggleKind(button.kind) ? TRUE : FALSE;
-    if (const ButtonDefinition* d = FindButtonDefinition(definitions, id)) {
+    if (const ButtonDefinition* d = FindButtonDefinition(index, id)) {
       ApplyDefinitionKind(*d, button);
       button.tooltip = Cut(d->name, ToolbarButtonDef::kTextBytes);
       if (d->icon.GetLength() > kIconNameLength) {

@@ -61,6 +61,8 @@ void CTarvoXEditorCtrl::ShowWysiwygView() {
     editor_->ShowWindow(SW_SHOW);
     editor_->RefreshLayout();
   }
+  // The buttons the other views turned off serve the document again, with their own states.
+  EnableToolbarButtons(TRUE);
   viewMode = kWysiwyg;
 }
 
@@ -71,8 +73,10 @@ void CTarvoXEditorCtrl::FallBackToSourceView(const CString& asGiven) {
   SetSourceText(asGiven);
   SourceCall(SCI_EMPTYUNDOBUFFER);
   ShowSourceView();
-  // The toolbar's buttons other than the four views wait for the document, with the toolbar's
-  // own issue.
+  // Only the view buttons serve until the text loads (the others keep their states for then);
+  // the view was not asked for, so no ModeChange is told.
+  SetModeButtons(kKindSource);
+  EnableToolbarButtons(FALSE);
 }
 
 void CTarvoXEditorCtrl::SwitchView(ViewMode mode) {

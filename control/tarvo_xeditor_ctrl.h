@@ -519,6 +519,7 @@ class CTarvoXEditorCtrl : public COleControl, public ControlServices {
   void OnSetFocus(CWnd* oldWindow) override;
   void OnKillFocus(CWnd* newWindow) override;
   BOOL OnNotify(WPARAM wp, LPARAM lp, LRESULT* result) override;
+  void OnDraw(CDC* dc, const CRect& bounds, const CRect& invalid) override;
 
  private:
   void PrepareWorkingFolders();
@@ -555,6 +556,8 @@ class CTarvoXEditorCtrl : public COleControl, public ControlServices {
   void RebuildValueList(const CString& text, std::vector<CString>& list);
   void ChangedBoundProperty(DISPID id);
 
+  // The border colour, the background inset by 1 and the display name at (3, 3).
+  void DrawDesignBox(CDC& dc, const CRect& box);
   // The toolbar band of the kind from the pool (a new one when the pool has none left).
   std::unique_ptr<ToolbarBand> TakeBand(int kind);
   std::unique_ptr<ToolbarBand> MakeBand(int kind);

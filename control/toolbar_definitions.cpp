@@ -153,11 +153,15 @@ std::vector<ButtonDefinition> ReadButtonDefinitions(const XmlDocument& document)
   return definitions;
 }
 
-const ButtonDefinition* FindButtonDefinition(const std::vector<ButtonDefinition>& definitions,
-                                             const CString& id) {
-  for (const ButtonDefinition& d : definitions)
-    if (d.id == id) return &d;
-  return nullptr;
+ButtonDefinitionIndex IndexButtonDefinitions(const std::vector<ButtonDefinition>& definitions) {
+  ButtonDefinitionIndex index;
+  for (const ButtonDefinition& d : definitions) index.emplace(d.id.str(), &d);
+  return index;
+}
+
+const ButtonDefinition* FindButtonDefinition(const ButtonDefinitionIndex& index, const CString& id) {
+  const auto found = index.find(id.str());
+  return found == index.end() ? nullptr : found->second;
 }
 
 void ApplyDefinitionKind(const ButtonDefinition& d, ToolbarButtonDef& button) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/services/style_item.h"
@@ -89,9 +90,11 @@ struct ButtonDefinition {
 // The Buttons document as definitions, in document order: the root's element children that
 // hold an "id". The document was filtered by language already.
 std::vector<ButtonDefinition> ReadButtonDefinitions(const XmlDocument& document);
-// The first definition of the id (exact), or null.
-const ButtonDefinition* FindButtonDefinition(const std::vector<ButtonDefinition>& definitions,
-                                             const CString& id);
+// The definitions by id (exact): the first of each id.
+using ButtonDefinitionIndex = std::unordered_map<std::string, const ButtonDefinition*>;
+ButtonDefinitionIndex IndexButtonDefinitions(const std::vector<ButtonDefinition>& definitions);
+// The definition of the id, or null.
+const ButtonDefinition* FindButtonDefinition(const ButtonDefinitionIndex& index, const CString& id);
 // Applies a definition to a record: the element decides the kind (custom kinds replace the
 // built-in one, "button" may make a check button) and its custom fields.
 void ApplyDefinitionKind(const ButtonDefinition& definition, ToolbarButtonDef& button);

@@ -68,15 +68,14 @@ class FlatHashTable {
 
   size_t Mask() const { return slots_.size() - 1; }
 
-  // Counted IDs stand side by side, as they were given; pointers (aligned to 16) are spread by
-  // Fibonacci hashing.
+  // Keys are spread by Fibonacci hashing: pointers, aligned to 16, and counted IDs alike. IDs
+  // kept at their own value would stand side by side in one long run, and every key whose home
+  // falls inside it (an ID given after the counter passed the capacity) would probe to its end.
   size_t Home(Key key) const {
-    if constexpr (std::is_pointer_v<Key>) {
-      const std::uint64_t bits = reinterpret_cast<std::uintptr_t>(key);
-      return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> (64 - shift_));
-    } else {
-      return static_cast<size_t>(key) & Mask();
-    }
+    std::uint64_t bits;
+    if constexpr (std::is_pointer_v<Key>) bits = reinterpret_cast<std::uintptr_t>(key);
+    else bits = static_cast<std::uint64_t>(key);
+    return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> (64 - shift_));
   }
 
   // Entries left behind are dropped on the way; the size stays when they were most of it.

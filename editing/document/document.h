@@ -371,6 +371,11 @@ class DOCUMENT : public ElementDocument {
   // change ends its step: a step costs one writing of the document. 1 when a snapshot was
   // pushed.
   BOOL SaveUndo(BOOL force);
+  // While nobody edits: the snapshots a change would otherwise write first (the document as
+  // loaded, a baseline that followed the typing) are written now, so that the next change,
+  // which ends a step, writes nothing before it. Nothing when nothing is owed or the document
+  // changed since its last step was offered.
+  void WriteSnapshotsWhileIdle();
   // The action the window hands the document next (a key, a command, a commit): with ownStep it
   // is a step of its own whatever element it changes (Enter, a command).
   void BeginUndoAction(BOOL ownStep) { undoOwnStep_ = ownStep != FALSE; }

@@ -1,6 +1,7 @@
 // Change detection without writing the document on every load: a modification counter, and the
 // snapshots a comparison needs written only when a change is about to make them impossible.
 #include "editing/document/document.h"
+#include "foundation/internal_error.h"
 #include "layout/tree/writer_flags.h"
 
 void DOCUMENT::WritePendingSnapshots(bool content, bool undo) {
@@ -40,6 +41,15 @@ void DOCUMENT::WillModify() {
     WriteFollowingBaseline();
   WritePendingSnapshots(true, true);
   ++modificationCount_;
+}
+
+void DOCUMENT::WriteSnapshotsWhileIdle() {
+  Guarded("DOCUMENT::WriteSnapshotsWhileIdle", [&] {
+    WritePendingSnapshots(true, true);
+    // The baseline's caret and view are those of the last step offered: only the document as
+    // it stood then may be written for it.
+    if (GetModificationCount() == undoBaselineCount_) WriteFollowingBaseline();
+  }, ReportException);
 }
 
 const CString& DOCUMENT::SnapshotMarkup() {

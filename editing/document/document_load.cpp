@@ -218,7 +218,7 @@ BOOL DOCUMENT::LoadDocument(const CString& given, BOOL newContent) {
     MakeBody();
     if (!root) return FALSE;
 
-    DomLoad load;
+    DomLoad load(/*freesReadNodes=*/true);
     if (page.head) {
       BuildStartTag(page.head, headStartTag);
       XmlNode base;

@@ -3,6 +3,8 @@
 // in one element the step goes on and the baseline follows the document without being written;
 // it is written only before a change that may end the step (WillModify), so typing costs no
 // writing of the document. Undoing puts the present on the redo list; a new step empties it.
+#include <utility>
+
 #include "editing/document/document.h"
 #include "editing/window/xhtml.h"
 #include "foundation/internal_error.h"
@@ -78,8 +80,12 @@ BOOL DOCUMENT::SaveUndo(BOOL force) {
       FollowFromHere(key);
       return FALSE;
     }
-    undoStack.Push(UndoSnapshot{GetUndoBaseline(), undoBaselineCaret, undoBaselineScroll,
+    // The baseline's text moves onto the list: the baseline follows the document from here
+    // and is written again before it is read.
+    GetUndoBaseline();
+    undoStack.Push(UndoSnapshot{std::move(undoBaseline), undoBaselineCaret, undoBaselineScroll,
                                 undoBaselineObject, undoBaselineObjectOffset});
+    undoBaseline.Empty();
     redoStack.Clear();
     FollowFromHere(key);
     EnableToolbarButton(kUndoButton, 0, TRUE, TRUE);

@@ -211,6 +211,7 @@ UINT CXHTML::OnGetDlgCode() {
 
 LRESULT CXHTML::WindowProc(UINT message, WPARAM wp, LPARAM lp) {
   if (message == WM_USER + 100) return OnTableSizePicked(wp, lp);
+  if (message == WM_GETOBJECT && IsOwnAccessibleObjectRequest(lp)) return AnswerAccessibilityRequest(wp, lp);
   if (message == WM_IME_COMPOSITION && (lp & GCS_RESULTSTR)) {
     InsertCommittedText(GetInputMethodResult());
     return 0;

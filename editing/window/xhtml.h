@@ -4,6 +4,7 @@
 
 #include "editing/document/document.h"
 #include "editing/window/element_dialogs.h"
+#include "foundation/accessible_object.h"
 #include "foundation/services/style_item.h"
 #include "layout/tree/element_host.h"
 #include "platform/cstring.h"
@@ -88,6 +89,9 @@ class CXHTML : public CWnd, public ElementHost {
   BOOL buttonDown = FALSE;  // the left button went down in this window and is not yet up
   int blinkTicks = 0;       // 0..4: timer ticks since the last blink
   int dragTicks = 0;        // 0..1: timer ticks since the last auto-scroll step
+  // The document's modification count at the last blink: unchanged at the next, the person
+  // paused, and the snapshots the next change would write are written then.
+  unsigned long long countAtLastBlink = 0;
   Element* propertyTarget = nullptr;  // whose property dialog opens next
   POINT contextPoint;                 // document point of the last context menu
   BOOL tagBoxRefreshing = FALSE;
@@ -108,6 +112,11 @@ class CXHTML : public CWnd, public ElementHost {
   // The cells the select-table, select-column and select-row commands marked.
   int cellSelectionCount = 0;
   BOOL showTags = FALSE;
+  // What the window tells a screen reader (xhtml_accessibility.cpp): made at the first request,
+  // kept until the window object goes. The view's plain text and the caret in it, for readers.
+  ComPtr<CAccessibleObject> accessibleObject;
+  LRESULT AnswerAccessibilityRequest(WPARAM wp, LPARAM lp);
+  void GetAccessibleText(CString& text, long& caret, long& selectionStart, long& selectionEnd);
 
   // --- creation and layout ---
   // Creates the window as the control does: a child with the id 2008, the horizontal bar

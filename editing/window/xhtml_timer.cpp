@@ -1,5 +1,6 @@
 // The editing window's one timer (the heartbeat, the caret's blink and a pending focus request,
-// the auto-scroll of a drag held outside the window) and its focus.
+// the snapshots written while nobody edits, the auto-scroll of a drag held outside the window)
+// and its focus.
 #include <algorithm>
 
 #include "editing/window/heartbeat.h"
@@ -36,6 +37,9 @@ void CXHTML::BlinkTick() {
     document.caretOn = !document.caretOn;
     DrawCaret();
   }
+  const unsigned long long count = document.GetModificationCount();
+  if (count == countAtLastBlink && !buttonDown) document.WriteSnapshotsWhileIdle();
+  countAtLastBlink = count;
 }
 
 void CXHTML::AutoScrollTick() {

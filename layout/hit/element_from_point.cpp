@@ -1,9 +1,11 @@
 // Which element lies under a point, and whether a point falls on the selection.
+#include <vector>
+
 #include "layout/flow/box_values.h"
 #include "layout/flow/line_index.h"
+#include "layout/paint/paint_extents.h"
 #include "layout/tree/element.h"
 #include "layout/tree/tag_codes.h"
-#include "layout/tree/tree_walk.h"
 
 namespace {
 
@@ -83,16 +85,44 @@ Element* Element::ElementFromPoint(LONG x, LONG y) {
 }
 
 BOOL Element::HitTestSelection(LONG x, LONG y) {
-  for (Element* e = this; e; e = NextInSubtree(e, this)) {
-    if (e->tagCode == tag_code::kText) {
-      if (e->HitTestSelection(x, y)) return TRUE;
-      continue;
-    }
+  // Only the subtrees whose rows reach the point are looked into, as a band's painting looks
+  // only at the elements that reach the band: the cost follows the point's line, not the
+  // document. The rows asked for take in the edges the tests below count as inside. A child's
+  // rows are its parent's document row plus its place there.
+  const LONG top = y - 1, bottom = y + 2;
+  auto hits = [x, y](Element* e) -> bool {
+    if (e->tagCode == tag_code::kText) return e->HitTestSelection(x, y);
     const bool unit = e->selectionUnit || (e->tagCode == tag_code::kTable && e->Extra().resizingState);
-    if (!e->selected || !unit) continue;
+    if (!e->selected || !unit) return false;
     RECT r = e->tagCode == tag_code::kDiv ? Extended(e) : e->box;
     e->ToAbsoluteRect(r);
-    if (Contains(r, x, y)) return TRUE;
+    return Contains(r, x, y);
+  };
+  POINT origin{0, 0};
+  ToDocumentPoint(origin);
+  if (!paint::Reaches(*this, origin.y, top, bottom)) return FALSE;
+  if (hits(this)) return TRUE;
+  // The children still to look at of one element whose rows reach the point.
+  struct Frame {
+    Element* next;
+    Element* last;
+    LONG originY;
+  };
+  std::vector<Frame> stack;
+  auto enter = [&](Element* e, LONG originY) {
+    paint::ChildRange range = paint::ChildrenReaching(*e, top - originY, bottom - originY);
+    if (range.first) stack.push_back({range.first, range.last, originY});
+  };
+  enter(this, origin.y);
+  while (!stack.empty()) {
+    Frame& f = stack.back();
+    Element* child = f.next;
+    const LONG childY = f.originY + flow::PlaceOf(*child).y;
+    if (child == f.last) stack.pop_back();
+    else f.next = child->nextSibling;
+    if (!paint::Reaches(*child, childY, top, bottom)) continue;
+    if (hits(child)) return TRUE;
+    enter(child, childY);
   }
   return FALSE;
 }

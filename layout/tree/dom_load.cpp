@@ -75,15 +75,19 @@ bool KeepsWhiteSpace(const Element* parent) {
 // img or a br until a text run is made.
 struct DomLoad::Frame {
   Element* element;
+  XmlNode source;  // the DOM node whose children are read
   XmlNode next;
   int remaining;
   bool atStart = true;
   bool afterInline = false;
   bool blankPassedOver = false;  // whitespace at the start was passed over
+  bool discardsSource = false;   // the source goes once its children are read
 };
 
-DomLoad::DomLoad()
-    : deferral_(std::make_unique<StyleDeferral>()), previous_(currentLoad) {
+DomLoad::DomLoad(bool freesReadNodes)
+    : deferral_(std::make_unique<StyleDeferral>()),
+      previous_(currentLoad),
+      freesReadNodes_(freesReadNodes) {
   currentLoad = this;
 }
 
@@ -111,7 +115,7 @@ void DomLoad::Load(Element* element, const XmlNode& node, BOOL attributesOnly,
   if (!element || !node) return;
   if (!skipAttributes) LoadAttributesFromNode(*element, node);
   if (attributesOnly) return;
-  frames_.push_back(Frame{element, node.firstChild(), CountChildren(node)});
+  frames_.push_back(Frame{element, node, node.firstChild(), CountChildren(node)});
   if (running_) return;
   running_ = true;
   struct Reset {
@@ -131,14 +135,23 @@ void DomLoad::RunFrames() {
   while (!frames_.empty()) {
     Frame& frame = frames_.back();
     if (!frame.next) {
-      const Frame done = frame;
+      Frame done = frame;
       frames_.pop_back();
       FinishElement(done.element, done.blankPassedOver);
+      if (done.discardsSource) done.source.discard();
       continue;
     }
     XmlNode node = frame.next;
     frame.next = node.nextSibling();
+    const size_t depth = frames_.size();
     LoadChild(frame, node);  // may push a frame: `frame` is not used after it
+    if (!freesReadNodes_) continue;
+    // A node read whole goes now; one whose children are still to be read, once they are. A
+    // kind that handed other nodes to the load keeps its node until the document goes.
+    if (frames_.size() == depth)
+      node.discard();
+    else if (frames_.size() == depth + 1 && frames_.back().source == node)
+      frames_.back().discardsSource = true;
   }
 }
 

@@ -15,7 +15,10 @@ class Element;
 // explicit stack. Finish then styles the tree once.
 class DomLoad {
  public:
-  DomLoad();
+  // A load that frees the nodes it read discards each DOM node below the one given to Load once
+  // its elements are made, so that a large page and its tree are never both whole: for a
+  // document that nothing else reads while the load walks it, nor after.
+  explicit DomLoad(bool freesReadNodes = false);
   ~DomLoad();
   DomLoad(const DomLoad&) = delete;
   DomLoad& operator=(const DomLoad&) = delete;
@@ -39,6 +42,7 @@ class DomLoad {
 
   std::unique_ptr<StyleDeferral> deferral_;
   DomLoad* previous_;
+  bool freesReadNodes_;
   std::vector<Frame> frames_;
   bool running_ = false;
   std::vector<CTableElement*> headerTables_;  // in the order their elements were finished

@@ -296,3 +296,35 @@ TEST_F(ControlToolbarTest, TheToolbarSitsAboveTheViewsAndGoesWithItsSettings) {
   control->SetShowToolbar(TRUE);
   EXPECT_EQ(control->toolbarHeight, height);
 }
+
+TEST_F(ControlToolbarTest, BadDefinitionsLeaveOnlyTheStyleListOrAButtonWithoutDefinition) {
+  Create({{"Buttons", "<buttons><cmd>not closed"}, {"Toolbar", "image"}});
+  EXPECT_EQ(Buttons(), "");
+  ASSERT_EQ(control->activeBands.size(), 1u);
+  EXPECT_EQ(control->activeBands[0]->kind, ToolbarBand::kStyleList);
+  // An address that cannot be fetched loads nothing (not the built-in definition).
+  control->SetButtons("http://127.0.0.1:1/buttons.xml");
+  EXPECT_EQ(Buttons(), "");
+  EXPECT_TRUE(control->buttonDefinitions.empty());
+  // A document nested deeper than the language filter follows is not used.
+  std::string deep = "<buttons><cmd><id>image</id>";
+  for (int i = 0; i < 3000; ++i) deep += "<x>";
+  for (int i = 0; i < 3000; ++i) deep += "</x>";
+  control->SetButtons((deep + "</cmd></buttons>").c_str());
+  EXPECT_EQ(Buttons(), "");
+  // A large one, with an icon the icon list does not have.
+  std::string large = "<buttons><cmd><id>image</id><name>Deep</name><icon>none</icon></cmd>";
+  std::string toolbar;
+  for (int i = 0; i < 3000; ++i) {
+    large += "<button><id>b" + std::to_string(i) + "</id><name>B</name></button>";
+    toolbar += (i ? ",b" : "b") + std::to_string(i) + (i % 100 == 99 ? ",|" : "");
+  }
+  large += "</buttons>";
+  control->SetButtons(large.c_str());
+  control->SetToolbar(("image," + toolbar).c_str());
+  EXPECT_EQ(control->buttonDefinitions.size(), 3001u);
+  EXPECT_EQ(control->activeBands.size(), 31u);
+  EXPECT_EQ(Tip(Button("image")->commandId), "Deep");
+  EXPECT_EQ(Tip(Button("b2999")->commandId), "B");
+  EXPECT_EQ(control->activeBands[1]->normalImages.GetImageCount(), 101);
+}

@@ -5,11 +5,13 @@
 
 #include <QCoreApplication>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "control/tarvo_xeditor_ctrl.h"
+#include "control/toolbar_band.h"
 #include "editing/window/xhtml.h"
 #include "foundation/dialogs/message_box_dlg.h"
 #include "foundation/services/process_values.h"
@@ -17,6 +19,7 @@
 #include "layout/tree/writer_flags.h"
 #include "platform/com/co_initialize.h"
 #include "platform/controls/scintilla.h"
+#include "platform/controls/toolbar.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/dialogs/modal_hook.h"
 #include "tests/support/scripted_http_server.h"
@@ -541,4 +544,34 @@ TEST_F(ControlWindowTest, PropertiesOfAnyLengthAndContentLeaveTheDocumentWhole) 
   }
   EXPECT_EQ(control->requestInfo.Lang, std::string(20, 'q').c_str());
   EXPECT_WELL_FORMED(Value());
+}
+
+TEST_F(ControlWindowTest, TheSourceFallbackLeavesOnlyTheViewButtonsAndAsksForNoViewChange) {
+  std::vector<std::string> events;
+  control->AdviseEvents([&](DISPID id, const char* name, std::vector<Variant>&) {
+    if (id >= 0) events.push_back(name);
+  });
+  Answers answers([](const ModalRequest&) { return IDNO; });
+  Create({{"Toolbar", "cut,copy,paste,ordered-list,wysiwyg,source,preview"}, {"Value", "<p>one<p>two</q>"}});
+  ASSERT_EQ(control->viewMode, CTarvoXEditorCtrl::kSource);
+  EXPECT_EQ(std::count(events.begin(), events.end(), "ModeChange"), 0);
+  auto each = [this](const std::function<void(const ToolbarButtonDef&, CToolBar&)>& check) {
+    for (const auto& band : control->activeBands)
+      for (const ToolbarButtonDef& b : band->buttons)
+        if (b.kind != kKindSeparator) check(b, *band->toolbar);
+  };
+  each([](const ToolbarButtonDef& b, CToolBar& bar) {
+    const bool view = b.kind >= kKindSource && b.kind <= kKindScreenReader;
+    EXPECT_EQ(bar.IsButtonEnabled(static_cast<int>(b.commandId)) != FALSE, view) << b.key;
+    EXPECT_EQ(bar.IsButtonChecked(static_cast<int>(b.commandId)) != FALSE, b.kind == kKindSource) << b.key;
+  });
+  EXPECT_FALSE(control->GetStyleCombo()->IsWindowEnabled());
+  // Mended text leaves the source view, and the buttons serve the document again.
+  control->SetSourceText("<p>mended</p>");
+  control->SwitchView(CTarvoXEditorCtrl::kWysiwyg);
+  ASSERT_EQ(control->viewMode, CTarvoXEditorCtrl::kWysiwyg);
+  each([](const ToolbarButtonDef& b, CToolBar& bar) {
+    if (b.kind == kKindOrderedList) EXPECT_TRUE(bar.IsButtonEnabled(static_cast<int>(b.commandId)));
+  });
+  EXPECT_TRUE(control->GetStyleCombo()->IsWindowEnabled());
 }

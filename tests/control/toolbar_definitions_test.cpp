@@ -140,10 +140,12 @@ TEST(ButtonDefinitions, TheElementDecidesTheKindAndItsFields) {
   EXPECT_EQ(records[4].text, "\xC2\xA9");
   EXPECT_EQ(records[5].text, "https://example.org/help");
   // Ids are found in code, so one holding quotes is found like any other.
-  const auto quoted = Definitions("<buttons><cmd><id>a\"b'c</id><name>Q</name></cmd></buttons>");
-  ASSERT_NE(FindButtonDefinition(quoted, "a\"b'c"), nullptr);
-  EXPECT_EQ(FindButtonDefinition(quoted, "a\"b'c")->name, "Q");
-  EXPECT_EQ(FindButtonDefinition(quoted, "A\"b'c"), nullptr);
+  const auto quoted = Definitions(
+      "<buttons><cmd><id>a\"b'c</id><name>Q</name></cmd><cmd><id>a\"b'c</id><name>R</name></cmd></buttons>");
+  const ButtonDefinitionIndex index = IndexButtonDefinitions(quoted);
+  ASSERT_NE(FindButtonDefinition(index, "a\"b'c"), nullptr);
+  EXPECT_EQ(FindButtonDefinition(index, "a\"b'c")->name, "Q");
+  EXPECT_EQ(FindButtonDefinition(index, "A\"b'c"), nullptr);
 }
 
 TEST(BrowserCommand, TheProgramOfTheOpenCommand) {

@@ -170,6 +170,34 @@ TEST(EditingWindowKeys, UndoTakesBackEachEnterWithTheTypingAfterIt) {
   }
 }
 
+// While the person pauses the window writes the snapshots the next change would need: they
+// hold the document as it then stood, and typing on after the pause still belongs to the step.
+TEST(EditingWindowKeys, PausesBetweenKeysLoseNoStepAndNoTyping) {
+  EditingWindow w(400, 300, "<p>one</p><p>two</p>");
+  const std::string loaded = w.Body();
+  auto pause = [&] {
+    for (int tick = 0; tick < 10; ++tick) w.Send(WM_TIMER, w.view.timerId);
+  };
+  pause();
+  w.Key(Qt::Key_End);
+  w.Type("a");
+  pause();
+  w.Type("b");
+  w.Key(Qt::Key_Down);
+  w.Key(Qt::Key_End);
+  pause();
+  w.Type("x");
+  pause();
+  w.Type("\r");
+  EXPECT_EQ(w.Body(), "<p>oneab</p><p>twox</p><p>&#160;</p>");
+  EXPECT_EQ(w.control.contentChanges, 1);
+  for (const std::string& state : {std::string("<p>oneab</p><p>twox</p>"),
+                                   std::string("<p>oneab</p><p>two</p>"), loaded}) {
+    w.Send(WM_COMMAND, 32814);
+    EXPECT_EQ(w.Body(), state);
+  }
+}
+
 TEST(EditingWindowKeys, AClickIntoAnotherElementBetweenTypingKeepsEveryStep) {
   EditingWindow w(400, 300, "<p>one</p><p>two</p>");
   w.Key(Qt::Key_End);

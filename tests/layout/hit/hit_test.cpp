@@ -59,6 +59,35 @@ TEST_F(HitTest, ANarrowDivIsHitNearItsWidenedEdgeOnly) {
   EXPECT_EQ(body->ElementFromPoint(areaEnd - 20, y), body);  // further in: the parent
 }
 
+// Far down a long page, a selected element is hit on its rows, its edges included, and nowhere
+// else: a div, an image in a cell and a floating image.
+TEST_F(HitTest, TheSelectionIsHitOnItsOwnRowsFarDownALongPage) {
+  struct Case {
+    const char* markup;
+    LONG kind;
+  };
+  std::string filler;
+  for (int i = 0; i < 150; ++i) filler += "<p>filler " + std::to_string(i) + "</p>";
+  for (const Case& c : std::vector<Case>{
+           {"<div>target</div>", kDiv},
+           {"<table><tr><td><img src=\"x\" width=\"30\" height=\"20\"/></td></tr></table>", kImg},
+           {"<p><img src=\"x\" width=\"40\" height=\"40\" style=\"float: right\"/>beside</p>", kImg},
+       }) {
+    ASSERT_TRUE(Lay(filler + c.markup + filler)) << c.markup;
+    Element* target = Find(c.kind);
+    target->selected = TRUE;
+    const RECT r = DocRect(target);
+    const LONG x = (r.left + r.right) / 2;
+    EXPECT_TRUE(body->HitTestSelection(x, (r.top + r.bottom) / 2)) << c.markup;
+    EXPECT_TRUE(body->HitTestSelection(x, r.top)) << c.markup;
+    EXPECT_TRUE(body->HitTestSelection(x, r.bottom)) << c.markup;
+    EXPECT_FALSE(body->HitTestSelection(x, r.top - 40)) << c.markup;
+    EXPECT_FALSE(body->HitTestSelection(x, r.bottom + 40)) << c.markup;
+    target->selected = FALSE;
+    EXPECT_FALSE(body->HitTestSelection(x, (r.top + r.bottom) / 2)) << c.markup;
+  }
+}
+
 TEST_F(HitTest, AnImagesCaretSpansItAndStandsOutsideItsEdges) {
   ASSERT_TRUE(Lay("<p>a<img src=\"x\" width=\"40\" height=\"30\"/>b</p>"));
   Element* img = Find(kImg);

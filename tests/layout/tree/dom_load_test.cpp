@@ -7,8 +7,10 @@
 #include "layout/css/css_loader.h"
 #include "layout/css/style_rule.h"
 #include "layout/kinds/table_kinds.h"
+#include "layout/tree/dom_load.h"
 #include "layout/tree/element_id.h"
 #include "layout/tree/tree_walk.h"
+#include "platform/xml/xml_document.h"
 #include "tests/support/element_fixture.h"
 
 namespace {
@@ -91,6 +93,28 @@ TEST_F(DomLoadTest, ScriptsMapsAndObjectsKeepTheirMarkupAsText) {
   CString name;
   EXPECT_TRUE(map->GetAttribute("name", name));
   EXPECT_EQ(name, "m");
+}
+
+// A load that frees the DOM nodes it read leaves the body empty and builds the tree the keeping
+// one builds: nodes read whole, nodes whose children came later, kinds that read their own.
+TEST_F(DomLoadTest, ALoadThatFreesWhatItReadBuildsTheSameTree) {
+  const std::string markup =
+      "<p>a<?x y?><!-- c --><b>b<i>i</i></b> <script>x()</script></p>"
+      "<map name=\"m\"><area href=\"//h\"/></map><table><tr><td>\n<p>q</p></td></tr></table>"
+      "<blockquote>t</blockquote>&amp;";
+  const std::string kept = Load(markup);
+  XmlDocument dom = XmlDocument::Create();
+  dom.setPreserveWhiteSpace(true);
+  ASSERT_TRUE(dom.loadXML("<body>" + markup + "</body>"));
+  delete body;
+  Element* freed = MakeBody();
+  {
+    DomLoad load(/*freesReadNodes=*/true);
+    freed->LoadFromNode(dom.documentElement(), FALSE, FALSE);
+    load.Finish(freed);
+  }
+  EXPECT_EQ(Tree(freed), kept);
+  EXPECT_EQ(dom.documentElement().xml(), "<body/>");
 }
 
 TEST_F(DomLoadTest, TextKeepsEveryCharacter) {
