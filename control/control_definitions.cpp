@@ -128,7 +128,7 @@ void CTarvoXEditorCtrl::ReloadLocalization() {
     localization.Load(LocalizationText, Lang, false);
   else
     localization.LoadLanguage(Lang);
-  // The language's character set: one encoding (UTF-8) serves every language here.
+  ApplyLanguageSettings();
 }
 
 void CTarvoXEditorCtrl::SetLocalizationProperty(const char* text) {

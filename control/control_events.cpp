@@ -62,8 +62,9 @@ void CTarvoXEditorCtrl::FireButtonClick(const CString& key, const char* state) {
 }
 
 void CTarvoXEditorCtrl::FireModeChange(const char* from, const char* to) {
+  // The expanded editor's inner control tells its owner.
   std::vector<Variant> args{Variant(from), Variant(to)};
-  FireEvent(kModeChange, args);
+  EventTarget().FireEvent(kModeChange, args);
 }
 
 void CTarvoXEditorCtrl::FireTagListChange() {
@@ -191,7 +192,7 @@ void CTarvoXEditorCtrl::OnSetFocus(CWnd* oldWindow) {
   if (viewMode == kWysiwyg && IsLiveEditor())
     editor_->SetFocus();
   else if (viewMode == kSource && editor_ && sourceViewWindow)
-    SourceCall(SCI_GRABFOCUS);
+    SendEditor(SCI_GRABFOCUS);
   else if ((viewMode == kPreview || viewMode == kScreenReader) && browser_ && browser_->GetSafeHwnd())
     browser_->SetFocus();
 }

@@ -24,11 +24,11 @@ BOOL CTarvoXEditorCtrl::PreTranslateMessage(MSG* msg) {
   switch (route.action) {
     case KeyAction::kCopy:
       if (wysiwyg && live) editor_->OnCopy();
-      if (viewMode == kSource) SourceCall(SCI_COPY);
+      if (viewMode == kSource) SourceCopy();
       break;
     case KeyAction::kSelectAll:
       if (wysiwyg && live) editor_->SelectAll();
-      if (viewMode == kSource) SourceCall(SCI_SELECTALL);
+      if (viewMode == kSource) SourceSelectAll();
       break;
     case KeyAction::kBold:
       // Only a document with its window is formatted.
@@ -39,10 +39,10 @@ BOOL CTarvoXEditorCtrl::PreTranslateMessage(MSG* msg) {
       break;
     case KeyAction::kPaste:
       if (wysiwyg && live) editor_->OnPaste();
-      if (viewMode == kSource) SourceCall(SCI_PASTE);
+      if (viewMode == kSource) SendEditor(SCI_PASTE);
       break;
     case KeyAction::kSourceTab:
-      SourceCall(SCI_TAB);
+      SendEditor(SCI_TAB);
       break;
     case KeyAction::kEnterCharacter:
       if (!live) return FALSE;
@@ -50,7 +50,7 @@ BOOL CTarvoXEditorCtrl::PreTranslateMessage(MSG* msg) {
       break;
     case KeyAction::kToSourceView:
       if (msg->wParam == VK_RETURN && !live) return FALSE;
-      SourceCall(msg->message, msg->wParam, msg->lParam);
+      SendEditor(msg->message, msg->wParam, msg->lParam);
       break;
     case KeyAction::kToEditingView:
       if (editor_ && editor_->GetSafeHwnd())

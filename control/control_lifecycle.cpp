@@ -28,7 +28,8 @@ CTarvoXEditorCtrl::CTarvoXEditorCtrl() {
   SetText("Quillnote XHTML Editor");
   // 18.
   LoadBuiltInXslt();
-  // 19. The language's character set: one encoding (UTF-8) serves every language here.
+  // 19. The language's character set.
+  ApplyLanguageSettings();
   // 20. The editing window object, without a window yet.
   editor_ = std::make_unique<CXHTML>();
   GiveEditorSettings();
@@ -40,6 +41,7 @@ CTarvoXEditorCtrl::~CTarvoXEditorCtrl() {
   if (m_hWnd) DestroyWindow();
   DestroyEditor();
   browser_.reset();
+  if (browserUIHandler_) browserUIHandler_->Release();
   activeBands.clear();
   bandPool.clear();
   rebar_.reset();

@@ -287,9 +287,9 @@ void CTarvoXEditorCtrl::SetOptions(DWORD options) {
   if (IsLiveEditor() && sourceViewWindow) {
     if (Options & kOptionWordWrap) {
       wordWrap = TRUE;
-      SourceCall(SCI_SETWRAPMODE, SC_WRAP_WORD);
+      SendEditor(SCI_SETWRAPMODE, SC_WRAP_WORD);
     }
-    SourceCall(SCI_SETMARGINWIDTHN, 1, (Options & kOptionNoLineNumbers) ? 0 : 30);
+    SetLineNumberMargin((Options & kOptionNoLineNumbers) ? FALSE : TRUE);
   }
   SetModifiedFlag();
 }

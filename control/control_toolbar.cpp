@@ -310,6 +310,11 @@ void CTarvoXEditorCtrl::FillStyleList() {
 BOOL CTarvoXEditorCtrl::OnNotify(WPARAM wp, LPARAM lp, LRESULT* result) {
   auto* header = reinterpret_cast<NMHDR*>(lp);
   if (header && header->code == RBN_LAYOUTCHANGED) LayoutToolbar(TRUE);
+  if (header && header->idFrom == kSourceViewId && header->code == SCN_MARGINCLICK) {
+    const auto* click = reinterpret_cast<const SCNotification*>(lp);
+    if (click->margin == 2) OnSourceMarginClick(click->position, click->modifiers);
+    return TRUE;
+  }
   if (header && header->code == TTN_NEEDTEXTW) {
     // The tip of the button with that command id; an unknown id has none.
     static std::u16string tip;

@@ -114,8 +114,10 @@ int CTarvoXEditorCtrl::OnCreate(LPCREATESTRUCT cs) {
   NormaliseValueForCreation(asGiven, repaired);
   // 20. The browser view, hidden until a preview is asked for.
   browser_ = std::make_unique<CWebBrowser2>();
-  if (browser_->Create("", WS_CHILD | WS_VISIBLE, child, this, kBrowserViewId))
+  if (browser_->Create("", WS_CHILD | WS_VISIBLE, child, this, kBrowserViewId)) {
     browser_->SetVisible(FALSE);
+    ShowBrowserPage();
+  }
   // 22-23. The first load, with its fallback to the source view.
   bool sourceFallback = false;
   if (!editor_->LoadDocument(Value)) {

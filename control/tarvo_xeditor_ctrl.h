@@ -18,6 +18,7 @@
 class CAccessibleObject;
 class CReBar;
 class CWebBrowser2;
+class IDocHostUIHandler;
 class CXHTML;
 
 // One installed font family, as the editing window offers them. fontconfig lists a family once,
@@ -37,11 +38,12 @@ struct FontFamilyEntry {
 // working_folders.cpp and client_identity.cpp (what the constructor prepares),
 // control_properties*.cpp (the accessors), control_dispatch.cpp (the dispatch map),
 // control_prop_exchange.cpp and control_export.cpp (persistence), value_exchange.cpp (Value in
-// and out of the document), control_views.cpp (the source view and the view switch),
-// control_fetch.cpp and control_cache.cpp (the one fetch recipe and the download cache),
-// control_methods.cpp and control_events.cpp (the methods, the events and the focus),
-// control_toolbar*.cpp (the toolbar's bands, layout and dispatch), control_style_list.cpp (the
-// style list, icons and placeholders), control_keys.cpp (key routing, accessibility).
+// and out of the document), source_view.cpp (the markup source view), view_modes.cpp and
+// view_pages.cpp (the four views and the preview and screen-reader pages), control_fetch.cpp
+// and control_cache.cpp (the one fetch recipe and the download cache), control_methods.cpp and
+// control_events.cpp (the methods, the events and the focus), control_toolbar*.cpp (the
+// toolbar's bands, layout and dispatch), control_style_list.cpp (the style list, icons and
+// placeholders), control_keys.cpp (key routing, accessibility).
 class CTarvoXEditorCtrl : public COleControl, public ControlServices {
  public:
   CTarvoXEditorCtrl();
@@ -259,13 +261,68 @@ class CTarvoXEditorCtrl : public COleControl, public ControlServices {
   // The installed font families, handed to the editing window.
   void EnumFontNames();
   void FreeFontNames() { fontFamilies.clear(); }
-  // The source view's text (UTF-8) and the view switch.
-  CString GetSourceText();
-  void SetSourceText(const CString& text);
   // Switches to the view (0..3) when another is shown; the source view may refuse to be left.
   void SwitchView(ViewMode mode);
-  // WM_COMMAND: the view commands.
+  // WM_COMMAND: the view commands and the source view's commands.
   BOOL OnCommand(WPARAM wp, LPARAM lp) override;
+
+  // --- The source view (source_view.cpp) ------------------------------------------------------
+  // Every message to the source view goes through its direct function; 0 before it exists.
+  LRESULT SendEditor(UINT message, WPARAM wp = 0, LPARAM lp = 0);
+  // The source view's text (UTF-8).
+  CString GetSourceText();
+  void SetSourceText(const CString& text);
+  // The line-number margin: 30 pixels wide, or none.
+  void SetLineNumberMargin(BOOL show);
+  // The language's character set (process-wide) and the source view's fonts for it.
+  void ApplyLanguageSettings();
+  // The fonts, styles, lexer properties, fold margin and markers; the last answer.
+  LRESULT SetSourceFonts(int charset);
+  void SetNormalColours();
+  void SetDimmedColours();
+  // The commands of the source view's menu, and copy, paste and cut without it.
+  static constexpr UINT kSourceCopyKey = 32832, kSourcePasteKey = 32833, kSourceCutKey = 32834;
+  static constexpr UINT kSourceValidate = 32846, kSourceWhitespace = 32847, kSourceWordWrap = 32848,
+                        kSourceDimTags = 32849, kSourceCut = 32850, kSourceUndo = 32851,
+                        kSourceCopy = 32852, kSourcePaste = 32853, kSourceSelectAll = 32854;
+  // True when the command was one of them.
+  bool OnSourceCommand(UINT id);
+  // Ctrl+C: the selected bytes as plain text on the clipboard; nothing without a selection.
+  void SourceCopy();
+  void SourceSelectAll();
+  // The menu at the screen point, only when it lies on the shown source view.
+  void OnSourceContextMenu(CPoint point);
+  // A click on the fold margin at the text position, with the SCMOD_ modifiers.
+  void OnSourceMarginClick(LPARAM position, int modifiers);
+  // Shows or hides the lines of the fold whose header is line; line ends past the fold.
+  void ExpandFold(int& line, bool expand, bool force, int visibleLevels, int level);
+  BOOL whitespaceShown = FALSE;
+  BOOL dimTags = FALSE;
+
+  // --- The views (view_modes.cpp, view_pages.cpp) --------------------------------------------
+  // Commands 12003, 12001, 12002 and 12004. The WYSIWYG switch answers 1 when the source view
+  // refused to be left.
+  int ShowWysiwygView();
+  void ShowSourceView();
+  void ShowPreviewView();
+  void ShowScreenReaderView();
+  // The name of a view: "wysiwyg", "source", "preview", "screen-reader"; empty for any other.
+  static const char* ModeName(int mode);
+  // The browser's first page: one blank.
+  void ShowBrowserPage();
+  // The browser's document gets the control's UI handler, once.
+  void InstallBrowserUIHandler();
+  // The page of the preview or the screen reader written to its file in the temp folder and
+  // shown in the browser view; the page's path.
+  CString ShowPreviewPage();
+  CString ShowScreenReaderPage();
+  // The text the page files of the views show: the document transformed, the document itself
+  // when there is no sheet or the result is empty, or a message when the sheet failed.
+  CString BuildPreviewPage();
+  CString BuildScreenReaderPage();
+  CWebBrowser2* GetBrowser() const { return browser_.get(); }
+  // How long a view's transform may run, in milliseconds.
+  int transformTimeLimit = 20000;
 
   CXHTML* GetEditor() const { return editor_.get(); }
   // The editing window object exists and has its window.
@@ -516,6 +573,7 @@ class CTarvoXEditorCtrl : public COleControl, public ControlServices {
   int OnCreate(LPCREATESTRUCT cs) override;
   void OnDestroy() override;
   void OnSize(UINT type, int cx, int cy) override;
+  void OnContextMenu(CWnd* window, CPoint point) override;
   void OnSetFocus(CWnd* oldWindow) override;
   void OnKillFocus(CWnd* newWindow) override;
   BOOL OnNotify(WPARAM wp, LPARAM lp, LRESULT* result) override;
@@ -533,10 +591,12 @@ class CTarvoXEditorCtrl : public COleControl, public ControlServices {
   bool RepairMarkup(CString& text, int cleanupFlags);
   // The source view shows the text as given; the other buttons wait until it is left.
   void FallBackToSourceView(const CString& asGiven);
-  // The source view in front (no question asked) or the WYSIWYG view in front.
-  void ShowSourceView();
-  void ShowWysiwygView();
-  LRESULT SourceCall(UINT message, WPARAM wp = 0, LPARAM lp = 0);
+  // The shown view's window in front, the others hidden.
+  void ShowOnly(ViewMode mode);
+  // The preview's or the screen reader's switch.
+  void ShowPageView(ViewMode mode);
+  // A page of the views written to its file and shown: the name's suffix after the time.
+  CString ShowPage(const CString& text, const char* timeFormat, bool withoutCache);
   // The text of an XSLT property as the held sheet (inline, built in, or fetched); failure
   // gives the text with the address.
   void LoadXslt(const CString& text, CString& held, const char* builtIn, const char* failureFormat,
@@ -584,6 +644,10 @@ class CTarvoXEditorCtrl : public COleControl, public ControlServices {
   // The document as written when the source view was entered, which Discard goes back to.
   CString sourceEntryMarkup_;
   std::unique_ptr<CWebBrowser2> browser_;
+  // The browser's UI handler, made with the first page whose document takes it.
+  IDocHostUIHandler* browserUIHandler_ = nullptr;
+  // The 32-bit value in the page files' names that tells this control's pages from others'.
+  DWORD pageId_ = 0;
   std::unique_ptr<CReBar> rebar_;
   CString customInline_, customBlock_, customEmpty_;
   CString customInlineList_, customBlockList_, customEmptyList_;

@@ -97,13 +97,15 @@ void CTarvoXEditorCtrl::LoadValueIntoDocument(const CString& text) {
   CString indented;
   editor_->GetDocumentMarkup(indented, kIndented);
   SetSourceText(indented);
-  // An open preview or screen-reader view is built again with its own issue.
+  // An open preview or screen-reader view shows the new content.
+  if (viewMode == kPreview) ShowPreviewPage();
+  else if (viewMode == kScreenReader) ShowScreenReaderPage();
 }
 
 int CTarvoXEditorCtrl::ApplySourceToDocument() {
   if (viewMode != kSource || !sourceViewWindow || !IsLiveEditor()) return 0;
   auto stay = [this] {
-    SourceCall(SCI_GRABFOCUS);
+    SendEditor(SCI_GRABFOCUS);
     return 1;
   };
   // Text is taken once the document has loaded it; the document keeps what it had otherwise.
@@ -159,9 +161,9 @@ BOOL CTarvoXEditorCtrl::ValidateSource(const CString& text, BOOL show) {
   if (show) MessageBox(m_hWnd, check.Report(), "Validation failed", MB_OK);
   if (sourceViewWindow && check.line > 0) {
     const WPARAM line = static_cast<WPARAM>(check.line - 1);
-    SourceCall(SCI_GOTOLINE, line);
-    const LRESULT start = SourceCall(SCI_POSITIONFROMLINE, line);
-    SourceCall(SCI_SETSEL, static_cast<WPARAM>(start), start + SourceCall(SCI_LINELENGTH, line));
+    SendEditor(SCI_GOTOLINE, line);
+    const LRESULT start = SendEditor(SCI_POSITIONFROMLINE, line);
+    SendEditor(SCI_SETSEL, static_cast<WPARAM>(start), start + SendEditor(SCI_LINELENGTH, line));
   }
   return FALSE;
 }

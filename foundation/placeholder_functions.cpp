@@ -10,31 +10,8 @@
 
 namespace {
 
-// The local time as the C runtime's record. The day of the week and of the year come from the
-// calendar date itself, so summer time can never move them to another day.
-std::tm LocalTime() {
-  using namespace std::chrono;
-  SYSTEMTIME now;
-  GetLocalTime(&now);
-  year_month_day date{year{now.wYear}, month{now.wMonth}, day{now.wDay}};
-  sys_days days{date};
-  std::tm t{};
-  t.tm_year = now.wYear - 1900;
-  t.tm_mon = now.wMonth - 1;
-  t.tm_mday = now.wDay;
-  t.tm_hour = now.wHour;
-  t.tm_min = now.wMinute;
-  t.tm_sec = now.wSecond;
-  if (date.ok()) {
-    t.tm_wday = static_cast<int>(weekday{days}.c_encoding());
-    t.tm_yday = static_cast<int>((days - sys_days{date.year() / January / 1}).count());
-  }
-  t.tm_isdst = -1;
-  return t;
-}
-
 CString Formatted(const char* format) {
-  std::tm t = LocalTime();
+  std::tm t = GetLocalTimeTm();
   char buffer[64];
   size_t n = std::strftime(buffer, sizeof buffer, format, &t);
   return CString(buffer, static_cast<int>(n));
@@ -71,15 +48,15 @@ void EvaluatePlaceholderFunction(const char* text, CString& out) {
   } else if (is("year()")) {
     out = Formatted("%Y");
   } else if (is("month()")) {
-    out = Number(LocalTime().tm_mon + 1);
+    out = Number(GetLocalTimeTm().tm_mon + 1);
   } else if (is("day()")) {
-    out = Number(LocalTime().tm_mday);
+    out = Number(GetLocalTimeTm().tm_mday);
   } else if (is("day-of-year()")) {
-    out = Number(LocalTime().tm_yday);
+    out = Number(GetLocalTimeTm().tm_yday);
   } else if (is("weekday()")) {
     out = Formatted("%w");
   } else if (is("week()")) {
-    out = Number(LocalTime().tm_yday / 7 + 1);
+    out = Number(GetLocalTimeTm().tm_yday / 7 + 1);
   } else if (is("guid()")) {
     char guid[37];
     CreateGuidString(guid);

@@ -50,7 +50,7 @@ const char* kLanguageFilter =
 }  // namespace
 
 BOOL TransformXML(CString& text, const CString& stylesheet, CString& errorText,
-                  const CMapStringToString* parameters) {
+                  const CMapStringToString* parameters, int timeLimit) {
   try {
     XslTemplate xslt = XslTemplate::Create();
     if (!xslt) {
@@ -83,6 +83,7 @@ BOOL TransformXML(CString& text, const CString& stylesheet, CString& errorText,
       }
     }
     processor.setInput(source);
+    processor.setTimeLimit(std::chrono::milliseconds(timeLimit));
     if (!processor.transform()) {
       errorText = "Failed to transform XML document<br />Reason: " + processor.error();
       return FALSE;

@@ -8,9 +8,10 @@
 // string values. 1 on success; 0 with errorText on failure: "Failed to parse XSLT document<br />
 // Reason: ...<br />Line: n<br>Position:n<br />Text:..." for a stylesheet or source that does not
 // parse, "Exception occured in TransformXML" for an unexpected failure. Files and the network
-// are out of reach of the stylesheet.
+// are out of reach of the stylesheet. With a time limit (milliseconds, above 0) a transform
+// that runs longer is stopped and fails.
 BOOL TransformXML(CString& text, const CString& stylesheet, CString& errorText,
-                  const CMapStringToString* parameters = nullptr);
+                  const CMapStringToString* parameters = nullptr, int timeLimit = 0);
 
 // Keeps the elements of the language (xml:lang matching it, or no xml:lang at all) with their
 // content, drops the others, and removes every xml:lang attribute; the document is reloaded

@@ -5,6 +5,7 @@
 #include "editing/document/document.h"
 #include "editing/document/document_cleanup.h"
 #include "editing/markup/character_references.h"
+#include "editing/markup/later_bodies.h"
 #include "editing/window/xhtml.h"
 #include "foundation/internal_error.h"
 #include "foundation/services/control_services.h"
@@ -46,6 +47,7 @@ bool IsElementNamed(const XmlNode& node, const char* name) {
 PageParts FindPageParts(const XmlDocument& dom) {
   PageParts page{dom.documentElement(), FindPagePart(dom, "html/body", "body"),
                  FindPagePart(dom, "html/head", "head")};
+  JoinLaterBodies(page.html, page.body);
   // A head written in capitals is the head all the same.
   for (XmlNode c = page.html.firstChild(); c && !page.head; c = c.nextSibling())
     if (IsElementNamed(c, "head")) page.head = c;

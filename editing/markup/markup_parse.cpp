@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "editing/markup/character_references.h"
+#include "editing/markup/later_bodies.h"
 #include "editing/markup/markup_node.h"
 #include "foundation/text_helpers.h"
 #include "foundation/xml_helpers.h"
@@ -97,6 +98,7 @@ BOOL MarkupNode::ParseMarkup(std::string_view markup, int mode, CString* reason)
     if (reason) *reason = "The document has no body element.";
     return FALSE;
   }
+  JoinLaterBodies(root, body);
   page_ = std::make_unique<PageParts>();
   BuildStartTag(root, page_->htmlStartTag);
   for (XmlNode child = root.firstChild(); child; child = child.nextSibling())

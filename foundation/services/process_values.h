@@ -13,6 +13,9 @@ struct ProcessValues {
   static int screenPixelsPerInch;
   // The component's temporary folder, without a trailing separator; empty until prepared.
   static CString tempFolder;
+  // The character set the control chose for its language (the source view's fonts and the
+  // style list's); 1 (DEFAULT_CHARSET) until a control sets it.
+  static int languageCharset;
 
   // Puts every value back to its start value (for tests).
   static void Reset();

@@ -3,6 +3,7 @@
 
 #include "platform/cstring.h"
 #include "platform/gdi/geometry.h"
+#include "platform/user/menu.h"
 #include "platform/windows_types.h"
 
 // The browser's own context menu of one kind, which a host may cut down before showing it (in
@@ -11,8 +12,6 @@
 constexpr UINT IDM_COPY = 15;
 constexpr UINT IDM_SELECTALL = 31;
 constexpr UINT IDM_VIEWSOURCE = 2139;
-constexpr UINT MF_BYCOMMAND = 0x0;
-constexpr UINT MF_BYPOSITION = 0x400;
 
 struct BrowserMenuItem {
   UINT command = 0;

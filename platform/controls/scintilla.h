@@ -109,6 +109,14 @@ constexpr UINT SCI_SETKEYWORDS = 4005;  // wp the set, lp the words
 constexpr UINT SCI_SETLEXER = 4001;
 constexpr UINT SCI_GETLEXER = 4002;
 constexpr UINT SCI_GETSTYLEAT = 2010;  // the style of the byte at wp
+constexpr UINT SCI_GETVIEWWS = 2020;
+constexpr UINT SCI_STYLEGETFORE = 2481;
+constexpr UINT SCI_STYLEGETSIZE = 2485;
+constexpr UINT SCI_STYLEGETFONT = 2486;  // lp a buffer of 32 bytes or more; answers the length
+constexpr UINT SCI_GETMARGINMASKN = 2245;
+constexpr UINT SCI_GETMARGINSENSITIVEN = 2247;
+constexpr UINT SCI_GETSCROLLWIDTH = 2275;
+constexpr UINT SCI_GETPROPERTY = 4008;  // wp the key, lp a buffer or 0; answers the length
 
 // Values.
 constexpr WPARAM SC_CP_UTF8 = 65001;

@@ -69,3 +69,26 @@ void SetLocalTimeSource(std::function<SYSTEMTIME()> source) {
 SYSTEMTIME SecondsToLocalTime(std::int64_t seconds) {
   return LocalTimeOf(static_cast<std::time_t>(seconds), 0);
 }
+
+// The day of the week and of the year come from the calendar date itself, so summer time can
+// never move them to another day.
+std::tm GetLocalTimeTm() {
+  using namespace std::chrono;
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  year_month_day date{year{now.wYear}, month{now.wMonth}, day{now.wDay}};
+  sys_days days{date};
+  std::tm t{};
+  t.tm_year = now.wYear - 1900;
+  t.tm_mon = now.wMonth - 1;
+  t.tm_mday = now.wDay;
+  t.tm_hour = now.wHour;
+  t.tm_min = now.wMinute;
+  t.tm_sec = now.wSecond;
+  if (date.ok()) {
+    t.tm_wday = static_cast<int>(weekday{days}.c_encoding());
+    t.tm_yday = static_cast<int>((days - sys_days{date.year() / January / 1}).count());
+  }
+  t.tm_isdst = -1;
+  return t;
+}

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <ctime>
 #include <functional>
 
 #include "platform/windows_types.h"
@@ -20,6 +21,9 @@ struct SYSTEMTIME {
 // Milliseconds since an arbitrary start, wrapping at 2^32.
 DWORD GetTickCount();
 void GetLocalTime(SYSTEMTIME* time);
+// The same local time as a calendar record (week day and year day filled in, no daylight
+// saving said), for strftime.
+std::tm GetLocalTimeTm();
 
 // A file time (seconds since 1970, UTC) in the local time zone; not the clock, so no test source
 // replaces it.

@@ -1,6 +1,7 @@
 #include "platform/xml/xsl_template.h"
 
 #include <libxml/tree.h>
+#include <libxml/xpath.h>
 #include <libxslt/security.h>
 #include <libxslt/transform.h>
 #include <libxslt/variables.h>
@@ -30,6 +31,35 @@ void ForceUtf8Output(xsltStylesheetPtr style) {
     return;
   xmlFree(style->encoding);
   style->encoding = xmlStrdup(reinterpret_cast<const xmlChar*>("UTF-8"));
+}
+
+// The time limit of a run, checked at the instructions libxslt reports to a debugger: a run
+// with a limit counts as debugged (its context alone), and the handler stops it once the
+// deadline has passed.
+struct RunLimit {
+  std::chrono::steady_clock::time_point deadline;
+  unsigned instructions = 0;
+  bool passed = false;
+};
+
+void OnInstruction(xmlNodePtr, xmlNodePtr, xsltTemplatePtr, xsltTransformContextPtr context) {
+  auto* limit = context ? static_cast<RunLimit*>(context->_private) : nullptr;
+  if (!limit || limit->passed || (++limit->instructions & 0x3F) != 0) return;
+  if (std::chrono::steady_clock::now() < limit->deadline) return;
+  limit->passed = true;
+  context->state = XSLT_STATE_STOPPED;
+  context->debugStatus = XSLT_DEBUG_QUIT;
+}
+int OnTemplateCall(xsltTemplatePtr, xmlNodePtr) { return 0; }
+void OnTemplateReturn() {}
+
+void InstallLimitHandler() {
+  static const bool installed = [] {
+    void* callbacks[] = {reinterpret_cast<void*>(&OnInstruction), reinterpret_cast<void*>(&OnTemplateCall),
+                         reinterpret_cast<void*>(&OnTemplateReturn)};
+    return xsltSetDebuggerCallbacks(3, callbacks) == 0;
+  }();
+  (void)installed;
 }
 
 struct DocumentOwner {
@@ -123,6 +153,15 @@ bool XslProcessor::transform() {
     return false;
   }
   xsltSetCtxtSecurityPrefs(xsltGetDefaultSecurityPrefs(), context);
+  // Document order numbered once, as an undebugged run has it, for the node-set sorts.
+  xmlXPathOrderDocElems(source.doc);
+  RunLimit limit;
+  if (timeLimit_.count() > 0) {
+    InstallLimitHandler();
+    limit.deadline = std::chrono::steady_clock::now() + timeLimit_;
+    context->_private = &limit;
+    context->debugStatus = XSLT_DEBUG_CONT;
+  }
   std::vector<const char*> parameters;
   for (const auto& [name, value] : parameters_) {
     parameters.push_back(name.c_str());
@@ -149,7 +188,8 @@ bool XslProcessor::transform() {
   if (result) xmlFreeDoc(result);
   if (!sound) {
     output_.clear();
-    error_ = capture.Summary("The transformation failed.");
+    error_ = limit.passed ? "The transformation took longer than it may and was stopped."
+                          : capture.Summary("The transformation failed.");
   }
   return sound;
 }

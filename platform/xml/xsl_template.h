@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,8 +52,12 @@ class XslProcessor {
   bool addParameter(std::string_view name, std::string_view value, std::string_view namespaceURI = {});
   // The source: a document, or another node taken as the root of a copy.
   void setInput(const XmlNode& input);
+  // How long transform may run; zero or less: without a limit (the default). The time is
+  // checked between instructions, so one XPath expression runs to its end.
+  void setTimeLimit(std::chrono::milliseconds limit) { timeLimit_ = limit; }
   // True with the result in output; false with a reason in error (no input, a runtime error
-  // such as xsl:message terminate="yes", a refused file or network access).
+  // such as xsl:message terminate="yes", a refused file or network access, the time limit
+  // passed).
   bool transform();
   const std::string& output() const { return output_; }
   const std::string& error() const { return error_; }
@@ -64,6 +69,7 @@ class XslProcessor {
   std::shared_ptr<qnxml::CompiledStylesheet> compiled_;
   std::vector<std::pair<std::string, std::string>> parameters_;
   XmlNode input_;
+  std::chrono::milliseconds timeLimit_{0};
   std::string output_;
   std::string error_;
 };

@@ -501,8 +501,8 @@ TEST_F(ControlWindowTest, TheFirstViewIsAskedForOnceTheHostsLoopRuns) {
     std::vector<UINT> posted;
     CTarvoXEditorCtrl::ViewMode shown;
   } cases[] = {
-      {" Preview ", {CTarvoXEditorCtrl::kViewPreview}, CTarvoXEditorCtrl::kWysiwyg},
-      {"SCREEN-READER", {CTarvoXEditorCtrl::kViewScreenReader}, CTarvoXEditorCtrl::kWysiwyg},
+      {" Preview ", {CTarvoXEditorCtrl::kViewPreview}, CTarvoXEditorCtrl::kPreview},
+      {"SCREEN-READER", {CTarvoXEditorCtrl::kViewScreenReader}, CTarvoXEditorCtrl::kScreenReader},
       {"source", {CTarvoXEditorCtrl::kViewSource}, CTarvoXEditorCtrl::kSource},
       {"bogus", {}, CTarvoXEditorCtrl::kWysiwyg},
   };

@@ -161,6 +161,21 @@ class XClient {
     xcb_flush(connection_);
     return true;
   }
+  // The window's pixels (32 bits each) as the X server holds them; empty when it cannot say.
+  std::vector<uint8_t> Pixels(xcb_window_t window) {
+    auto* geometry = xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr);
+    if (!geometry) return {};
+    auto* image = xcb_get_image_reply(
+        connection_,
+        xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, geometry->width, geometry->height, ~0u),
+        nullptr);
+    free(geometry);
+    if (!image) return {};
+    const uint8_t* data = xcb_get_image_data(image);
+    std::vector<uint8_t> pixels(data, data + xcb_get_image_data_length(image));
+    free(image);
+    return pixels;
+  }
   // What a window manager's close button sends: WM_DELETE_WINDOW.
   void RequestClose(xcb_window_t window) {
     xcb_client_message_event_t event{};
@@ -277,4 +292,47 @@ TEST(HostOnXvfb, ClickedToolbarButtonsChangeTheDocumentAndTellTheHost) {
   const std::string lines = FileText(events);
   EXPECT_NE(lines.find("ContentChanged\n"), std::string::npos) << lines;
   EXPECT_NE(lines.find("ButtonClick \"save\" \"off\"\n"), std::string::npos) << lines;
+}
+
+TEST(HostOnXvfb, EachViewShowsItsOwnPictureAndKeepsTheDocument) {
+  if (!HasXcbPlatform()) GTEST_SKIP() << "Qt's X11 platform plugin is not installed";
+  XvfbDisplay display;
+  std::string reason;
+  if (!display.Start(1024, 768, reason)) GTEST_SKIP() << reason;
+  XClient x(display.Name());
+  ASSERT_TRUE(x.ok());
+
+  ScratchFolder scratch;
+  const std::string document = scratch.Write("in.html", "<h1>Views</h1><p>One <b>document</b>, four views.</p>");
+  std::vector<std::vector<uint8_t>> pictures;
+  for (const char* mode : {"wysiwyg", "source", "preview", "screen-reader"}) {
+    const std::string params = scratch.Write(std::string("files/") + mode + ".params", std::string("Mode=") + mode + "\n");
+    const std::string saved = scratch / (std::string("files/") + mode + ".xhtml");
+    const std::string temp = scratch.MakeFolder(std::string("temp-") + mode);
+    Program host({QN_HOST_PROGRAM, "--params", params, "--save-to", saved, document},
+                 {"DISPLAY=" + display.Name(), "QT_QPA_PLATFORM=xcb", "TMPDIR=" + temp});
+    ASSERT_TRUE(host.started());
+    xcb_window_t window = 0;
+    for (auto end = std::chrono::steady_clock::now() + 20s; !window && std::chrono::steady_clock::now() < end;) {
+      window = x.FindTopLevel("Quillnote");
+      if (!window) std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_NE(window, 0u) << mode << ": the host's window never showed";
+    std::this_thread::sleep_for(700ms);  // the first paint, and the view's switch after it
+    pictures.push_back(x.Pixels(window));
+    EXPECT_FALSE(pictures.back().empty()) << mode;
+    x.RequestClose(window);
+    EXPECT_EQ(host.Wait(20s), 0) << mode;
+    const std::string text = FileText(saved);
+    EXPECT_NE(text.find("<b>document</b>"), std::string::npos) << mode << ": " << text;
+    EXPECT_WELL_FORMED(text);
+    // The page views wrote their page into the component's own temp folder.
+    bool page = false;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(temp))
+      page |= entry.path().filename().string().rfind("Ie", 0) == 0 &&
+              entry.path().filename().string().find("custom") == std::string::npos;
+    EXPECT_EQ(page, std::string(mode) == "preview" || std::string(mode) == "screen-reader") << mode;
+  }
+  for (size_t i = 0; i < pictures.size(); ++i)
+    for (size_t j = i + 1; j < pictures.size(); ++j) EXPECT_NE(pictures[i], pictures[j]) << i << " and " << j;
 }

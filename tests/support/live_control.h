@@ -41,7 +41,9 @@ inline std::ostream& operator<<(std::ostream& out, const HeardEvent& e) {
 class LiveControlTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The control is made after the reset: its constructor sets the process's temp folder.
     ProcessValues::Reset();
+    control = ComPtr<CTarvoXEditorCtrl>::Attach(new CTarvoXEditorCtrl);
     host.resize(600, 300);
     site.container = AttachHostWidget(&host);
     control->SetClientSite(&site);
@@ -101,7 +103,7 @@ class LiveControlTest : public ::testing::Test {
 
   QWidget host;
   LiveControlSite site;
-  ComPtr<CTarvoXEditorCtrl> control = ComPtr<CTarvoXEditorCtrl>::Attach(new CTarvoXEditorCtrl);
+  ComPtr<CTarvoXEditorCtrl> control;
   std::vector<HeardEvent> heard;
   // Answers the by-reference arguments of an event, when set.
   std::function<void(DISPID, std::vector<Variant>&)> answer;

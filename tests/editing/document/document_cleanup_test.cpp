@@ -171,6 +171,10 @@ TEST_F(CleanUpMarkupTest, BadInputIsRefusedOrRepairedNeverLost) {
     BOOL parsed = window.document.CleanUpMarkup(text, 2);
     if (parsed) EXPECT_TRUE(IsWellFormed("<x>" + text.str() + "</x>")) << markup.substr(0, 40);
   }
+  // A second body's content joins the first instead of being dropped.
+  CString bodies("<html><body><p>a</p></body><body><p>b</p></body></html>");
+  EXPECT_TRUE(window.document.CleanUpMarkup(bodies, 0));
+  EXPECT_EQ(bodies.str(), "<html><body><p>a</p><p>b</p></body></html>");
   CString kept("<p>&unknown; x</p>");
   EXPECT_TRUE(window.document.CleanUpMarkup(kept, 0));
   EXPECT_EQ(kept.str(), "<p> x</p>");

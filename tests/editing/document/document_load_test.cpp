@@ -50,6 +50,13 @@ TEST_F(DocumentLoadTest, TextWithoutABodyIsWrapped) {
   EXPECT_EQ(doc.root->margins.bottom, 16);
 }
 
+// Pages pasted together hold several bodies: the first takes the content of the later ones.
+TEST_F(DocumentLoadTest, TheContentOfEveryBodyIsKept) {
+  EXPECT_TRUE(Load("<html><body><p>a</p></body><body><p>b</p></body>x<body></body>"
+                   "<BODY>c</BODY></html>"));
+  EXPECT_EQ(Body(), "body[p[\"a\"] p[\"b\"] p[\"c\"]]");
+}
+
 TEST_F(DocumentLoadTest, AFailedLoadKeepsThePageItWouldHaveReplaced) {
   ASSERT_TRUE(Load("<html title=\"t\"><head><title>T</title></head><body><p>x</p></body></html>"));
   Element* kept = doc.root;

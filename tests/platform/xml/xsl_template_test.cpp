@@ -190,3 +190,33 @@ TEST(XslTemplate, TheDeepestDocumentALoadTakesIsCopiedAndTransformed) {
                            "<r>" + deep + "</r>");
   EXPECT_TRUE(copy.ok) << copy.error;
 }
+
+TEST(XslTemplate, ARunPastItsTimeLimitIsStoppedAndALimitedRunIsOtherwiseTheSame) {
+  // Two calls a level, 60 levels: it would not end in a lifetime.
+  const std::string endless =
+      kHead + std::string("<xsl:template name=\"twice\"><xsl:param name=\"n\" select=\"0\"/>"
+                          "<xsl:if test=\"$n &lt; 60\">"
+                          "<xsl:call-template name=\"twice\"><xsl:with-param name=\"n\" select=\"$n + 1\"/></xsl:call-template>"
+                          "<xsl:call-template name=\"twice\"><xsl:with-param name=\"n\" select=\"$n + 1\"/></xsl:call-template>"
+                          "</xsl:if></xsl:template><xsl:template match=\"/\"><xsl:call-template name=\"twice\"/>"
+                          "</xsl:template></xsl:stylesheet>");
+  XslTemplate xslt = XslTemplate::Create();
+  ASSERT_TRUE(xslt.setStylesheet(Parse(endless)));
+  XslProcessor processor = xslt.createProcessor();
+  processor.setInput(Parse("<r/>"));
+  processor.setTimeLimit(std::chrono::milliseconds(100));
+  EXPECT_FALSE(processor.transform());
+  EXPECT_EQ(processor.error(), "The transformation took longer than it may and was stopped.");
+  EXPECT_TRUE(processor.output().empty());
+
+  XslTemplate copy = XslTemplate::Create();
+  ASSERT_TRUE(copy.setStylesheet(Parse(kHead + std::string("<xsl:output omit-xml-declaration=\"yes\"/>"
+                                                            "<xsl:template match=\"@*|node()\"><xsl:copy>"
+                                                            "<xsl:apply-templates select=\"@*|node()\"/></xsl:copy>"
+                                                            "</xsl:template></xsl:stylesheet>"))));
+  XslProcessor limited = copy.createProcessor();
+  limited.setInput(Parse("<r a=\"1\"><s>x</s><s>y</s></r>"));
+  limited.setTimeLimit(std::chrono::seconds(30));
+  ASSERT_TRUE(limited.transform()) << limited.error();
+  EXPECT_EQ(limited.output(), "<r a=\"1\"><s>x</s><s>y</s></r>\n");
+}
