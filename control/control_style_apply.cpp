@@ -5,10 +5,11 @@
 
 bool CTarvoXEditorCtrl::ApplyStyleToDocument(const StyleItem& item, bool marked) {
   if (!IsLiveEditor() || item.elementName.IsEmpty()) return false;
-  // The editing window's style commands are not in this build: nothing changes.
-  return false;
+  BOOL applied = FALSE, changed = FALSE, marks = FALSE;
+  int listIndex = -1;
+  return editor_->ApplyStyleItem(item, marked, applied, changed, marks, listIndex, 0) && changed;
 }
 
 bool CTarvoXEditorCtrl::IsCurrentUnderStyle(const CString& name, const CString& className) {
-  return false;
+  return IsLiveEditor() && editor_->IsCurrentUnderTag(name, className);
 }

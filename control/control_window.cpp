@@ -29,6 +29,7 @@ void CTarvoXEditorCtrl::GiveEditorSettings() {
   CXHTML& e = *editor_;
   e.control = this;
   e.options = &Options;
+  e.styleItems = &styleItems;
   e.localization = &localization;
   e.requestInfo = &requestInfo;
   e.document.requestInfo = &requestInfo;

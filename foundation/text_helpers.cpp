@@ -351,6 +351,24 @@ void RemoveLineBreaks(CString& text) {
   std::erase_if(s, IsLineBreak);
 }
 
+void CollapseWhitespaceRuns(CString& text) {
+  std::string& s = text.str();
+  size_t begin = 0, end = s.size();
+  while (begin < end && (s[begin] == '\r' || s[begin] == '\n')) ++begin;
+  while (end > begin && (s[end - 1] == '\r' || s[end - 1] == '\n')) --end;
+  std::string out;
+  out.reserve(end - begin);
+  bool inRun = false;
+  for (size_t i = begin; i < end; ++i) {
+    const char c = s[i];
+    const bool blank = c == ' ' || c == '\r' || c == '\n';
+    if (blank && inRun) continue;
+    out += blank ? ' ' : c;
+    inRun = blank;
+  }
+  s = std::move(out);
+}
+
 void TrimSpaces(char* text, int side) {
   if (!text) return;
   size_t len = std::strlen(text);

@@ -66,6 +66,8 @@ void CopyAttributeMap(CMapStringToString& dest, const CMapStringToString& source
 // side <= 0 removes leading CR, LF and tab; side >= 0 trailing ones.
 void TrimLineBreaks(CString& text, int side);
 void RemoveLineBreaks(CString& text);
+// Leading and trailing CR and LF go; every run of spaces, CR and LF becomes one space.
+void CollapseWhitespaceRuns(CString& text);
 // In place: side 1 removes leading spaces, any other side trailing ones.
 void TrimSpaces(char* text, int side);
 bool HasUpperCase(const char* text);

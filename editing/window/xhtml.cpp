@@ -154,11 +154,11 @@ void CXHTML::HideTooltip(int flag) {
 
 // --- content ---
 
-BOOL CXHTML::LoadDocument(const CString& text) {
+BOOL CXHTML::LoadDocument(const CString& text, BOOL newContent) {
   BOOL result = FALSE;
   Guarded("XHTML::LoadDocument", [&] {
     UpdateEditButtons();
-    result = document.LoadDocument(text, TRUE);
+    result = document.LoadDocument(text, newContent);
     if (control) {
       for (int kind : {kUndoBlockquoteButton, kHyperlinkButton, kAttachmentButton})
         control->EnableToolbarButton(kind, 0, FALSE, TRUE);
@@ -185,16 +185,6 @@ void CXHTML::GetDocumentMarkup(CString& out, int flags) {
   document.GenerateXHTML(out, flags, !(flags & writer_flags::kDebug));
 }
 
-void CXHTML::GetTagList(CString& out, int form) {
-  out.Empty();
-  Element* caret = document.cursorElement;
-  if (!caret || !document.registry.Contains(caret)) return;
-  StrBuf path;
-  BuildElementPath(caret, path, form);
-  bool xml = form == element_path::kXml || form == element_path::kXmlClassOnly;
-  out = xml ? "<taglist>" + CString(path.GetBuffer()) + "</taglist>" : CString(path.GetBuffer());
-}
-
 // --- the refresh tail ---
 
 void CXHTML::NotifyContentChange(BOOL force) {
@@ -207,28 +197,6 @@ void CXHTML::NotifyContentChange(BOOL force) {
     document.SaveUndo(force);
   }, ReportException);
 }
-
-void CXHTML::EnableEditButtons(BOOL enabled, int which) {
-  static constexpr int kKinds[] = {19, 20, 21, 22};  // cut, copy, paste, undo
-  if (which < 0 || which > 4) return;
-  for (int i = 0; i < 4; ++i) {
-    if ((which == 0 || which == i + 1) && control)
-      control->EnableToolbarButton(kKinds[i], 0, enabled, TRUE);
-  }
-}
-
-void CXHTML::UpdateSelectionButtons() {
-  if (document.selectionActive == lastSelectionState) return;
-  lastSelectionState = document.selectionActive;
-  EnableEditButtons(lastSelectionState, 1);
-  EnableEditButtons(lastSelectionState, 2);
-}
-
-// The style list and the formatting buttons arrive with the toolbar's issue.
-void CXHTML::DisplayStyleButton(Element*) {}
-void CXHTML::DisplayTagBox() {}
-void CXHTML::UpdateEditButtons() {}
-void CXHTML::RefreshToolbar() {}
 
 void CXHTML::SetFocusToView() {
   if (control && control->IsHostedByPlugin() && IsWindow(m_hWnd)) SetFocus();

@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "editing/document/document.h"
+#include "editing/window/element_dialogs.h"
 #include "foundation/accessible_object.h"
+#include "foundation/services/style_item.h"
 #include "layout/tree/element_host.h"
 #include "platform/cstring.h"
 #include "platform/gdi/geometry.h"
@@ -61,7 +63,8 @@ class CXHTML : public CWnd, public ElementHost {
   // Set on the first move after the pointer entered (leave tracking asked), cleared when it
   // leaves; the drag auto-scroll runs only while it is clear.
   BOOL mouseInside = FALSE;
-  Element* lastTagBoxElement = nullptr;
+  // The caret element the last style-list refresh saw (its ID), for TagListChange.
+  DWORD lastTagBoxElementId = 0;
   CString imageLibraryURL;
   CString attachmentLibraryURL;
   CString linkLibraryURL;
@@ -96,7 +99,13 @@ class CXHTML : public CWnd, public ElementHost {
   Element* contextElement = nullptr;
   UINT_PTR timerId = 1;
   std::vector<CString> classItems;  // the class names offered by the class rows
-  CString lastTagPath;
+  CString lastTagPath;  // the caret element's path (QPath form) at the last refresh
+  // The control's style list, in the order the style combo shows it; null without one.
+  const StyleList* styleItems = nullptr;
+  // The last style-list refresh marked or selected an entry: the next one clears them first.
+  BOOL styleMarksShown = FALSE;
+  // The element dialogs the commands open; the base answers each as Cancel would.
+  ElementDialogs* elementDialogs = &noElementDialogs_;
   // Where a keyboard selection with Shift started: the caret element and its document point.
   Element* shiftAnchorElement = nullptr;
   POINT shiftAnchorPoint;
@@ -127,17 +136,15 @@ class CXHTML : public CWnd, public ElementHost {
   static void ReportException(const char* operation);
 
   // --- content ---
-  // Loads the markup as new content; 1 when it parsed. The caret goes to the first text run.
-  BOOL LoadDocument(const CString& text);
+  // Loads the markup (newContent: as new content from the host, against which changes are told
+  // from now on); 1 when it parsed. The caret goes to the first text run.
+  BOOL LoadDocument(const CString& text, BOOL newContent = TRUE);
   // The document's XHTML by the writer flags, normalised unless they ask for the debug form.
   void GetDocumentMarkup(CString& out, int flags);
   BOOL CleanUpMarkup(CString& text, int flags) { return document.CleanUpMarkup(text, flags); }
   // Whether the document now writes otherwise than it did as loaded (the generator comment,
   // whose clock moves, left out of both). Without a change since the load nothing is written.
   bool HasContentChanged() { return document.DiffersFromContentSnapshot(); }
-  // The element path of the caret element in the form of BuildElementPath (the XML forms inside
-  // a taglist element); empty without a caret element.
-  void GetTagList(CString& out, int form);
   // HTML Tidy's repair of markup that does not parse (source, when given, is read in place of
   // the text); the text holds the result. 1, also when Tidy fails (the text then stays).
   int ValidateXML(CString& text, const char* source, BOOL xmlInput);
@@ -145,21 +152,16 @@ class CXHTML : public CWnd, public ElementHost {
   // --- the refresh tail of every change ---
   // ContentChange (once per loaded content) and the undo snapshot: always with force.
   void NotifyContentChange(BOOL force);
-  void DisplayStyleButton(Element* element);
-  void DisplayTagBox();
-  void UpdateSelectionButtons();
-  void UpdateEditButtons();
-  void RefreshToolbar();
-  // which: 0 cut, copy, paste and undo; 1 cut; 2 copy; 3 paste; 4 undo.
-  void EnableEditButtons(BOOL enabled, int which);
 
   // --- operations of the window ---
   void DrawCaret();
   // Takes the focus, only when the control runs as the browser plug-in.
   void SetFocusToView();
   void SelectAll();
-  void ToggleStrong();
-  void ToggleEm();
+  void ToggleStrong() { ToggleFormat(7, "strong"); }
+  void ToggleEm() { ToggleFormat(8, "em"); }
+  // Ctrl+B and Ctrl+I: the format code on the selection, after the lock check.
+  void ToggleFormat(int code, const char* name);
   // The selected characters of the first selected run (start and end inclusive) become the
   // text and the rest of the selection goes. 1.
   int ReplaceSelectedText(const CString& text, BOOL relayout);
@@ -177,56 +179,183 @@ class CXHTML : public CWnd, public ElementHost {
   }
   static void SetUIThreadPriority(BOOL raise);
 
+  // --- the commands' refresh tail (editing/commands/command_tail.cpp) ---
+  // After a command changed the tree: the layout, the caret's point (with caret), the repaint,
+  // the change notification with its undo step and the style buttons. Inside a command scope
+  // it runs once, when the outermost scope ends, so that a command is one undo step.
+  void CommandTail(BOOL caret);
+  // One command: the scopes nest; the outermost runs the tail the command asked for.
+  class CommandScope {
+   public:
+    explicit CommandScope(CXHTML& window);
+    ~CommandScope();
+    CommandScope(const CommandScope&) = delete;
+    CommandScope& operator=(const CommandScope&) = delete;
+
+   private:
+    CXHTML& window_;
+  };
+  // The root's structure repair after an edit: line breaks out of inline elements and caret
+  // places.
+  void RepairTree();
+  // Runs a command of the table by its id as a WM_COMMAND does; false for an unknown id.
+  BOOL RunCommand(UINT id);
+
+  // --- toolbar and style list (editing/commands/toolbar_state.cpp) ---
+  // Forwarders to the control: buttons by button code (by-code flag 1, command id 0; codes
+  // below 6 address nothing); neutral answers without a control.
+  int IsToolbarButtonChecked(int code);
+  int IsToolbarButtonEnabled(int code);
+  int CheckToolbarButton(int code, BOOL checked);
+  int EnableToolbarButton(int code, BOOL enabled);
+  void SetStyleListSelection(int index);
+  int GetStyleListSelection();
+  void SelectFirstMarkedStyle();
+  void ClearStyleMarks();
+  void SetStyleListMark(int index, int image);
+  BOOL IsStyleMarked(int index);
+  void FireTagListChange();
+  // -1 selects the first marked entry, any other index that entry.
+  void SelectTagBoxItem(int index);
+  void ClearTagBoxMarks() { ClearStyleMarks(); }
+  void SetTagBoxMark(int index, int image) { SetStyleListMark(index, image); }
+  BOOL IsTagBoxItemMarked(int index) { return IsStyleMarked(index); }
+  void EmptyUpdate(int, int) {}
+  // The formatting buttons for the element (null: the caret element): the list buttons, the
+  // link buttons and the style list. 0, the caret cleared, when the element is not live.
+  int DisplayStyleButton(Element* element);
+  // Hyperlink, attachment, copy and cut follow the selection.
+  void UpdateSelectionButtons();
+  // Cut, copy, paste and undo from the clipboard and the undo list; then the selection buttons.
+  void UpdateEditButtons();
+  // which: 0 cut, copy, paste and undo; 1 cut; 2 copy; 3 paste; 4 undo.
+  void EnableEditButtons(BOOL enabled, int which);
+  // The style list marks the items that apply at the caret or to the selection; TagListChange
+  // fires when the caret element or its path changed.
+  void DisplayTagBox();
+  void RefreshToolbar();
+  // After a change made from outside (an attribute setter): every state and an undo step.
+  void RefreshAll();
+  // The element path of the caret or of the selection by type: 0 names joined by ",", 1 the
+  // XML of names, indexes and attributes, 2 the same with the class only (both inside a
+  // taglist element, names and values escaped), 3 "/p", 4 "/p[1]". 1.
+  int GetTagList(CString& out, int type);
+
+  // --- the style list (editing/commands/style_list.cpp) ---
+  // The item at a combo index (-1: the combo's selection); null on a group's header line, out
+  // of range or without a selection.
+  const StyleItem* GetTagBoxItem(int index);
+  // The combo index of the item that best matches the element (-1 none); with mark the entry
+  // is marked. The class text takes no part.
+  int FindStyleItemForElement(Element* element, const CString& className, BOOL mark);
+  // The style list's apply: the combo index (-1 its selection) or the item given.
+  void ApplyTagBoxSelection(int index, const StyleItem* item);
+  // Applies the item (marked: takes it away) to the selection or at the caret. mode 0 from the
+  // style list, 1 and 2 from Tab and Shift+Tab (passed on to the block format). 1 done (also
+  // refused after a prompt), 0 refused by the lock check or nothing to remove.
+  int ApplyStyleItem(const StyleItem& item, BOOL marked, BOOL& applied, BOOL& changed,
+                     BOOL& marks, int& listIndex, int mode);
+  // Takes away what the item applied, from the selection or at the caret.
+  void RemoveTagByItem(const StyleItem* item);
+  // The whole selection (or the caret element) lies inside such an element.
+  bool IsCurrentUnderTag(const CString& name, const CString& className);
+  // The item's "class" value (exact name): 1, or 0 and empty without one.
+  static int GetClassAttribute(const StyleItem* item, CString& out);
+  // A new element of the item's name with its attributes (placeholders evaluated) and the
+  // style sheets applied; not in the tree. Null when the name is empty.
+  Element* MakeTemplate(const StyleItem& item);
+
+  // --- inline formatting and alignment (editing/commands/inline_format.cpp, alignment.cpp) ---
+  // Formatting codes: 2 b, 3 i, 6 a class span, 7 strong, 8 em.
+  void DoFontButton(int code, const StyleItem* item);
+  // The selection case: 1 done, 0 cancelled.
+  int DoSelection(int code, const StyleItem* item);
+  // Wraps each run of adjacent selected elements in a copy of the template. 0 without a
+  // selection. The template stays the caller's.
+  int InsertTagToSelections(Element* templateElement);
+  // The other pieces of the element's brother group are unwrapped.
+  void RemoveInlineBrothers(Element* element);
+  // The element (with search, its nearest ancestor of the from code) and its brother pieces
+  // become the to code and name. 1, 0 when nothing was found.
+  int ConvertElementToAnother(Element* element, LONG from, LONG to, const char* name,
+                              BOOL search);
+  // alignment 16 left, 32 centre, 64 right: an aligned div (or the heading or address itself)
+  // around the element's content, toggled.
+  void ModifyAlign(Element* element, int alignment, BOOL forced, BOOL refresh);
+  // type 21 centre, 22 right, 23 left, 24 ul, 25 ol: over every selected block.
+  void ProcessSelectedBullet(int type);
+
+  // --- block format (editing/commands/block_format.cpp) ---
+  // kind 0 plain, 1 p, 2-7 h1-h6, 8 blockquote, 9 div, 10 address; mode 0 and 2 toggle, 1
+  // applies, 3 wraps, 4 removes. 2 wrapped, 1 applied or converted, -1 removed, 0 nothing.
+  int OnHeading(int kind, Element* start, int mode,
+                const std::vector<StyleItem::Attribute>* attributes);
+  // The selection flag and the list buttons after a block format: cleared when nothing but
+  // empty runs is selected.
+  void UpdateSelectionAfterFormat();
+
+  // --- element editing (editing/commands/element_commands.cpp) ---
+  // Deletes the selection before an insertion; a wholly selected paragraph stays, emptied.
+  void RemoveSelection();
+  // A new empty element at the caret (move-out: out of the inline elements around it).
+  void DoAddTag(const char* name, BOOL moveOut, BOOL refresh);
+
+  // A caret element for typing: the first text run, or a new paragraph.
+  void ActionBeforeInsertText(UINT ch);
+  // The element's property dialog (the element dialogs' issue builds it).
+  void ShowElementProperties(Element* element) {}
+  // The dialogs of the element dialogs' issue, through elementDialogs.
+  int EditCiteTitleProperties(Element* element);
+  int EditHyperlinkProperties(Element* link, int mode);
+
   // --- commands with a meaning here (the command table is xhtml_commands.cpp) ---
   void OnUndo();
   void OnRedo();
-  void OnSelectAll() { SelectAll(); }
   void OnViewSource();
   void OnViewPreview();
   void OnViewScreenReader();
   void OnViewWysiwyg();
   void EmptyHandler() {}
-  // Commands whose handlers arrive with their own issues (dialogs, tables, lists, formatting,
-  // clipboard, services): each id reaches its handler, which does nothing yet.
+  // Inline formatting, alignment and colour.
+  void OnBold();
+  void OnItalic();
+  void OnClass();
+  void OnAlignCenter();
+  void OnAlignRight();
+  void OnAlignLeft();
+  void OnColor();
+  void OnConvertitoem();
+  void OnConvertbtostrong();
+  // The style list's selection applied.
+  void OnHeadParagraph();
+  // Element editing.
+  void OnInsertcustomtag();
+  void OnTagslist();
+  void OnDelete();
+  void OnInserthref();
+  // Image, expand and selection.
+  void OnPopupReset();
+  void OnImageAlignRight();
+  void OnImageAlignLeft();
+  // The context element takes the left (or right) float class, or loses it.
+  void FloatContextImage(BOOL left);
+  void OnExpand();
+  void OnSelectSubdocument();
+  void OnSelectAll() { SelectAll(); }
+  // Commands whose handlers arrive with their own issues (dialogs, tables, lists, clipboard,
+  // services): each id reaches its handler, which does nothing yet.
   void OnProperties() {}
   void OnInserttable() {}
   void OnInsertline() {}
   void OnInsertImage() {}
-  void OnInserthref() {}
   void OnEditHyperlink() {}
   void OnRemoveHyperlink() {}
-  void OnInsertcustomtag() {}
   void OnAttach() {}
   void OnDirectory() {}
-  void OnPopupReset() {}
-  void OnImageAlignRight() {}
-  void OnImageAlignLeft() {}
-  void OnExpand() {}
-  void OnSelectSubdocument() {}
-  void OnTagslist() {}
-  void OnColor() {}
-  void OnBold() {}
-  void OnItalic() {}
-  void OnAlignCenter() {}
-  void OnAlignRight() {}
-  void OnHeadParagraph() {}
-  void OnClass() {}
-  void OnAlignLeft() {}
-  void OnConvertitoem() {}
-  void OnConvertbtostrong() {}
   void OnCut() {}
   void OnCopy() {}
   void OnPaste() {}
-  void OnDelete() {}
   void OnSpellCheck() {}
-  // Formatting of the selection by a toolbar kind (7 strong, 8 em) with a style item.
-  void DoFontButton(int kind, const CString& elementName) {}
-  // A new element at the caret; until the element commands' issue builds the others, a br.
-  void DoAddTag(const char* name, int mode, int flag);
-  // The element's property dialog (the element dialogs' issue builds it).
-  void ShowElementProperties(Element* element) {}
-  // A caret element for typing: the first text run, or a new paragraph.
-  void ActionBeforeInsertText(UINT ch);
 
   // --- table commands (editing/commands/table_*.cpp) ---
   // The row, column and cell commands work on the context element and do nothing without one;
@@ -390,4 +519,12 @@ class CXHTML : public CWnd, public ElementHost {
   // Wheel deltas below one notch wait here until they make one (high-resolution wheels).
   int wheelRemainder_ = 0;
   std::unique_ptr<Heartbeat> heartbeat_;
+  ElementDialogs noElementDialogs_;
+  // The command scopes open now and the tail the command asked for.
+  int commandDepth_ = 0;
+  bool tailPending_ = false;
+  bool tailCaret_ = false;
+  // A loop of block formats over the selection updates the selection once, after it.
+  bool selectionUpkeepDeferred_ = false;
+  void RunTailNow(BOOL caret);
 };

@@ -120,8 +120,14 @@ const CXHTML::Command* CXHTML::FindCommand(UINT id) {
 }
 
 BOOL CXHTML::OnCommand(WPARAM wp, LPARAM lp) {
-  const Command* command = FindCommand(LOWORD(wp));
-  if (!command) return CWnd::OnCommand(wp, lp);
+  if (!FindCommand(LOWORD(wp))) return CWnd::OnCommand(wp, lp);
+  return RunCommand(LOWORD(wp));
+}
+
+BOOL CXHTML::RunCommand(UINT id) {
+  const Command* command = FindCommand(id);
+  if (!command) return FALSE;
+  CommandScope scope(*this);
   Guarded(command->name, [&] { (this->*command->handler)(); }, ReportException);
   return TRUE;
 }

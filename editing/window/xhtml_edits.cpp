@@ -32,20 +32,14 @@ void CXHTML::SelectAll() {
   }, ReportException);
 }
 
-void CXHTML::ToggleStrong() {
+void CXHTML::ToggleFormat(int code, const char* name) {
   if (!document.selectionActive) return;
-  const CString name = "strong";
-  if (document.CheckEditAllowed(edit_action::kFormat, nullptr, edit_action::kStyleItem, 2, &name)) {
-    DoFontButton(7, name);
-    DisplayTagBox();
-  }
-}
-
-void CXHTML::ToggleEm() {
-  if (!document.selectionActive) return;
-  const CString name = "em";
-  if (document.CheckEditAllowed(edit_action::kFormat, nullptr, edit_action::kStyleItem, 2, &name)) {
-    DoFontButton(8, name);
+  StyleItem item;
+  item.elementName = name;
+  if (document.CheckEditAllowed(edit_action::kFormat, nullptr, edit_action::kStyleItem, 2,
+                                &item.elementName)) {
+    CommandScope scope(*this);
+    DoFontButton(code, &item);
     DisplayTagBox();
   }
 }
@@ -122,14 +116,5 @@ int CXHTML::OutdentEmptyListItem(Element* li) {
     // 5.
     ShortTail();
     return 1;
-  }, ReportException);
-}
-
-void CXHTML::DoAddTag(const char* name, int, int) {
-  if (!name || std::string(name) != "br") return;
-  Guarded("XHTML::DoAddTag", [&] {
-    if (!document.InsertLineBreak()) return;
-    NotifyContentChange(TRUE);
-    DisplayStyleButton(document.IsValidElement(document.cursorElement));
   }, ReportException);
 }

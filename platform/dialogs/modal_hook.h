@@ -28,6 +28,9 @@ struct ModalRequest {
   HWND owner = nullptr;
   UINT templateId = 0;       // a dialog's template
   CDialog* dialog = nullptr;  // the running dialog
+  // A colour dialog's colour (0x00BBGGRR): the initial one, and the chosen one the hook writes
+  // back with an answer of IDOK.
+  COLORREF* colour = nullptr;
 };
 
 using ModalHook = std::function<int(const ModalRequest&)>;

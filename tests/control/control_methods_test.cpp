@@ -70,7 +70,8 @@ TEST_F(ControlMethodsTest, EachMethodItsEffectOnValueAndTheEventsInOrder) {
     const char* body;  // after the call
     std::vector<HeardEvent> events;
   } steps[] = {
-      {"SetAttribute", {"/body[9]", "class", "c"}, "<p>one</p>", {}},
+      // The first refresh after the load tells the host of the caret's path.
+      {"SetAttribute", {"/body[9]", "class", "c"}, "<p>one</p>", {{"TagListChange", {}}}},
       {"SetAttribute", {"/body[1]/p[1]", "class", "c"}, "<p class=\"c\">one</p>",
        {{"ContentChanged", {}}}},
       {"RemoveAttribute", {"/body[1]/p[1]", "class"}, "<p>one</p>", {}},

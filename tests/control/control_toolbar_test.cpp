@@ -156,6 +156,8 @@ TEST_F(ControlToolbarTest, ButtonsDoWhatTheirKindSays) {
   Click("source");
   PumpWaitingMessages();
   EXPECT_EQ(control->viewMode, CTarvoXEditorCtrl::kSource);
+  // The switch tells the host of the mode (TagListChange follows the caret's path apart).
+  std::erase_if(heard, [](const HeardEvent& e) { return e.name == "TagListChange"; });
   EXPECT_EQ(heard, (std::vector<HeardEvent>{{"ModeChange", {"wysiwyg", "source"}}}));
   EXPECT_TRUE(Checked("source"));
 }
@@ -183,6 +185,7 @@ TEST_F(ControlToolbarTest, StatesByIdAndByKindTheViewButtonsAndTheWholeToolbar) 
   EXPECT_FALSE(Checked("source"));
 
   // Off and on again: the remembered states come back; the view buttons are never touched.
+  control->EnableToolbarButton(0, Button("cut")->commandId, TRUE, FALSE);
   control->EnableToolbarButton(0, Button("copy")->commandId, FALSE, FALSE);
   control->EnableToolbarButtons(FALSE);
   EXPECT_FALSE(Enabled("cut"));
@@ -249,9 +252,12 @@ TEST_F(ControlToolbarTest, TheStyleListItsRowsMarksAndSelection) {
   EXPECT_EQ(ComboRow(1), "A -1 0");
   EXPECT_EQ(ComboRow(2), "[G] 1 0");
   EXPECT_EQ(control->CurrentStyles(), "");
-  // ApplyStyleID chooses the item's row as the combo shows it.
+  // ApplyStyleID chooses the item's row as the combo shows it and applies it: an em item at a
+  // caret outside any em has nothing to take away, so the combo's selection resets.
+  control->SetStyleSelection(2);
   control->ApplyStyleID("C");
-  EXPECT_EQ(control->GetStyleSelection(), 4);
+  EXPECT_EQ(control->GetStyleSelection(), -1);
+  control->SetStyleSelection(4);
   control->ApplyStyleID("nothing");
   EXPECT_EQ(control->GetStyleSelection(), 4);
 }

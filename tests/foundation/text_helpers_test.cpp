@@ -256,6 +256,26 @@ TEST(LineBreaks, TrimAndRemove) {
   EXPECT_EQ(s.str(), "abc d");
 }
 
+TEST(LineBreaks, CollapseWhitespaceRunsKeepsOneSpaceARun) {
+  struct Row {
+    const char* in;
+    const char* out;
+  };
+  for (const Row& r : std::vector<Row>{
+           {"a\n\n  b", "a b"},
+           {"\nab\n", "ab"},
+           {"a  b", "a b"},
+           {"\r\n\n\r", ""},
+           {" a ", " a "},  // spaces at the ends collapse but stay
+           {"", ""},
+           {"a\tb\r\n c", "a\tb c"},  // a tab is no part of a run
+       }) {
+    CString s(r.in);
+    CollapseWhitespaceRuns(s);
+    EXPECT_EQ(s.str(), r.out) << r.in;
+  }
+}
+
 TEST(TrimSpaces, TrimsOnlySpacesOnOneSide) {
   EXPECT_EQ(OnCopy("  a \t ", [](char* t) { TrimSpaces(t, 1); }), "a \t ");
   EXPECT_EQ(OnCopy("  a \t ", [](char* t) { TrimSpaces(t, 0); }), "  a \t");

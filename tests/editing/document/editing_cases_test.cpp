@@ -8,6 +8,7 @@
 //   <p>ab|cd</p>            the start, body content
 //   at: before table        (optional) the caret on an object-like element instead
 //   keys: x Enter "ab"      the keys (see EditingDriver::Press)
+//   command: OnBold         (instead of keys) commands of the window's table by handler name
 //   <p>abx</p><p>|cd</p>    the expected body, with its caret
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "layout/dump/layout_dump.h"
+#include "layout/tree/tree_walk.h"
 #include "layout/tree/writer_flags.h"
 #include "tests/support/editing_driver.h"
 #include "tests/support/element_fixture.h"
@@ -33,6 +35,7 @@ struct Case {
   std::string start;
   std::string at;
   std::vector<std::string> keys;
+  std::vector<std::string> commands;
   std::string expected;
 };
 
@@ -90,6 +93,10 @@ std::vector<Case> ReadCases(const fs::path& file) {
       c.keys = SplitKeys(line.substr(5));
       continue;
     }
+    if (line.rfind("command:", 0) == 0) {
+      c.commands = SplitKeys(line.substr(8));
+      continue;
+    }
     if (line.rfind("at:", 0) == 0) {
       c.at = line.substr(4);
       continue;
@@ -103,6 +110,41 @@ std::vector<Case> ReadCases(const fs::path& file) {
   }
   finish();
   return cases;
+}
+
+// The command of the window's table whose handler has the name (with or without "XHTML::").
+UINT CommandId(const std::string& name) {
+  for (const CXHTML::Command& c : CXHTML::Commands()) {
+    const std::string full = c.name;
+    if (full == name || full == "XHTML::" + name) return c.id;
+  }
+  return 0;
+}
+
+// What each element's computed style shows (weight, slant, decoration, colour, alignment,
+// size, direction), in document order. The face is left out: a load maps an unset family to
+// its default face, a restyle leaves it unset, and both draw the same.
+std::vector<std::string> Styles(Element* root) {
+  std::vector<std::string> styles;
+  for (Element* e = root; e; e = NextInSubtree(e, root)) {
+    const StyleBlock& s = e->Style();
+    styles.push_back(e->GetTagName().str() + " weight " + std::to_string(s.weight) + " italic " +
+                     std::to_string(s.italic) + " underline " + std::to_string(s.underline) +
+                     " strike " + std::to_string(s.lineThrough) + " colour " +
+                     std::to_string(s.color) + " align " + std::to_string(s.alignment) +
+                     " size " + std::to_string(s.fontSize) + " rtl " + std::to_string(s.rtl));
+  }
+  return styles;
+}
+
+void ExpectStylesOfAFullRestyle(Element* root) {
+  const std::vector<std::string> left = Styles(root);
+  root->StyleChanged(1);
+  root->Relayout(nullptr);
+  const std::vector<std::string> restyled = Styles(root);
+  ASSERT_EQ(left.size(), restyled.size());
+  for (size_t i = 0; i < left.size(); ++i)
+    EXPECT_EQ(left[i], restyled[i]) << "the style of element " << i;
 }
 
 class EditingCases : public ElementTest {
@@ -135,6 +177,11 @@ TEST_F(EditingCases, EachCaseEditsAsWrittenAndUndoesToItsStart) {
       const std::string start = driver.Markup();
       auto play = [&] {
         for (const std::string& key : c.keys) ASSERT_TRUE(driver.Press(key)) << key;
+        for (const std::string& name : c.commands) {
+          const UINT id = CommandId(name);
+          ASSERT_NE(id, 0u) << name;
+          ASSERT_TRUE(doc.window.RunCommand(id)) << name;
+        }
       };
       play();
       EXPECT_EQ(WithoutTableIds(driver.Markup()), c.expected);
@@ -146,6 +193,8 @@ TEST_F(EditingCases, EachCaseEditsAsWrittenAndUndoesToItsStart) {
       const std::string incremental = DumpLayout(doc.window.document.root);
       doc.window.document.root->Relayout(nullptr);
       EXPECT_EQ(incremental, DumpLayout(doc.window.document.root));
+      // The styles a command left are those a full restyle of the same tree gives.
+      if (!c.commands.empty()) ExpectStylesOfAFullRestyle(doc.window.document.root);
 
       // Undone, the markup is the start's and the caret where it stood (a selection's caret
       // stood at its end). Keys that only moved the caret left nothing to undo.

@@ -10,6 +10,7 @@
 #include "platform/user/keyboard.h"
 #include "tests/support/editing_window.h"
 #include "platform/dialogs/message_box.h"
+#include "platform/dialogs/modal_hook.h"
 
 namespace {
 
@@ -108,6 +109,8 @@ TEST(EditingWindowCore, EveryCommandIdReachesItsHandler) {
       {32866, "EmptyHandler"}, {32867, "EmptyHandler"},
   };
   EXPECT_EQ(CXHTML::Commands().size(), std::size(rows));
+  // Every dialog a command opens is cancelled.
+  SetModalHook([](const ModalRequest&) { return IDCANCEL; });
   EditingWindow w(400, 300, "<p>text</p>");
   for (const Row& row : rows) {
     const CXHTML::Command* command = CXHTML::FindCommand(row.id);
@@ -119,6 +122,7 @@ TEST(EditingWindowCore, EveryCommandIdReachesItsHandler) {
   EXPECT_EQ(w.Send(WM_COMMAND, 12003), 0);
   EXPECT_EQ(CXHTML::FindCommand(12003), nullptr);
   EXPECT_EQ(CXHTML::FindCommand(40000), nullptr);
+  SetModalHook(nullptr);
   // The commands that edit at the caret kept the text they found.
   EXPECT_NE(w.Body().find("text"), std::string::npos);
 }
