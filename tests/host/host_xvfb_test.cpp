@@ -294,6 +294,49 @@ TEST(HostOnXvfb, ClickedToolbarButtonsChangeTheDocumentAndTellTheHost) {
   EXPECT_NE(lines.find("ButtonClick \"save\" \"off\"\n"), std::string::npos) << lines;
 }
 
+// A word selected by a double click, then the Bold button of the toolbar: the saved document
+// holds the word in its strong element.
+TEST(HostOnXvfb, TheBoldButtonMakesTheSelectedWordStrong) {
+  if (!HasXcbPlatform()) GTEST_SKIP() << "Qt's X11 platform plugin is not installed";
+  XvfbDisplay display;
+  std::string reason;
+  if (!display.Start(1024, 768, reason)) GTEST_SKIP() << reason;
+
+  ScratchFolder scratch;
+  const std::string document = scratch.Write("files/in.html", "<p>start here</p>");
+  const std::string params = scratch.Write("files/params", "Toolbar=strong\nShowStyles=no\n");
+  const std::string saved = scratch / "files/out.xhtml";
+  const std::string temp = scratch.MakeFolder("temp");
+  Program host({QN_HOST_PROGRAM, "--params", params, "--save-to", saved, document},
+               {"DISPLAY=" + display.Name(), "QT_QPA_PLATFORM=xcb", "TMPDIR=" + temp});
+  ASSERT_TRUE(host.started());
+
+  XClient x(display.Name());
+  ASSERT_TRUE(x.ok());
+  xcb_window_t window = 0;
+  for (auto end = std::chrono::steady_clock::now() + 20s; !window && std::chrono::steady_clock::now() < end;) {
+    window = x.FindTopLevel("Quillnote");
+    if (!window) std::this_thread::sleep_for(50ms);
+  }
+  ASSERT_NE(window, 0u) << "the host's window never showed";
+  std::this_thread::sleep_for(500ms);
+
+  int left = 0, top = 0;
+  ASSERT_TRUE(x.Origin(window, left, top));
+  // "start" begins at the body's 10-pixel margin on the first line.
+  x.Click(left + 22, top + 50);
+  std::this_thread::sleep_for(60ms);
+  x.Click(left + 22, top + 50);
+  std::this_thread::sleep_for(300ms);
+  x.Click(left + 1 + 10 + 11, top + 12);
+  std::this_thread::sleep_for(300ms);
+  x.RequestClose(window);
+  EXPECT_EQ(host.Wait(20s), 0);
+
+  const std::string text = FileText(saved);
+  EXPECT_NE(text.find("<strong>start</strong> here"), std::string::npos) << text;
+}
+
 TEST(HostOnXvfb, EachViewShowsItsOwnPictureAndKeepsTheDocument) {
   if (!HasXcbPlatform()) GTEST_SKIP() << "Qt's X11 platform plugin is not installed";
   XvfbDisplay display;
